@@ -1,0 +1,91 @@
+// DOS file services on the host file system, in the program's current directory (`root`).
+// Names compare without case like on DOS: opening a name that does not exist with that exact
+// case falls back to the one directory entry that matches it without case, and wildcard searches
+// match without case and return names in byte order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+// The byte a read past the end of a file gives (Ctrl-Z).
+inline constexpr uint8_t kEndOfFileByte = 26;
+
+class Dos {
+ public:
+  explicit Dos(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+  // The host path of a DOS name: relative names resolve against root, an existing entry that
+  // matches without case is preferred when the exact name does not exist.
+  std::filesystem::path resolve(std::string_view name) const;
+  bool exists(std::string_view name) const;
+  // Regular files matching a DOS wildcard ("*.rc", "TRACK?.RC", "*.*"), without case, in byte order.
+  std::vector<std::string> find(std::string_view pattern) const;
+  bool remove(std::string_view name) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// DOS wildcard match without case: '*' any run, '?' one character; "*.*" matches names without a dot.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// An open file (RAII). All reads past the end give kEndOfFileByte and set eof().
+class File {
+ public:
+  static std::optional<File> open_read(const Dos& dos, std::string_view name);  // bytes or text
+  static std::optional<File> create(const Dos& dos, std::string_view name);     // create/truncate
+  static std::optional<File> append(const Dos& dos, std::string_view name);     // existing only
+
+  File(File&&) noexcept;
+  File& operator=(File&&) noexcept;
+  ~File();
+
+  uint8_t read_byte();                      // 26 past the end
+  std::size_t read(std::span<uint8_t> out);  // bytes actually read (the rest is filled with 26)
+  bool eof() const;                         // no more bytes to read
+  uint32_t size() const;
+  uint32_t position() const;
+  void seek(uint32_t pos);
+  // Next text line without its CR LF / LF; nullopt at the end of the file. A Ctrl-Z ends the text.
+  std::optional<std::string> read_line();
+  bool write(std::span<const uint8_t> bytes);
+  bool write(std::string_view bytes);
+  bool write_line(std::string_view line);  // line + CR LF
+  bool ok() const;                         // no write failed so far
+  bool close();                            // flushes; false when anything failed
+
+ private:
+  struct Impl;
+  explicit File(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Rewrites a file without ever leaving it half-written: the bytes go to a temporary file in the
+// same directory, and commit() replaces the target only when every write succeeded. Without a
+// commit (or when it fails) the target is untouched and the temporary file is removed.
+class SafeWriter {
+ public:
+  static std::optional<SafeWriter> begin(const Dos& dos, std::string_view name);
+  SafeWriter(SafeWriter&&) noexcept;
+  SafeWriter& operator=(SafeWriter&&) noexcept;
+  ~SafeWriter();
+
+  bool write(std::span<const uint8_t> bytes);
+  bool write(std::string_view bytes);
+  bool commit();
+
+ private:
+  struct Impl;
+  explicit SafeWriter(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pc

@@ -1,0 +1,31 @@
+// The headless PC: a virtual clock that moves to the next tick at every idle(), input read from a
+// script (one event a line), and `shot` files written as PNG. Tests and tools construct it
+// directly; programs get it through pc::host with --headless.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace pc::headless {
+
+struct HeadlessOptions {
+  std::optional<std::string> script_text;  // the script itself (tests)
+  std::optional<std::filesystem::path> script_file;  // or a file holding it
+  std::filesystem::path shots_dir = ".";  // where `shot NAME.png` writes
+  // Ticks the program may keep idling after the last event before the run fails.
+  uint32_t grace_ticks = 91;
+};
+
+std::unique_ptr<Backend> make_headless_backend(HeadlessOptions options);
+
+// Saves what the screen shows now (palette applied, no cursor) as a PNG file. False on failure.
+bool save_png(const RgbFrame& frame, const std::filesystem::path& file);
+
+// A ready headless PC for tests: no script, fixed seed, the given current directory.
+std::unique_ptr<Pc> make_test_pc(const std::filesystem::path& root, std::optional<std::string> script = {});
+
+}  // namespace pc::headless

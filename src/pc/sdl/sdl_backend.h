@@ -1,0 +1,20 @@
+// The real PC: an SDL2 window showing the current video mode with its 4:3 aspect, the host
+// keyboard and mouse feeding the BIOS buffer and the mouse driver, and a square-wave speaker.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace pc::sdl {
+
+struct SdlOptions {
+  std::string title = "Kestrun";  // UTF-8
+  int scale = 0;                  // initial integer scale of the window; 0 picks one that fits
+  bool fullscreen = false;
+};
+
+std::unique_ptr<Backend> make_sdl_backend(SdlOptions options);
+
+}  // namespace pc::sdl
