@@ -20,7 +20,7 @@ namespace pc {
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 
 // BIOS video mode numbers as INT 10h reports and sets them.
-inline constexpr uint8_t kModeText80 = 0x03;     // 80x25 colour text; 80x50 after load_8x8_font()
+inline constexpr uint8_t kModeText80 = 0x03;      // 80x25 colour text; 80x50 after load_8x8_font()
 inline constexpr uint8_t kModeEga640x350 = 0x10;  // 640x350 16 colours, two pages
 inline constexpr uint8_t kModeVga640x480 = 0x12;  // 640x480 16 colours, one page
 inline constexpr uint8_t kMode13h = 0x13;         // 320x200 256 colours, linear at A000h
@@ -68,9 +68,9 @@ class Backend {
 class Pc {
  public:
   struct Options {
-    std::string root = ".";           // the current directory of the DOS file services
-    uint32_t mem_avail = 400000;      // free heap reported by memAvail()
-    std::optional<uint32_t> seed;     // fixed random seed; otherwise seeded from the clock
+    std::string root = ".";        // the current directory of the DOS file services
+    uint32_t mem_avail = 400000;   // free heap reported by memAvail()
+    std::optional<uint32_t> seed;  // fixed random seed; otherwise seeded from the clock
   };
 
   Pc(std::unique_ptr<Backend> backend, Options options);
@@ -83,27 +83,32 @@ class Pc {
   void idle();       // every busy-wait calls this
 
   // --- Keyboard (BIOS buffer, DOS key codes) ---
-  bool keypressed();   // a key (or the scan byte of an extended key) is waiting
-  uint8_t readkey();   // next byte; an extended key gives 0, then its scan code; waits (idling)
-  void flush_keys();   // drop every waiting key
+  bool keypressed();  // a key (or the scan byte of an extended key) is waiting
+  uint8_t readkey();  // next byte; an extended key gives 0, then its scan code; waits (idling)
+  void flush_keys();  // drop every waiting key
 
   // --- Mouse driver (INT 33h functions 0, 1, 2, 3, 4, 5, 7, 8) ---
   void int33(Registers& r);
 
   // --- BIOS video (INT 10h) ---
-  uint8_t bios_get_mode() const;    // service 0Fh
+  uint8_t bios_get_mode() const;     // service 0Fh
   void bios_set_mode(uint8_t mode);  // service 00h: clears video memory, resets the palette
   void load_8x8_font();              // service 1112h in text mode: 80x50 rows
   int text_rows() const;             // 25 or 50
 
   // --- Video memory ---
-  std::span<uint8_t> mode13_memory();                 // 64000 bytes, one palette index a pixel
-  std::span<uint8_t> planar_page(int page);           // 640 x height bytes, one colour 0..15 a pixel
-  int planar_height() const;                          // 480 or 350
-  void set_visual_page(int page);                     // which planar page is displayed
+  std::span<uint8_t> mode13_memory();        // 64000 bytes, one palette index a pixel
+  std::span<uint8_t> planar_page(int page);  // 640 x height bytes, one colour 0..15 a pixel
+  int planar_height() const;                 // 480 or 350
+  void set_visual_page(int page);            // which planar page is displayed
   int visual_page() const;
-  std::span<uint16_t> text_cells();                   // 80 x text_rows(), char | attribute << 8
+  std::span<uint16_t> text_cells();  // 80 x text_rows(), char | attribute << 8
   void set_text_cursor(int column, int row, bool visible);
+  struct TextCursor {
+    int column = 0, row = 0;
+    bool visible = true;
+  };
+  TextCursor text_cursor() const;  // where the backend draws the blinking text cursor
 
   // --- VGA ports: DAC 3C8h (write index), 3C7h (read index), 3C9h (data, auto-increment) ---
   void outp(uint16_t port, uint8_t value);
@@ -118,9 +123,9 @@ class Pc {
   uint32_t memAvail() const;
   void set_memAvail(uint32_t bytes);
   [[noreturn]] void halt(int code);
-  void randomize();                     // seed from the clock
+  void randomize();  // seed from the clock
   void set_seed(uint32_t seed);
-  uint16_t random(uint16_t n);          // uniform 0..n-1 (0 when n is 0)
+  uint16_t random(uint16_t n);  // uniform 0..n-1 (0 when n is 0)
 
   // --- DOS file services in the current directory ---
   Dos& dos();
@@ -128,10 +133,10 @@ class Pc {
   // --- For backends ---
   void host_key_down(uint16_t key_id, uint8_t ch, uint8_t scan);  // starts typematic repeat
   void host_key_up(uint16_t key_id);
-  void host_key_stroke(uint8_t ch, uint8_t scan);                 // one key, no repeat
-  void host_mouse_absolute(int x, int y);  // in driver coordinates, clamped to the range
+  void host_key_stroke(uint8_t ch, uint8_t scan);  // one key, no repeat
+  void host_mouse_absolute(int x, int y);          // in driver coordinates, clamped to the range
   void host_mouse_relative(int dx, int dy);
-  void host_mouse_buttons(uint8_t mask);   // bit 0 left, bit 1 right, bit 2 middle
+  void host_mouse_buttons(uint8_t mask);  // bit 0 left, bit 1 right, bit 2 middle
   // The driver's coordinate space of the current mode (640x200 in mode 13h and 80x25, ...).
   int mouse_screen_width() const;
   int mouse_screen_height() const;
@@ -139,6 +144,7 @@ class Pc {
   bool mouse_cursor_visible() const;
   int mouse_x() const;
   int mouse_y() const;
+  uint8_t mouse_buttons() const;  // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
   // What the screen shows, palette applied, without the cursor. `changed` is cleared by take.
   RgbFrame render() const;
   bool take_screen_changed();

@@ -13,19 +13,27 @@
 namespace pc::headless {
 
 struct HeadlessOptions {
-  std::optional<std::string> script_text;  // the script itself (tests)
+  std::optional<std::string> script_text;            // the script itself (tests)
   std::optional<std::filesystem::path> script_file;  // or a file holding it
-  std::filesystem::path shots_dir = ".";  // where `shot NAME.png` writes
+  std::filesystem::path shots_dir = ".";             // where `shot NAME.png` writes
   // Ticks the program may keep idling after the last event before the run fails.
   uint32_t grace_ticks = 91;
 };
 
+// Exit code of a headless run whose `shot` file could not be written.
+inline constexpr int kShotFailedExit = 4;
+
+// The script is parsed whole first. On a mistake in it (or an unreadable script file) returns
+// nullptr and sets `error` to a message naming the line ("script line 4: unknown key 'Entr'").
+std::unique_ptr<Backend> make_headless_backend(HeadlessOptions options, std::string& error);
+// The same, printing the message to stderr.
 std::unique_ptr<Backend> make_headless_backend(HeadlessOptions options);
 
 // Saves what the screen shows now (palette applied, no cursor) as a PNG file. False on failure.
 bool save_png(const RgbFrame& frame, const std::filesystem::path& file);
 
-// A ready headless PC for tests: no script, fixed seed, the given current directory.
+// A ready headless PC for tests: the given script (or none), fixed seed 1, the given current
+// directory; shots go to `root`. nullptr (after printing the message) when the script is wrong.
 std::unique_ptr<Pc> make_test_pc(const std::filesystem::path& root, std::optional<std::string> script = {});
 
 }  // namespace pc::headless

@@ -1,0 +1,250 @@
+// The race screen's graphics library: mode switch, frame and font table, clipped primitives.
+#include "kestrun/colgraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "pc/dos.h"
+#include "text/cp866.h"
+
+namespace kestrun {
+
+namespace {
+
+// Frame plus character table: what the race screen needs from the heap.
+constexpr uint32_t kMemoryNeeded = 64000 + CharsSize;
+
+void print_to_host(std::string_view cp866_line) {
+  const std::string line = text::to_utf8(cp866_line) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+ColGraph::ColGraph(pc::Pc& pc) : pc_(pc) {}
+
+void ColGraph::bInitGraph() {
+  VideoSize = 64000;
+  const uint32_t free_bytes = pc_.memAvail();
+  if (free_bytes < kMemoryNeeded) {
+    // Reported before the video mode is touched, so the text stays readable.
+    print_to_host(std::string("Не хватает памяти. Осталось всего "_cp) + std::to_string(free_bytes) +
+                  std::string(" байт."_cp));
+    print_to_host(std::string("Всего для инициализации надо "_cp) + std::to_string(kMemoryNeeded) +
+                  std::string(" байт."_cp));
+    std::fflush(stdout);
+    pc_.halt(203);
+  }
+  // Opened again without a close: the mode to restore is still the one from the first time.
+  if (!is_open()) StartMode = pc_.bios_get_mode();
+  pc_.bios_set_mode(pc::kMode13h);
+  MaxX = bGetMaxX = kFrameWidth - 1;
+  MaxY = bGetMaxY = kFrameHeight - 1;
+  // Both blocks start zeroed: a frame drawn before it is painted and text drawn without a font
+  // then show black / nothing instead of stale memory.
+  Buffer = std::make_unique<TLayer>();
+  Chars = std::make_unique<TCharTable>();
+}
+
+void ColGraph::bCloseGraph() {
+  if (!is_open()) return;
+  pc_.bios_set_mode(StartMode);
+  Buffer.reset();
+  Chars.reset();
+}
+
+void ColGraph::bReadCharTable(std::string_view FileName) {
+  if (!Chars) return;
+  auto file = pc::File::open_read(pc_.dos(), FileName);
+  if (!file) return;
+  // A short file fills what it holds; the rest of the table is blank rather than the
+  // end-of-file byte pattern a plain read would leave.
+  TCharTable table{};
+  const std::size_t got = file->read(table);
+  std::fill(table.begin() + static_cast<std::ptrdiff_t>(got), table.end(), uint8_t{0});
+  *Chars = table;
+  file->close();
+}
+
+void ColGraph::bSetRGB(uint8_t Number, uint8_t R, uint8_t G, uint8_t B) {
+  pc_.outp(0x3C8, Number);
+  pc_.outp(0x3C9, R);
+  pc_.outp(0x3C9, G);
+  pc_.outp(0x3C9, B);
+}
+
+void ColGraph::bOutBuffer() {
+  if (!Buffer) return;
+  const std::span<uint8_t> screen = pc_.mode13_memory();
+  std::copy_n(Buffer->begin(), std::min<std::size_t>(VideoSize, screen.size()), screen.begin());
+}
+
+void ColGraph::bPutPixel(int X, int Y, uint8_t Color) {
+  if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return;
+  (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)] = Color;
+}
+
+uint8_t ColGraph::bGetPixel(int X, int Y) const {
+  if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return 0;
+  return (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)];
+}
+
+void ColGraph::bVertLine(int X, int Y1, int Y2, uint8_t Color) {
+  if (!Buffer || X < 0 || X > MaxX) return;
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (Y1 > MaxY || Y2 < 0) return;
+  Y1 = std::max(Y1, 0);
+  Y2 = std::min<int>(Y2, MaxY);
+  uint8_t* p = Buffer->data() + static_cast<std::size_t>(Y1) * kFrameWidth + X;
+  for (int y = Y1; y <= Y2; ++y, p += kFrameWidth) *p = Color;
+}
+
+void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
+  if (!Buffer || Y < 0 || Y > MaxY) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (X1 > MaxX || X2 < 0) return;
+  X1 = std::max(X1, 0);
+  X2 = std::min<int>(X2, MaxX);
+  uint8_t* row = Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth;
+  std::fill(row + X1, row + X2 + 1, Color);
+}
+
+void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  // A line wholly on the far side of one frame edge plots nothing; skip its walk.
+  if ((X1 < 0 && X2 < 0) || (Y1 < 0 && Y2 < 0) || (X1 > MaxX && X2 > MaxX) || (Y1 > MaxY && Y2 > MaxY))
+    return;
+  // 64-bit error terms: callers may pass any int, far outside the frame.
+  const int64_t DX = std::abs(int64_t{X2} - X1), DY = std::abs(int64_t{Y2} - Y1);
+  const int NX = X1 > X2 ? -1 : 1, NY = Y1 > Y2 ? -1 : 1;
+  int X = X1, Y = Y1;
+  bPutPixel(X, Y, Color);
+  if (DY < DX) {
+    int64_t D = 2 * DY - DX;
+    while (X != X2) {
+      X += NX;
+      if (D < 0) {
+        D += 2 * DY;
+      } else {
+        Y += NY;
+        D += 2 * (DY - DX);
+      }
+      bPutPixel(X, Y, Color);
+    }
+  } else {
+    int64_t D = 2 * DX - DY;
+    while (Y != Y2) {
+      Y += NY;
+      if (D < 0) {
+        D += 2 * DX;
+      } else {
+        X += NX;
+        D += 2 * (DX - DY);
+      }
+      bPutPixel(X, Y, Color);
+    }
+  }
+}
+
+void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  bHorLine(X1, X2, Y1, Color);
+  bHorLine(X1, X2, Y2, Color);
+  bVertLine(X1, Y1, Y2, Color);
+  bVertLine(X2, Y1, Y2, Color);
+}
+
+void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  if (X2 < X1) std::swap(X1, X2);
+  // Columns outside the frame draw nothing; clamping keeps a huge bar from walking them all.
+  X1 = std::max(X1, -1);
+  X2 = std::min(X2, MaxX + 1);
+  for (int x = X1; x <= X2; ++x) bVertLine(x, Y1, Y2, Color);
+}
+
+void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
+  // The circle's box misses the frame: nothing of it can show.
+  if (int64_t{X} + R < 0 || int64_t{X} - R > MaxX || int64_t{Y} + R < 0 || int64_t{Y} - R > MaxY) return;
+  int64_t x = 0, y = R, D = 3 - 2 * int64_t{R};
+  while (y >= x) {
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    bPutPixel(X + ix, Y + iy, Color);
+    bPutPixel(X - ix, Y + iy, Color);
+    bPutPixel(X + ix, Y - iy, Color);
+    bPutPixel(X - ix, Y - iy, Color);
+    bPutPixel(X + iy, Y + ix, Color);
+    bPutPixel(X - iy, Y + ix, Color);
+    bPutPixel(X + iy, Y - ix, Color);
+    bPutPixel(X - iy, Y - ix, Color);
+    if (D < 0) {
+      D += 4 * x + 6;
+    } else {
+      D += 4 * (x - y) + 10;
+      --y;
+    }
+    ++x;
+  }
+}
+
+void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
+  const int64_t ax = std::abs(int64_t{Rx}), ay = std::abs(int64_t{Ry});
+  if (int64_t{X} + ax < 0 || int64_t{X} - ax > MaxX || int64_t{Y} + ay < 0 || int64_t{Y} - ay > MaxY) return;
+  const bool wide = Ry < Rx;
+  const int R = wide ? Rx : Ry;
+  // A point ellipse (larger half-axis 0) would divide 0 by 0; its one pixel is the centre.
+  const long double f = R == 0 ? 0.0L : static_cast<long double>(wide ? Ry : Rx) / R;
+  const auto scaled = [f](int64_t v) {
+    return static_cast<int>(std::nearbyint(static_cast<long double>(v) * f));
+  };
+  int64_t x = 0, y = R, D = 3 - 2 * int64_t{R};
+  while (y >= x) {
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int sy = scaled(y), sx = scaled(x);
+    if (wide) {
+      bPutPixel(X + ix, Y + sy, Color);
+      bPutPixel(X - ix, Y + sy, Color);
+      bPutPixel(X + ix, Y - sy, Color);
+      bPutPixel(X - ix, Y - sy, Color);
+      bPutPixel(X + iy, Y + sx, Color);
+      bPutPixel(X - iy, Y + sx, Color);
+      bPutPixel(X + iy, Y - sx, Color);
+      bPutPixel(X - iy, Y - sx, Color);
+    } else {
+      bPutPixel(X + sy, Y + ix, Color);
+      bPutPixel(X - sy, Y + ix, Color);
+      bPutPixel(X + sy, Y - ix, Color);
+      bPutPixel(X - sy, Y - ix, Color);
+      bPutPixel(X + sx, Y + iy, Color);
+      bPutPixel(X - sx, Y + iy, Color);
+      bPutPixel(X + sx, Y - iy, Color);
+      bPutPixel(X - sx, Y - iy, Color);
+    }
+    if (D < 0) {
+      D += 4 * x + 6;
+    } else {
+      D += 4 * (x - y) + 10;
+      --y;
+    }
+    ++x;
+  }
+}
+
+void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
+  if (!Chars) return;
+  // A text is a string of at most 255 characters.
+  Text = Text.substr(0, 255);
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const std::size_t glyph = static_cast<std::size_t>(static_cast<uint8_t>(Text[i])) * 8;
+    const int64_t left = int64_t{X} + static_cast<int64_t>(i) * 8;
+    if (left > MaxX) break;  // this and every later character lie right of the frame
+    if (left + 7 < 0) continue;
+    for (int j = 0; j < 8; ++j) {
+      const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
+      for (int k = 0; k < 8; ++k)
+        if (bits & (0x80 >> k)) bPutPixel(static_cast<int>(left) + k, Y + j, Color);
+    }
+  }
+}
+
+}  // namespace kestrun

@@ -1,0 +1,79 @@
+// The race screen's own graphics library: mode 13h, one off-screen 320x200 frame that every
+// primitive draws into (clipped pixel by pixel), the 8x8 character table, DAC palette writes and
+// the one-block copy of the finished frame to video memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "pc/pc.h"
+
+namespace kestrun {
+
+// One frame: 320 columns by 200 rows, pixel (X, Y) at index Y * 320 + X.
+using TLayer = std::array<uint8_t, 64000>;
+// 256 glyphs of 8 rows; row R of glyph N at N * 8 + R, bit 7 the leftmost pixel.
+using TCharTable = std::array<uint8_t, 2048>;
+
+inline constexpr uint16_t CharsSize = 2048;
+inline constexpr int kFrameWidth = 320;
+inline constexpr int kFrameHeight = 200;
+
+class ColGraph {
+ public:
+  explicit ColGraph(pc::Pc& pc);
+
+  // Public: the largest column and row, 319 and 199 after bInitGraph.
+  uint16_t bGetMaxX = 0;
+  uint16_t bGetMaxY = 0;
+
+  // Memory check (exit 203 with two messages when short), mode 13h, frame and table allocation.
+  void bInitGraph();
+  // Restores the mode that was active at bInitGraph and releases the frame and the table.
+  void bCloseGraph();
+  // Fills the character table from a raw 2048-byte font file; a missing file changes nothing.
+  void bReadCharTable(std::string_view FileName);
+  // One DAC entry through ports 3C8h/3C9h; values go out unchanged (the DAC keeps 6 bits).
+  void bSetRGB(uint8_t Number, uint8_t R, uint8_t G, uint8_t B);
+  // Copies the whole frame to the screen in one block.
+  void bOutBuffer();
+
+  void bPutPixel(int X, int Y, uint8_t Color);
+  // 0 outside the frame (and while the screen is closed).
+  uint8_t bGetPixel(int X, int Y) const;
+  void bVertLine(int X, int Y1, int Y2, uint8_t Color);
+  void bHorLine(int X1, int X2, int Y, uint8_t Color);
+  void bLine(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bBar(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bCircle(int X, int Y, int R, uint8_t Color);
+  void bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color);
+  // CP866 text with the 8x8 table, transparent: clear glyph bits leave the frame as it was.
+  void bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color);
+
+  // True between bInitGraph and bCloseGraph.
+  bool is_open() const { return Buffer != nullptr; }
+  // The frame for the rasterisers (row-major, 64000 bytes); null / empty while closed.
+  uint8_t* frame() { return Buffer ? Buffer->data() : nullptr; }
+  const uint8_t* frame() const { return Buffer ? Buffer->data() : nullptr; }
+  std::span<uint8_t> frame_span() { return Buffer ? std::span<uint8_t>(*Buffer) : std::span<uint8_t>(); }
+  std::span<const uint8_t> char_table() const {
+    return Chars ? std::span<const uint8_t>(*Chars) : std::span<const uint8_t>();
+  }
+  uint16_t max_x() const { return MaxX; }
+  uint16_t max_y() const { return MaxY; }
+  pc::Pc& pc() { return pc_; }
+
+ private:
+  pc::Pc& pc_;
+  uint8_t StartMode = pc::kModeText80;
+  uint16_t MaxX = 0, MaxY = 0;  // the clipping bounds
+  uint16_t VideoSize = 0;
+  std::unique_ptr<TLayer> Buffer;
+  std::unique_ptr<TCharTable> Chars;
+};
+
+}  // namespace kestrun

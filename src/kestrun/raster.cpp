@@ -1,0 +1,283 @@
+// The span and line rasterisers of the first-person view (see raster.h).
+#include "kestrun/raster.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "kestrun/colgraph.h"
+
+namespace kestrun {
+
+namespace {
+
+// Ground rows of a segment at or beyond this are never drawn.
+constexpr double kFarRow = 10000.0;
+
+uint8_t to_index(int v) {
+  return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
+
+// One projected segment for the column walker; S1, S2 carry a second value per end (the screen
+// rows of a model line) that is walked alongside the ground row.
+struct Span {
+  double X1, Y1, X2, Y2, S1 = 0, S2 = 0;
+};
+
+// Puts the left end first.
+bool order(Span& s) {
+  if (s.X1 <= s.X2) return false;
+  std::swap(s.X1, s.X2);
+  std::swap(s.Y1, s.Y2);
+  std::swap(s.S1, s.S2);
+  return true;
+}
+
+// The column walker shared by the column rasterisers. `s` is ordered. For every walked column k it
+// calls fn(k, v, sv, used): v the segment's ground row there, sv the second value, used whether the
+// segment is nearer than the nearest wall in that column (and not infinitely near).
+template <class Fn>
+void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&& fn) {
+  const int n1 = nearest(s.X1), n2 = nearest(s.X2);
+  if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return;
+  const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
+  if (c1 > c2) return;
+  const double Dx = s.X2 - s.X1;
+  double step = 0, run = 0, step2 = 0, run2 = 0;
+  if (std::abs(Dx) > 0.5) {
+    step = (s.Y2 - s.Y1) / Dx;
+    run = ((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1) / Dx - step;
+    step2 = (s.S2 - s.S1) / Dx;
+    run2 = ((c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1) / Dx - step2;
+  }
+  const bool walks = std::abs(Dx) > threshold;
+  for (int k = c1; k <= c2; ++k) {
+    double v, sv;
+    if (walks) {
+      if (k == n1) {
+        v = s.Y1, sv = s.S1;
+      } else if (k == n2) {
+        v = s.Y2, sv = s.S2;
+      } else {
+        run += step;
+        run2 += step2;
+        v = run, sv = run2;
+      }
+    } else if (s.Y1 >= s.Y2) {
+      v = s.Y1, sv = s.S1;
+    } else {
+      v = s.Y2, sv = s.S2;
+    }
+    fn(k, v, sv, v > buf.Walls[k] && v < kFarRow);
+  }
+}
+
+// Stripe index of row y on a column from `from` (index 0) to `to`, in `stripes` stripes.
+int stripe_index(int y, double from, double to, int stripes) {
+  const double d = to - from;
+  if (d == 0) return 0;
+  const double i = std::trunc((y - from) / d * stripes);
+  if (!(i > 0)) return 0;
+  return i > stripes - 1 ? stripes - 1 : static_cast<int>(i);
+}
+
+}  // namespace
+
+void ColumnBuffer::clear(double horizont) {
+  Walls.fill(horizont);
+  HWalls.fill(horizont);
+  H.fill(false);
+}
+
+uint8_t ground_colour(double v) {
+  const int n = nearest(v);
+  return n < 124 ? to_index(n) : 124;
+}
+
+uint8_t wall_colour(double v) {
+  if (!(v < 124.9)) return 199;
+  return to_index(125 + static_cast<int>(std::max(std::trunc(3 * (v - 100)), -1000.0)));
+}
+
+uint8_t wall_stripe_colour(double v) {
+  const int n = nearest(v);
+  return n < 123 ? to_index(154 - n) : 31;
+}
+
+uint8_t arch_bar_colour(double v) {
+  const int n = nearest(v);
+  return n < 124 ? to_index(n + 100) : 224;
+}
+
+uint8_t arch_post_colour(double v) {
+  if (!(v < 124.9)) return 199;
+  // Rounding 3 * 24.85 up would step out of the wall ramp into the arch bar ramp: keep it in.
+  return to_index(std::min(125 + nearest(3 * (v - 100)), 199));
+}
+
+uint8_t model_colour(int lev) {
+  return lev < 124 ? to_index(lev + 125) : 249;
+}
+
+Raster::Raster(ColGraph& graph, double horizont, uint8_t He, const std::array<bool, kTextureStripes>& Texture)
+    : g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {
+  buf.clear(horizont);
+}
+
+void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
+  Span s{X1, Y1, X2, Y2};
+  order(s);
+  const double h = horizont_;
+  walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+    if (used) {
+      buf.Walls[k] = v;
+      buf.HWalls[k] = Hi ? h + He_ * (h - v) : h + 2 * (h - v);
+      buf.H[k] = Hi;
+    }
+    if (Hi) {
+      const double t = h + He_ * (h - v);
+      if (t < buf.HWalls[k] && t > -10000) buf.HWalls[k] = t;
+    }
+  });
+}
+
+void Raster::ChWalls() {
+  const double h = horizont_;
+  for (int x = 0; x < kViewColumns; ++x) {
+    if (buf.Walls[x] > h) {
+      const double f = buf.Walls[x];
+      const double top = (buf.H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
+      if (buf.H[x])
+        bVertLine1(x, f, top, wall_colour(f), wall_stripe_colour(f));
+      else
+        bVertLine2(x, f, top, wall_colour(f), wall_stripe_colour(f));
+    }
+    // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
+    // division below would have no meaning.
+    if (buf.HWalls[x] < h && !buf.H[x] && He_ != 0) {
+      const double f2 = h + (h - buf.HWalls[x]) / He_;
+      bVertLine3(x, buf.HWalls[x] - 0.6, f2, wall_colour(f2), wall_stripe_colour(f2));
+    }
+  }
+}
+
+void Raster::FlatLine1(double X1, double Y1, double X2, double Y2) {
+  Span s{X1, Y1, X2, Y2};
+  order(s);
+  walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
+    if (used) g_.bPutPixel(k, nearest(v), ground_colour(v));
+  });
+}
+
+void Raster::FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color) {
+  Span s{X1, Y1, X2, Y2};
+  order(s);
+  walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
+    if (used) g_.bPutPixel(k, nearest(v), Color);
+  });
+}
+
+void Raster::Arca(double X1, double Y1, double X2, double Y2) {
+  Span s{X1, Y1, X2, Y2};
+  bool c1 = buf.C1, c2 = buf.C2;
+  if (order(s)) std::swap(c1, c2);
+  const int n1 = nearest(s.X1), n2 = nearest(s.X2);
+  const double h = horizont_;
+  walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
+    if (!used) return;
+    const int top = nearest(h + 2 * (h - v) - 0.6);
+    g_.bPutPixel(k, top, arch_bar_colour(v));
+    if ((k == n1 && c1) || (k == n2 && c2)) {
+      g_.bVertLine(k, nearest(v), top, arch_post_colour(v));
+      buf.Walls[k] = v;
+    }
+  });
+}
+
+void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  if (std::abs(X1 - X2) >= std::abs(Y3 - Y4))
+    GreatLineHor(X1, Y3, Y1, X2, Y4, Y2);
+  else
+    GreatLineVer(X1, Y3, Y1, X2, Y4, Y2);
+}
+
+void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  Span s{X1, Y1, X2, Y2, Y3, Y4};
+  order(s);
+  walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
+    if (used) bbPutPixel(k, nearest(row), nearest(v));
+  });
+}
+
+void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  if (Y3 > Y4) {
+    std::swap(X1, X2);
+    std::swap(Y3, Y4);
+    std::swap(Y1, Y2);
+  }
+  const int n3 = nearest(Y3), n4 = nearest(Y4);
+  if (n4 < 0 || n3 > kViewRows - 1) return;
+  const int r1 = std::max(n3, 0), r2 = std::min(n4, kViewRows - 1);
+  const double Dx = X2 - X1, Dy = Y4 - Y3;
+  double step = 0, run = 0;
+  if (std::abs(Dy) > 0.5) {
+    step = Dx / Dy;
+    run = ((r1 - Y3) * X2 + (Y4 - r1) * X1) / Dy - step;
+  }
+  for (int k = r1; k <= r2; ++k) {
+    double u, v;
+    if (std::abs(Dy) > 0.1) {
+      if (k == n3) {
+        u = X1;
+      } else if (k == n4) {
+        u = X2;
+      } else {
+        run += step;
+        u = run;
+      }
+      v = (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4);
+    } else if (X1 > X2) {
+      u = X1, v = Y1;
+    } else {
+      u = X2, v = Y2;
+    }
+    const int col = nearest(u);
+    if (col >= 0 && col < kViewColumns && v > buf.Walls[col] && v < kFarRow) bbPutPixel(col, k, nearest(v));
+  }
+}
+
+void Raster::paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2) {
+  if (foot - top < 0.1) g_.bPutPixel(X, nearest(foot), Color);
+  // Rows outside the frame would draw nothing: walk only the visible ones.
+  const int from = std::max(nearest(top), 0), to = std::min(nearest(foot), kViewRows - 1);
+  for (int y = from; y <= to; ++y) {
+    const int i = stripe_index(y, foot, top, stripes);
+    g_.bPutPixel(X, y, Texture_[i] ? Color : Color2);
+  }
+}
+
+void Raster::bVertLine1(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2) {
+  paint_wall_column(X, Y1, Y2, kTextureStripes, Color, Color2);
+}
+
+void Raster::bVertLine2(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2) {
+  paint_wall_column(X, Y1, Y2, 9, Color, Color2);
+}
+
+void Raster::bVertLine3(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2) {
+  const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls[X] : horizont_;
+  const int limit = nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
+  if (Y2 - Y1 < 0.1) g_.bPutPixel(X, nearest(Y1), Color);
+  const int from = std::max(nearest(Y1), 0), to = std::min({nearest(Y2), limit, kViewRows - 1});
+  for (int y = from; y <= to; ++y) {
+    const int i = stripe_index(y, Y2, Y1, kTextureStripes);
+    g_.bPutPixel(X, y, Texture_[i] ? Color : Color2);
+  }
+}
+
+void Raster::bbPutPixel(int X, int Y, int Lev) {
+  if (X < 0 || X >= kViewColumns || Y < 0 || Y >= kViewRows) return;
+  const uint8_t m = model_colour(Lev);
+  if (g_.bGetPixel(X, Y) < m) g_.bPutPixel(X, Y, m);
+}
+
+}  // namespace kestrun

@@ -1,0 +1,82 @@
+// The span and line rasterisers of the first-person view: walls resolved per screen column in a
+// column depth buffer, ground lines, arches and model lines, all coloured by distance through the
+// race palette's ramps. Depth is kept as a ground row: the screen row at which the ground under a
+// point is seen, larger meaning nearer.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace kestrun {
+
+class ColGraph;
+
+inline constexpr int kViewColumns = 320;
+inline constexpr int kViewRows = 200;
+inline constexpr int kTextureStripes = 33;
+
+// Rounds to the nearest whole number, ties to even, and keeps the result inside the range of int
+// (rows of very near walls can lie thousands of rows outside the frame; infinities stay far out).
+inline int nearest(double v) {
+  if (!(v > -1e9)) return -1000000000;
+  if (!(v < 1e9)) return 1000000000;
+  return static_cast<int>(std::nearbyint(v));
+}
+
+// The per-frame column depth buffer.
+struct ColumnBuffer {
+  std::array<double, kViewColumns> Walls{};   // ground row of the nearest wall or arch post
+  std::array<double, kViewColumns> HWalls{};  // top row of the highest wall part
+  std::array<bool, kViewColumns> H{};         // the nearest wall in the column is a high wall
+  bool C1 = true, C2 = true;                  // the segment's ends are true ends (not cut at the near plane)
+
+  void clear(double horizont);
+};
+
+// Colour functions: a ground row to a palette index inside one of the ramps.
+uint8_t ground_colour(double v);       // 100..124
+uint8_t wall_colour(double v);         // 125..199
+uint8_t wall_stripe_colour(double v);  // 31..55
+uint8_t arch_bar_colour(double v);     // 200..224
+uint8_t arch_post_colour(double v);    // 125..199
+uint8_t model_colour(int lev);         // 225..249
+
+// The rasterisers of one frame. All coordinates are screen-space reals: x the column, and for a
+// ground point its screen row, which is also its ground row.
+class Raster {
+ public:
+  Raster(ColGraph& graph, double horizont, uint8_t He, const std::array<bool, kTextureStripes>& Texture);
+
+  ColumnBuffer buf;
+
+  // Records a wall's foot in the column buffer; draws nothing.
+  void SetWall(double X1, double Y1, double X2, double Y2, bool Hi);
+  // Paints every recorded wall, column by column.
+  void ChWalls();
+  void FlatLine1(double X1, double Y1, double X2, double Y2);
+  void FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color);
+  // An arch: a cross bar at low-wall height and a post at each true end (buf.C1, buf.C2).
+  void Arca(double X1, double Y1, double X2, double Y2);
+  // One model line: for each end its column, screen row and ground row.
+  void GreatLine(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
+  void GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
+  void GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
+
+  // Textured wall columns. bVertLine1/2: Y1 the foot, Y2 the top; bVertLine3: Y1 the top, Y2 the foot.
+  void bVertLine1(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2);
+  void bVertLine2(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2);
+  void bVertLine3(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2);
+  // One model pixel, written only over a lower palette index (the palette order is the depth test).
+  void bbPutPixel(int X, int Y, int Lev);
+
+ private:
+  void paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2);
+
+  ColGraph& g_;
+  double horizont_;
+  uint8_t He_;
+  const std::array<bool, kTextureStripes>& Texture_;
+};
+
+}  // namespace kestrun

@@ -1,0 +1,228 @@
+// The first-person view (see view.h): camera, distance test, near-plane cut and projection of
+// every segment, handed to the rasterisers in the track's own order.
+#include "kestrun/view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "kestrun/overlay.h"
+#include "kestrun/raster.h"
+
+namespace kestrun {
+
+namespace {
+
+// The eye and the constants of one frame.
+struct Camera {
+  double eyeX, eyeY, S, C;
+  double horizont, koeff1;
+  uint8_t rassto;
+
+  bool in_sight(double u, double w) const { return rast(rassto, u, w, eyeX, eyeY) < kViewThreshold; }
+  // Eye space: sideways coordinate and depth.
+  void transform(double u, double w, double& xe, double& ze) const {
+    xe = (u - eyeX) * C + (w - eyeY) * S;
+    ze = (w - eyeY) * C - (u - eyeX) * S;
+  }
+  double column(double xe, double ze) const { return kScreenCentre - kHorizontalFactor * xe / ze; }
+  double row(double height, double ze) const { return horizont + height / ze * koeff1; }
+};
+
+// The coordinate v of a segment moved to the near plane (v is xe or the vertical coordinate).
+double cut(double v1, double z1, double v2, double z2) {
+  return (kNearPlane * v1 - v1 * z2 - kNearPlane * v2 + v2 * z1) / (z1 - z2);
+}
+
+// A ground segment in eye space to screen points: false when neither end is deeper than the near
+// test. Ends at or in front of the near plane are moved onto it; C1 / C2 tell which stayed true.
+struct Screen {
+  double X1, Y1, X2, Y2;
+  bool C1, C2;
+};
+bool project_ground(const Camera& cam, double xe1, double ze1, double xe2, double ze2, Screen& out) {
+  if (!(ze1 > kNearTest || ze2 > kNearTest)) return false;
+  out.C1 = ze1 > kNearPlane;
+  if (!out.C1) {
+    xe1 = cut(xe1, ze1, xe2, ze2);
+    ze1 = kNearPlane;
+  }
+  out.C2 = ze2 > kNearPlane;
+  if (!out.C2) {
+    xe2 = cut(xe1, ze1, xe2, ze2);
+    ze2 = kNearPlane;
+  }
+  out.X1 = cam.column(xe1, ze1);
+  out.Y1 = cam.row(kEyeHeight, ze1);
+  out.X2 = cam.column(xe2, ze2);
+  out.Y2 = cam.row(kEyeHeight, ze2);
+  return true;
+}
+
+// A ground segment in world coordinates drawn in one colour (ghost cross, finish sides).
+void flat_segment(const Camera& cam, Raster& ras, double u1, double w1, double u2, double w2,
+                  uint8_t colour) {
+  if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
+  double xe1, ze1, xe2, ze2;
+  cam.transform(u1, w1, xe1, ze1);
+  cam.transform(u2, w2, xe2, ze2);
+  Screen s;
+  if (!project_ground(cam, xe1, ze1, xe2, ze2, s)) return;
+  ras.buf.C1 = s.C1;
+  ras.buf.C2 = s.C2;
+  ras.FlatLine(s.X1, s.Y1, s.X2, s.Y2, colour);
+}
+
+void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
+  if (!game.IsStars || (game.ScC & 2) != 0) return;
+  for (int I = 0; I < kStars; ++I) {
+    StarPoint& star = game.Stars[I];
+    const double d = star.X * std::numbers::pi / 16384 - Alpha;
+    const double cd = std::cos(d);
+    if (cd > 0.7) {
+      const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
+      const int row = star.Y / 7;
+      if (column >= 0 && column < kViewColumns && ras.buf.HWalls[column] - 1.6 > row)
+        cg.bPutPixel(column, row, game.Wht);
+    }
+    if (game.GrStarFall) star.Y = static_cast<int16_t>((star.Y + game.Spd[I]) % 700);
+  }
+}
+
+// Draws the placed scenery models (step 7 of the frame).
+void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
+  const models::TMap& Map = game.scenery.Map;
+  const TObjects& Objects = game.scenery.Objects;
+  for (int i = 0; i < Objects.Count; ++i) {
+    const TOneObject& o = Objects.Points[i];
+    if (o.Index < 1 || o.Index > Map.Count || o.Index > models::kMaxModels) continue;
+    if (!cam.in_sight(o.X, o.Y)) continue;
+    const models::T3DModel& model = Map.Models[o.Index - 1];
+    const double S3 = std::sin(o.Alpha), C3 = std::cos(o.Alpha);
+    const int lines = std::min<int>(model.Count, models::kMaxLines);
+    for (int j = 0; j < lines; ++j) {
+      const models::T3DPoint& l = model.Lines[j];
+      const int gx[2] = {l.x1(), l.x0()}, gy[2] = {l.y1(), l.y0()}, gz[2] = {l.z1(), l.z0()};
+      double xe[2], ye[2], ze[2];
+      for (int e = 0; e < 2; ++e) {
+        const double p = gx[e] - 7.5, q = gy[e] - 7.5;
+        const double u = o.X + 0.28 * (p * C3 + q * S3), w = o.Y + 0.28 * (p * S3 - q * C3);
+        cam.transform(u, w, xe[e], ze[e]);
+        ye[e] = gz[e] / 50.0 - 0.2;
+      }
+      if (!(ze[0] > kNearTest || ze[1] > kNearTest)) continue;
+      if (ze[0] <= kNearPlane) {
+        xe[0] = cut(xe[0], ze[0], xe[1], ze[1]);
+        ye[0] = cut(ye[0], ze[0], ye[1], ze[1]);
+        ze[0] = kNearPlane;
+      } else if (ze[1] <= kNearPlane) {
+        xe[1] = cut(xe[0], ze[0], xe[1], ze[1]);
+        ye[1] = cut(ye[0], ze[0], ye[1], ze[1]);
+        ze[1] = kNearPlane;
+      }
+      ras.GreatLine(cam.column(xe[0], ze[0]), cam.row(ye[0], ze[0]), cam.row(kEyeHeight, ze[0]),
+                    cam.column(xe[1], ze[1]), cam.row(ye[1], ze[1]), cam.row(kEyeHeight, ze[1]));
+    }
+  }
+}
+
+}  // namespace
+
+double rast(uint8_t rassto, double a, double b, double c, double d) {
+  const double sum = std::abs(a - c) + std::abs(b - d);
+  switch (rassto) {
+    case 0:
+      return 4 * sum;
+    case 1:
+      return sum;
+    case 2:
+      return sum / 4;
+    default:
+      return 0;
+  }
+}
+
+void SetRacer(Game& game) {
+  // A record time outside 1..2000 never gets here from a file; keep the table index inside anyway.
+  const int last = std::clamp<int>(game.rectime - 1, 0, kPathSeconds);
+  const double t = std::trunc(game.time), f = game.time - t;
+  double px, py;
+  if (t >= last) {
+    px = game.koord[last].X2 / 6.0;
+    py = game.koord[last].Y2 / 6.0;
+  } else {
+    const int s = std::max(static_cast<int>(t), 0);
+    px = (f * game.koord[s + 1].X2 + (1 - f) * game.koord[s].X2) / 6;
+    py = (f * game.koord[s + 1].Y2 + (1 - f) * game.koord[s].Y2) / 6;
+  }
+  game.racer[0] = {px - 1, py - 1, px + 1, py + 1};
+  game.racer[1] = {px - 1, py + 1, px + 1, py - 1};
+}
+
+void ShowWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
+  const bool ghost = game.isrec && game.time > 1.0;
+  if (ghost) SetRacer(game);
+
+  const double S = std::sin(Alpha), C = std::cos(Alpha);
+  const Camera cam{X - kEyeOffset * S,    Y + kEyeOffset * C,  S,          C,
+                   double(game.horizont), double(game.koeff1), game.rassto};
+  const Track& track = game.track;
+
+  if (!track.qcolors) {
+    cg.bFillTextXY(5, 5, "Устаревший формат карты. "_cp, 5);
+    cg.bFillTextXY(5, 15, "Попробуйте открыть её с помощью Drevan"_cp, 5);
+    DrawOverlay(game, cg, Alpha);
+    return;
+  }
+
+  Raster ras(cg, game.horizont, game.He, game.Texture);
+  bool EndW = true;  // the walls are still to be painted
+  const int col = std::min<int>(track.col, kMaxSegments);
+  for (int i = 0; i < col; ++i) {
+    const Lines& l = track.lin[i];
+    const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
+    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) continue;
+    double xe1, ze1, xe2, ze2;
+    cam.transform(u1, w1, xe1, ze1);
+    cam.transform(u2, w2, xe2, ze2);
+    const SegmentKind kind = kind_of(l);
+    if ((kind == SegmentKind::Ground || kind == SegmentKind::Arch) && EndW) {
+      ras.ChWalls();
+      ShowStars(game, cg, ras, Alpha);
+      EndW = false;
+    }
+    Screen s;
+    if (!project_ground(cam, xe1, ze1, xe2, ze2, s)) continue;
+    ras.buf.C1 = s.C1;
+    ras.buf.C2 = s.C2;
+    switch (kind) {
+      case SegmentKind::Ground:
+        ras.FlatLine1(s.X1, s.Y1, s.X2, s.Y2);
+        break;
+      case SegmentKind::LowWall:
+        ras.SetWall(s.X1, s.Y1, s.X2, s.Y2, false);
+        break;
+      case SegmentKind::HighWall:
+        ras.SetWall(s.X1, s.Y1, s.X2, s.Y2, true);
+        break;
+      case SegmentKind::Arch:
+        ras.Arca(s.X1, s.Y1, s.X2, s.Y2);
+        break;
+    }
+  }
+  if (EndW) {
+    ras.ChWalls();
+    ShowStars(game, cg, ras, Alpha);
+  }
+
+  if (game.scenery.IsObjects && game.isob) ShowObjects(game, cam, ras);
+
+  if (ghost)
+    for (const ExLines& r : game.racer) flat_segment(cam, ras, r.X1, r.Y1, r.X2, r.Y2, game.Yll);
+
+  for (const Lines& f : track.fin) flat_segment(cam, ras, f.X1, f.Y1, f.X2, f.Y2, 3);
+
+  DrawOverlay(game, cg, Alpha);
+}
+
+}  // namespace kestrun

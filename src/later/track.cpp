@@ -1,0 +1,262 @@
+// Reading, comparing and writing the later edition's track, model set and objects files.
+#include "later/track.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace later {
+
+namespace {
+
+constexpr double kHeadingScale = std::numbers::pi / 128.0;
+
+std::optional<pc::File> open(const pc::Dos& dos, std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  return pc::File::open_read(dos, name);
+}
+
+// One segment as stored: the first word carries the kind in its two top bits.
+TSegment ReadSegment(ByteReader& in) {
+  TSegment s;
+  const auto first = static_cast<uint16_t>(in.SimpRead());
+  s.Kind = static_cast<TKind>(first >> 14);
+  s.X1 = std::min<int16_t>(static_cast<int16_t>(first & 0x3FFF), kMaxCoord);
+  s.Y1 = in.IntRead(kMaxCoord);
+  s.X2 = in.IntRead(kMaxCoord);
+  s.Y2 = in.IntRead(kMaxCoord);
+  return s;
+}
+
+TRect ReadRect(ByteReader& in) {
+  TRect r;
+  r.X1 = in.IntRead(kMaxCoord);
+  r.Y1 = in.IntRead(kMaxCoord);
+  r.X2 = in.IntRead(kMaxCoord);
+  r.Y2 = in.IntRead(kMaxCoord);
+  return r;
+}
+
+uint8_t ReadColour(ByteReader& in) { return std::min<uint8_t>(in.ByteRead(), 63); }
+
+// One model record; a name longer than 15 bytes keeps its first 15 and skips the rest, so the
+// fields after it are still read from their places.
+void ReadModel(ByteReader& in, TModel& m) {
+  m.NameLen = in.ByteRead();
+  m.Name.clear();
+  for (int i = 0; i < m.NameLen; ++i) {
+    const auto c = in.ByteRead();
+    if (i < kMaxModelName) m.Name.push_back(static_cast<char>(c));
+  }
+  m.Count = std::min<uint8_t>(in.ByteRead(), kMaxModelLines);
+  for (int i = 0; i < m.Count; ++i)
+    for (auto& b : m.Lines[static_cast<std::size_t>(i)]) b = in.ByteRead();
+}
+
+void ReadModels(ByteReader& in, TModels& mods) {
+  mods.Count = std::min<uint8_t>(in.ByteRead(), kMaxModels);
+  for (int i = 0; i < mods.Count; ++i) ReadModel(in, mods.Models[static_cast<std::size_t>(i)]);
+}
+
+TObject ReadObject(ByteReader& in) {
+  TObject o;
+  o.Model = std::min<uint8_t>(in.ByteRead(), kMaxObjectModel);
+  o.X = in.IntRead(kMaxCoord);
+  o.Y = in.IntRead(kMaxCoord);
+  o.Angle = in.ExtRead();
+  return o;
+}
+
+void ReadObjectList(ByteReader& in, std::vector<TObject>& objects) {
+  const int m = in.IntRead(kMaxObjects);
+  objects.clear();
+  objects.reserve(static_cast<std::size_t>(m));
+  for (int i = 0; i < m; ++i) objects.push_back(ReadObject(in));
+}
+
+bool SameModel(const TModel& a, const TModel& b) {
+  if (a.NameLen != b.NameLen || a.Name != b.Name || a.Count != b.Count) return false;
+  return std::equal(a.Lines.begin(), a.Lines.begin() + a.Count, b.Lines.begin());
+}
+
+bool SameObject(const TObject& a, const TObject& b) {
+  return a.Model == b.Model && a.X == b.X && a.Y == b.Y && same_double(a.Angle, b.Angle);
+}
+
+bool SameModels(const TModels& a, const TModels& b) {
+  if (a.Count != b.Count) return false;
+  for (int i = 0; i < a.Count; ++i)
+    if (!SameModel(a.Models[static_cast<std::size_t>(i)], b.Models[static_cast<std::size_t>(i)])) return false;
+  return true;
+}
+
+bool SameObjects(const std::vector<TObject>& a, const std::vector<TObject>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameObject);
+}
+
+// The track part of the file against memory, field by field, read with the same clamps as loading.
+bool EqualTrackPart(ByteReader& in, const TTrack& t) {
+  const int n = in.IntRead(kMaxSegments);
+  if (static_cast<std::size_t>(n) != t.Segments.size()) return false;
+  for (const auto& seg : t.Segments)
+    if (ReadSegment(in) != seg) return false;
+  if (in.IntRead(kMaxCoord) != t.StartX || in.IntRead(kMaxCoord) != t.StartY) return false;
+  if (in.ByteRead() != HeadingByte(t.Heading)) return false;
+  if (ReadRect(in) != t.Finish) return false;
+  in.ByteRead();  // reserved
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto r = ReadColour(in), g = ReadColour(in), b = ReadColour(in);
+    if (r != t.R[i] || g != t.G[i] || b != t.B[i]) return false;
+  }
+  return in.ByteRead() == t.He;
+}
+
+bool IsNewTrack(const TTrack& t) {
+  const TTrack fresh = NewTrack();
+  return t.Segments.empty() && t.StartX == fresh.StartX && t.StartY == fresh.StartY && t.Heading == 0.0 &&
+         t.Finish == fresh.Finish && t.R == fresh.R && t.G == fresh.G && t.B == fresh.B && t.He == fresh.He &&
+         t.Mods.Count == 0 && t.Objects.empty();
+}
+
+}  // namespace
+
+TTrack NewTrack() {
+  TTrack t;
+  for (std::size_t i = 0; i < 4; ++i) t.Pal[i + 1] = {t.R[i], t.G[i], t.B[i]};
+  t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1), static_cast<uint8_t>(t.B[1] >> 1)};
+  return t;
+}
+
+uint8_t HeadingByte(double heading) {
+  const double b = std::nearbyint(heading / kHeadingScale);
+  if (!std::isfinite(b)) return 0;
+  return static_cast<uint8_t>(static_cast<int64_t>(std::fmod(b, 256.0) + 256.0) & 0xFF);
+}
+
+std::string CompanionName(std::string_view FileName, std::string_view ext) {
+  const auto dot = FileName.find('.');
+  std::string name(dot == std::string_view::npos ? FileName : FileName.substr(0, dot + 1));
+  if (dot == std::string_view::npos) name += '.';
+  name += ext;
+  return name;
+}
+
+void StandRead(ByteReader& in, TTrack& t) {
+  const int n = in.IntRead(kMaxSegments);
+  t.Segments.clear();
+  t.Segments.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) t.Segments.push_back(ReadSegment(in));
+  t.StartX = in.IntRead(kMaxCoord);
+  t.StartY = in.IntRead(kMaxCoord);
+  t.Heading = in.ByteRead() * kHeadingScale;
+  t.Finish = ReadRect(in);
+  in.ByteRead();  // reserved
+  for (std::size_t i = 0; i < 4; ++i) {
+    t.R[i] = ReadColour(in);
+    t.G[i] = ReadColour(in);
+    t.B[i] = ReadColour(in);
+    t.Pal[i + 1] = {t.R[i], t.G[i], t.B[i]};
+  }
+  t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1), static_cast<uint8_t>(t.B[1] >> 1)};
+  t.He = in.ByteRead();
+}
+
+bool ReadMod(const pc::Dos& dos, std::string_view FileName, TModels& mods) {
+  auto f = open(dos, FileName);
+  if (!f) return false;
+  ByteReader in(*f);
+  ReadModels(in, mods);
+  return true;
+}
+
+bool ReadObjects(const pc::Dos& dos, std::string_view FileName, std::vector<TObject>& objects) {
+  auto f = open(dos, FileName);
+  if (!f) return false;
+  ByteReader in(*f);
+  ReadObjectList(in, objects);
+  return true;
+}
+
+bool OpenMap(const pc::Dos& dos, std::string_view FileName, TTrack& track) {
+  {
+    auto f = open(dos, FileName);
+    if (!f) return false;
+    ByteReader in(*f);
+    StandRead(in, track);
+  }
+  if (!ReadMod(dos, CompanionName(FileName, "D3D"), track.Mods)) track.Mods.Count = 0;
+  if (!ReadObjects(dos, CompanionName(FileName, "RCM"), track.Objects)) track.Objects.clear();
+  return true;
+}
+
+bool EqualMap(const pc::Dos& dos, std::string_view FileName, const TTrack& track) {
+  if (FileName.empty()) return IsNewTrack(track);
+  {
+    auto f = open(dos, FileName);
+    if (!f) return false;
+    ByteReader in(*f);
+    if (!EqualTrackPart(in, track)) return false;
+  }
+  // A missing companion file was loaded as "none"; it still matches a track that has none.
+  TModels mods;
+  if (ReadMod(dos, CompanionName(FileName, "D3D"), mods)) {
+    if (!SameModels(mods, track.Mods)) return false;
+  } else if (track.Mods.Count != 0) {
+    return false;
+  }
+  std::vector<TObject> objects;
+  if (ReadObjects(dos, CompanionName(FileName, "RCM"), objects)) return SameObjects(objects, track.Objects);
+  return track.Objects.empty();
+}
+
+Bytes TrackBytes(const TTrack& t) {
+  Bytes out;
+  put_u16le(out, static_cast<uint16_t>(t.Segments.size()));
+  for (const auto& s : t.Segments) {
+    put_u16le(out, static_cast<uint16_t>((static_cast<uint16_t>(s.X1) & 0x3FFF) | (s.Kind << 14)));
+    put_u16le(out, static_cast<uint16_t>(s.Y1));
+    put_u16le(out, static_cast<uint16_t>(s.X2));
+    put_u16le(out, static_cast<uint16_t>(s.Y2));
+  }
+  put_u16le(out, static_cast<uint16_t>(t.StartX));
+  put_u16le(out, static_cast<uint16_t>(t.StartY));
+  put_u8(out, HeadingByte(t.Heading));
+  for (const int16_t v : {t.Finish.X1, t.Finish.Y1, t.Finish.X2, t.Finish.Y2}) put_u16le(out, static_cast<uint16_t>(v));
+  put_u8(out, 0);
+  for (std::size_t i = 0; i < 4; ++i) {
+    put_u8(out, t.R[i]);
+    put_u8(out, t.G[i]);
+    put_u8(out, t.B[i]);
+  }
+  put_u8(out, t.He);
+  return out;
+}
+
+Bytes ModelBytes(const TModels& mods) {
+  Bytes out;
+  put_u8(out, mods.Count);
+  for (int i = 0; i < mods.Count; ++i) {
+    const auto& m = mods.Models[static_cast<std::size_t>(i)];
+    put_u8(out, static_cast<uint8_t>(m.Name.size()));
+    for (const char c : m.Name) put_u8(out, static_cast<uint8_t>(c));
+    put_u8(out, m.Count);
+    for (int k = 0; k < m.Count; ++k)
+      for (const auto b : m.Lines[static_cast<std::size_t>(k)]) put_u8(out, b);
+  }
+  return out;
+}
+
+Bytes ObjectBytes(const std::vector<TObject>& objects) {
+  Bytes out;
+  put_u16le(out, static_cast<uint16_t>(objects.size()));
+  for (const auto& o : objects) {
+    put_u8(out, o.Model);
+    put_u16le(out, static_cast<uint16_t>(o.X));
+    put_u16le(out, static_cast<uint16_t>(o.Y));
+    put_double(out, o.Angle);
+  }
+  return out;
+}
+
+}  // namespace later

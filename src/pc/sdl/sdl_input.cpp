@@ -1,0 +1,168 @@
+// Host input into the PC (sdl_input.h).
+#include "pc/sdl/sdl_input.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "pc/sdl/keymap.h"
+#include "text/cp866.h"
+
+namespace pc::sdl {
+
+namespace {
+
+constexpr uint16_t kAltF4Scan = 107;
+
+// SDL queues a key's text right behind its key event. Taking it here ties the character to the
+// key, so the PC can repeat it while the key is held and the release stops it.
+std::optional<std::string> take_text_behind() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return std::nullopt;
+  if (next.type != SDL_TEXTINPUT) return std::nullopt;
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return std::string(next.text.text);
+}
+
+// The code page 866 characters of host text; characters the code page lacks are left out.
+std::string cp866_chars(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto code = text::cp866_from_unicode(text::next_utf8(utf8, i));
+    if (code && *code >= 32 && *code != 127) out.push_back(static_cast<char>(*code));
+  }
+  return out;
+}
+
+uint8_t button_bit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& picture) {
+  Effect effect = Effect::kNone;
+  switch (event.type) {
+    case SDL_KEYDOWN: key_down(event.key, pc, effect); break;
+    case SDL_KEYUP: key_up(event.key, pc); break;
+    case SDL_TEXTINPUT: text(event.text.text, pc); break;
+    case SDL_MOUSEMOTION:
+      if (relative_) {
+        pointer_by(pc, picture, event.motion.xrel, event.motion.yrel);
+      } else {
+        pointer_to(pc, picture, event.motion.x, event.motion.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (!relative_) pointer_to(pc, picture, event.button.x, event.button.y);
+      const uint8_t bit = button_bit(event.button.button);
+      if (bit == 0) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ |= bit;
+      } else {
+        buttons_ &= static_cast<uint8_t>(~bit);
+      }
+      pc.host_mouse_buttons(buttons_);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: release_all(pc); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: effect = Effect::kRedraw; break;
+        default: break;
+      }
+      break;
+    // Sent when the last window is asked to close (the window's own close event comes with it,
+    // so only this one counts); signal handlers are off, so Ctrl+C in a terminal is not one.
+    case SDL_QUIT: close_request(pc); break;
+    default: break;
+  }
+  return effect;
+}
+
+void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
+  const std::optional<std::string> typed = take_text_behind();
+  if (key.repeat != 0) return;  // the PC does its own typematic repeat
+  if (is_fullscreen_toggle(key.keysym)) {
+    effect = Effect::kToggleFullscreen;
+    return;
+  }
+  if (const auto code = key_press_code(key.keysym, typed.has_value())) {
+    press(pc, key.keysym.scancode, code->ch, code->scan);
+    return;
+  }
+  if (!typed) return;
+  const std::string chars = cp866_chars(*typed);
+  if (chars.size() == 1) {
+    press(pc, key.keysym.scancode, static_cast<uint8_t>(chars[0]), xt_scan(key.keysym.scancode));
+  } else {
+    for (const char c : chars) pc.host_key_stroke(static_cast<uint8_t>(c), 0);
+  }
+}
+
+void SdlInput::key_up(const SDL_KeyboardEvent& key, Pc& pc) {
+  if (held_.erase(key.keysym.scancode) != 0) pc.host_key_up(static_cast<uint16_t>(key.keysym.scancode));
+}
+
+// Text without a key event of its own (an input method's composed result): single strokes.
+void SdlInput::text(const char* utf8, Pc& pc) {
+  for (const char c : cp866_chars(utf8)) pc.host_key_stroke(static_cast<uint8_t>(c), 0);
+}
+
+void SdlInput::press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan) {
+  held_.insert(scancode);
+  pc.host_key_down(static_cast<uint16_t>(scancode), ch, scan);
+}
+
+void SdlInput::release_all(Pc& pc) {
+  for (const SDL_Scancode sc : held_) pc.host_key_up(static_cast<uint16_t>(sc));
+  held_.clear();
+  if (buttons_ != 0) {
+    buttons_ = 0;
+    pc.host_mouse_buttons(0);
+  }
+}
+
+void SdlInput::pointer_to(Pc& pc, const Rect& picture, int x, int y) {
+  const Point p = map_to_range(picture, x, y, pc.mouse_screen_width(), pc.mouse_screen_height());
+  pc.host_mouse_absolute(p.x, p.y);
+}
+
+// Relative motion keeps the feel of absolute motion: one window pixel moves the cursor as far as
+// it would when the pointer itself is followed.
+void SdlInput::pointer_by(Pc& pc, const Rect& picture, int dx, int dy) {
+  if (picture.w <= 0 || picture.h <= 0) return;
+  carry_x_ += static_cast<double>(dx) * pc.mouse_screen_width() / picture.w;
+  carry_y_ += static_cast<double>(dy) * pc.mouse_screen_height() / picture.h;
+  const double whole_x = std::trunc(carry_x_);
+  const double whole_y = std::trunc(carry_y_);
+  carry_x_ -= whole_x;
+  carry_y_ -= whole_y;
+  if (whole_x != 0 || whole_y != 0) pc.host_mouse_relative(static_cast<int>(whole_x), static_cast<int>(whole_y));
+}
+
+void SdlInput::sync_pointer_mode(Pc& pc) {
+  const bool want = pc.mouse_range_exceeds_screen();
+  if (want == wanted_relative_) return;
+  wanted_relative_ = want;
+  // Where the host cannot give relative motion, the pointer still covers the screen part.
+  relative_ = SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
+  carry_x_ = carry_y_ = 0;
+}
+
+void SdlInput::close_request(Pc& pc) {
+  const Uint64 now = SDL_GetTicks64();
+  if (last_close_ms_ && now - *last_close_ms_ <= kCloseAgainMs) pc.halt(0);
+  last_close_ms_ = now;
+  pc.host_key_stroke(0, kAltF4Scan);
+}
+
+}  // namespace pc::sdl

@@ -1,0 +1,54 @@
+// Host input into the PC: SDL key events become DOS key codes in the BIOS buffer (the PC repeats
+// held keys itself, so the host's repeats are ignored), text input becomes code page 866
+// characters, the pointer and buttons feed the mouse driver, and closing the window asks the
+// program to end the way Alt+F4 does.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "pc/pc.h"
+#include "pc/sdl/layout.h"
+
+namespace pc::sdl {
+
+// A second close request this soon after the first ends the program outright.
+inline constexpr Uint64 kCloseAgainMs = 2000;
+
+class SdlInput {
+ public:
+  enum class Effect { kNone, kToggleFullscreen, kRedraw };
+
+  // Feeds one event into `pc`. `picture` is where the picture lies in window coordinates.
+  // A second close request within kCloseAgainMs ends the program (pc.halt(0) unwinds from here).
+  Effect handle(const SDL_Event& event, Pc& pc, const Rect& picture);
+
+  // Relative pointer motion while the driver's range is larger than the screen (the pointer
+  // alone could not reach all of it), absolute positions otherwise.
+  void sync_pointer_mode(Pc& pc);
+
+  // Lets go of every key and button the host still holds (focus lost: their releases would go
+  // elsewhere, and a key left held would repeat for ever).
+  void release_all(Pc& pc);
+
+ private:
+  void key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect);
+  void key_up(const SDL_KeyboardEvent& key, Pc& pc);
+  void text(const char* utf8, Pc& pc);
+  void press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan);
+  void pointer_to(Pc& pc, const Rect& picture, int x, int y);
+  void pointer_by(Pc& pc, const Rect& picture, int dx, int dy);
+  void close_request(Pc& pc);
+
+  std::set<SDL_Scancode> held_;
+  uint8_t buttons_ = 0;
+  bool wanted_relative_ = false;
+  bool relative_ = false;
+  double carry_x_ = 0, carry_y_ = 0;  // fractions of a driver unit left over from relative motion
+  std::optional<Uint64> last_close_ms_;
+};
+
+}  // namespace pc::sdl

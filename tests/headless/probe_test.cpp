@@ -1,0 +1,151 @@
+// Whole runs of pc_probe on the headless PC: scripted keys, typing, typematic, mouse and clicks
+// end up as known pixels in the `shot` PNG; a script that runs out or has a mistake fails clearly.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct RunResult {
+  int exit_code = -1;
+  std::string output;  // stdout and stderr
+};
+
+RunResult run_probe(const testing_support::TempDir& dir, const std::string& script, std::string shots = {}) {
+  dir.write("script.txt", script);
+  if (shots.empty()) shots = dir.str();
+  const std::string command = std::string(PC_PROBE_PATH) + " --headless --script '" +
+                              (dir.path() / "script.txt").string() + "' --shots '" + shots + "' 2>&1";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  return result;
+}
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
+  }
+};
+
+bool read_png(const std::string& file, Png& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+// The probe's palette: entry k = (k >> 2, k & 63, 63 - (k >> 2)), each scaled v * 255 / 63.
+uint32_t probe_colour(int k) {
+  const auto s = [](int v) { return static_cast<uint32_t>(v * 255 / 63); };
+  return s(k >> 2) << 16 | s(k & 63) << 8 | s(63 - (k >> 2));
+}
+
+TEST(Probe, ScriptedInputShowsUpInTheShot) {
+  testing_support::TempDir dir;
+  const auto run = run_probe(dir,
+                             "# every kind of event\n"
+                             "key A\n"
+                             "key Enter\n"
+                             "key Up\n"
+                             "type \"жA\"\n"
+                             "wait 5\n"
+                             "hold b 40\n"
+                             "key F12\n"
+                             "mouse 100 50\n"
+                             "press left\n"
+                             "release left\n"
+                             "click left 400 120\n"
+                             "shot probe.png\n"
+                             "key Esc\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  Png png;
+  ASSERT_TRUE(read_png((dir.path() / "probe.png").string(), png));
+  ASSERT_EQ(png.width, 320);
+  ASSERT_EQ(png.height, 200);
+
+  // Held 40 ticks: the press, then repeats at 9 ticks held and every 1.8207 ticks after, up to
+  // 39 ticks held: 1 + floor(30 / 1.8207) = 17 repeats.
+  std::vector<int> keys = {'A', 13, 0, 72, 0xA6, 'A'};
+  keys.insert(keys.end(), 18, 'b');
+  keys.insert(keys.end(), {0, 134});
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(png.at(static_cast<int>(i), 0), probe_colour(keys[i])) << "key " << i;
+  EXPECT_EQ(png.at(static_cast<int>(keys.size()), 0), probe_colour(0));  // nothing more was typed
+
+  // Presses at driver (100, 50) and (400, 120): pixels (50, 50) and (200, 120), 4x4 blocks.
+  for (const auto& [x, y] : {std::pair{50, 50}, std::pair{200, 120}}) {
+    EXPECT_EQ(png.at(x, y), probe_colour(15));
+    EXPECT_EQ(png.at(x + 3, y + 3), probe_colour(15));
+    EXPECT_EQ(png.at(x + 4, y), probe_colour(0));
+    EXPECT_EQ(png.at(x, y - 1), probe_colour(0));
+  }
+}
+
+TEST(Probe, ScriptThatEndsWhileTheProgramWaitsFailsClearly) {
+  testing_support::TempDir dir;
+  const auto run = run_probe(dir, "key A\nwait 2\n# nothing more\n");
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_NE(
+      run.output.find("headless: the input script ended (line 2) but the program is still waiting for input"),
+      std::string::npos)
+      << run.output;
+}
+
+TEST(Probe, MistakesInTheScriptStopTheRunBeforeItStarts) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {{"key A\nkey Entr\nkey Esc\n", "script line 2: unknown key 'Entr'"},
+                        {"wait 1\n\nsnap x.png\n", "script line 3: unknown command 'snap'"}};
+  for (const auto& c : cases) {
+    const auto run = run_probe(dir, c.script);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+TEST(Probe, AShotThatCannotBeWrittenFailsTheRun) {
+  testing_support::TempDir dir;
+  const auto run =
+      run_probe(dir, "\xEF\xBB\xBFkey A\r\nshot a.png\r\nkey Esc\r\n", (dir.path() / "no-such-dir").string());
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_NE(run.output.find("headless: script line 2: cannot write the shot"), std::string::npos)
+      << run.output;
+}
+
+TEST(Probe, UnknownHostOptionValueIsRejected) {
+  const std::string command = std::string(PC_PROBE_PATH) + " --headless --seed x 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(output.find("--seed wants a whole number"), std::string::npos) << output;
+}
+
+}  // namespace

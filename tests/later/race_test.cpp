@@ -1,0 +1,206 @@
+// The later edition's race step, driven tick by tick on the headless PC.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "fixtures.h"
+#include "later/pc_input.h"
+#include "later/race.h"
+#include "later/results.h"
+#include "pc/headless/headless_backend.h"
+#include "text/cp866.h"
+
+namespace {
+
+using namespace later;
+using namespace later_test;
+using testing_support::TempDir;
+
+// Input from a table: from each listed tick on, the mouse stands where it says; keys come at
+// their ticks; the question is answered from a list.
+class ScriptedInput : public RaceInput {
+ public:
+  std::map<int, std::pair<int16_t, int16_t>> mouse{{0, {1200, 240}}};
+  std::map<int, uint8_t> keys;
+  std::vector<bool> answers;
+  std::vector<std::string> questions, shown, calls;
+  int tick = 0;
+  double min_w2 = 1e9;
+  std::vector<int8_t> gears;
+
+  State read() override {
+    State s;
+    auto it = mouse.upper_bound(tick);
+    --it;
+    s.Mx = it->second.first;
+    s.My = it->second.second;
+    if (const auto k = keys.find(tick); k != keys.end()) s.Key = k->second;
+    ++tick;
+    return s;
+  }
+  void set_mouse_range(int16_t x, int16_t y) override { calls.push_back("range " + std::to_string(x) + " " + std::to_string(y)); }
+  void set_mouse_position(int16_t x, int16_t y) override { calls.push_back("at " + std::to_string(x) + " " + std::to_string(y)); }
+  bool ask(std::string_view q) override {
+    questions.emplace_back(q);
+    const bool a = !answers.empty() && answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return a;
+  }
+  void show(std::string_view m) override { shown.emplace_back(m); }
+  void frame(const BusObj& bus, int) override {
+    min_w2 = std::min(min_w2, bus.Bus.w2);
+    gears.push_back(bus.Bus.Index);
+  }
+};
+
+struct RaceOnHeadlessPc : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
+  std::unique_ptr<Later> st = std::make_unique<Later>();
+  ScriptedInput input;
+
+  void track(const TrackSpec& spec) {
+    dir.write("T.RC", as_string(track_file(spec)));
+    ASSERT_TRUE(OpenMap(pc->dos(), "T.RC", st->Map));
+    st->FileName = "T.RC";
+    st->Nick = "ANNA";
+  }
+};
+
+TEST_F(RaceOnHeadlessPc, EscAsksAndAYesEndsTheRaceSilently) {
+  track({});
+  input.keys = {{3, kEscKey}, {6, kEscKey}};
+  input.mouse = {{0, {1200, 240}}, {2, {1700, 100}}};
+  input.answers = {false, true};
+  const uint32_t start = pc->ticks();
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kQuit);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_TRUE(input.shown.empty());
+  ASSERT_EQ(input.questions.size(), 2u);
+  EXPECT_EQ(input.questions[0], "Вы действительно хотите выйти? Ваша текущая игра будет прекращена."_cp);
+  EXPECT_EQ(input.tick, 7);
+  EXPECT_EQ(pc->ticks() - start, 7u);  // one BIOS tick a pass
+  const std::vector<std::string> calls = {
+      "range 2399 479",                                     // the control field
+      "range 639 479",  "at 320 240",                       // the question (no)
+      "range 2399 479", "at 1700 100",                      // back where the mouse was
+      "range 639 479",  "at 320 240",  "range 2399 479", "at 1700 100",  // the question (yes)
+      "range 639 479",  "at 320 240",                       // after the race
+  };
+  EXPECT_EQ(input.calls, calls);
+  EXPECT_NEAR(st->Gamer.Time, 7 * kTickSeconds, 1e-12);
+  EXPECT_EQ(st->Gamer.Name, "ANNA");
+}
+
+TEST_F(RaceOnHeadlessPc, AHardBrakedManualBusStalls) {
+  track({});
+  st->BusNum = 0;
+  input.keys = {{0, '1'}};
+  input.mouse = {{0, {1200, 0}}, {60, {1200, 479}}};  // full throttle, then full brake
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kStall);
+  EXPECT_EQ(input.shown, std::vector<std::string>{std::string("Заглох двигатель!"_cp)});
+  EXPECT_GT(input.tick, 60);
+  EXPECT_LT(st->Bus.Bus.w2, 100);
+  EXPECT_EQ(st->Bus.Bus.Index, 1);
+}
+
+TEST_F(RaceOnHeadlessPc, AHardBrakedAutomaticBusDropsToNeutralInstead) {
+  track({});
+  st->BusNum = 2;
+  input.keys = {{0, '1'}, {400, kEscKey}};
+  input.answers = {true};
+  input.mouse = {{0, {1200, 0}}, {150, {1200, 479}}};
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kQuit);
+  EXPECT_TRUE(input.shown.empty());
+  // It did drive in gear, and stands in neutral with a running engine at the end.
+  EXPECT_NE(std::find(input.gears.begin(), input.gears.end(), 1), input.gears.end());
+  EXPECT_EQ(st->Bus.Bus.Index, 0);
+  EXPECT_EQ(st->Bus.Bus.Speed, 0);
+  EXPECT_GE(input.min_w2, 100);
+}
+
+TEST_F(RaceOnHeadlessPc, LeavingTheSquareEndsWithTheCrashMessage) {
+  TrackSpec spec;
+  spec.sx = 3;
+  spec.heading = 128;  // Angle -pi: towards X = 0
+  track(spec);
+  input.keys = {{0, '1'}};
+  input.mouse = {{0, {1200, 0}}};
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kCrash);
+  EXPECT_EQ(input.shown, std::vector<std::string>{std::string("Вы не справились с управлением!"_cp)});
+  EXPECT_LT(st->Bus.Bus.X, 0);
+}
+
+TEST_F(RaceOnHeadlessPc, StandingStillInTheFinishStoresTheRun) {
+  TrackSpec spec;
+  spec.sx = 5100;  // inside the finish (5090, 4990) - (5110, 5010)
+  track(spec);
+  const auto before = dir.read("T.RC");
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kFinish);
+  ASSERT_EQ(input.shown.size(), 1u);
+  EXPECT_EQ(input.shown[0], "Поздравляю! Ваше время: 0:00:00; пройденное расстояние: 0.00; "
+                            "максимальная скорость: 0.00; средняя скорость: 0.00"_cp);
+  const auto after = dir.read("T.RC");
+  ASSERT_EQ(after.size(), before.size() + RecordSize(0, 4));
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  // The stored block holds the start position times 6.
+  auto racer = std::make_unique<TRecord>();
+  ResultsBrowser browse(pc->dos(), "T.RC", *racer);
+  ASSERT_EQ(browse.first(), std::nullopt);
+  EXPECT_EQ(racer->Name, "ANNA");
+  EXPECT_EQ(racer->Positions[0], (TWPoint{30600, 30000}));
+}
+
+TEST_F(RaceOnHeadlessPc, AFinishOnAChangedTrackIsNotStored) {
+  TrackSpec spec;
+  spec.sx = 5100;
+  track(spec);
+  st->Map.He = 99;
+  const auto before = dir.read("T.RC");
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kFinish);
+  EXPECT_EQ(input.shown, std::vector<std::string>{std::string("Вы изменили карту!!!"_cp)});
+  EXPECT_EQ(dir.read("T.RC"), before);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace later;
+using namespace later_test;
+
+// The whole chain on the headless PC: its scripted mouse and keys through the PC's driver.
+TEST(RaceOnThePcInput, TheScriptDrivesTheBusUntilEscAndYes) {
+  testing_support::TempDir dir;
+  dir.write("T.RC", as_string(track_file({})));
+  auto pc = pc::headless::make_test_pc(dir.path(), "mouse 1200 0\nkey 1\nwait 100\nkey Esc\n");
+  auto st = std::make_unique<Later>();
+  ASSERT_TRUE(OpenMap(pc->dos(), "T.RC", st->Map));
+  st->FileName = "T.RC";
+  std::vector<std::string> asked;
+  PcRaceInput input(
+      *pc,
+      [&](std::string_view q) {
+        asked.emplace_back(q);
+        return true;
+      },
+      nullptr);
+  const RaceResult r = Race(*pc, input, *st);
+  EXPECT_EQ(r.end, RaceEnd::kQuit);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(st->Bus.Bus.Index, 1);
+  EXPECT_GT(st->Bus.Bus.X, 4900);  // heading 0: along +X
+  EXPECT_NEAR(st->Bus.Bus.Y, 5000, 1e-9);
+  EXPECT_GT(st->Gamer.Time, 100 * kTickSeconds);
+  // After the race the mouse is back on the menu screen's range, in its middle.
+  EXPECT_EQ(pc->mouse_x(), 320);
+  EXPECT_EQ(pc->mouse_y(), 240);
+}
+
+}  // namespace

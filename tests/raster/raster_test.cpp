@@ -1,0 +1,261 @@
+// Tests of the span and line rasterisers against rows, columns and palette indices worked out by
+// hand from the drawing rules (horizon 100, high-wall factor 10).
+#include "kestrun/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "kestrun/colgraph.h"
+#include "pc/headless/headless_backend.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using kestrun::Raster;
+
+std::array<bool, 33> all(bool value) {
+  std::array<bool, 33> t;
+  t.fill(value);
+  return t;
+}
+
+class RasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cg.bInitGraph();
+    std::ranges::fill(cg.frame_span(), uint8_t{0});
+  }
+  uint8_t px(int x, int y) const { return cg.bGetPixel(x, y); }
+  int painted() {
+    return static_cast<int>(std::ranges::count_if(cg.frame_span(), [](uint8_t c) { return c != 0; }));
+  }
+
+  testing_support::TempDir dir;
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
+  kestrun::ColGraph cg{*pc};
+  std::array<bool, 33> texture = all(true);
+  Raster ras{cg, 100, 10, texture};
+};
+
+TEST(RasterColours, MapGroundRowsIntoTheirRamps) {
+  struct Case {
+    double v;
+    uint8_t ground, wall, stripe, bar, post;
+  };
+  const Case cases[] = {
+      {110.0, 110, 155, 44, 210, 155},  {110.2, 110, 155, 44, 210, 156},  // wall truncates, post rounds
+      {100.5, 100, 126, 54, 200, 127},                                    // ties go to the even row
+      {122.6, 123, 192, 31, 223, 193},  {123.5, 124, 195, 31, 224, 195},
+      {124.85, 124, 199, 31, 224, 199},  // the post stays in the wall ramp
+      {124.9, 124, 199, 31, 224, 199},  {2100.0, 124, 199, 31, 224, 199},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXPECT_EQ(kestrun::ground_colour(c.v), c.ground);
+    EXPECT_EQ(kestrun::wall_colour(c.v), c.wall);
+    EXPECT_EQ(kestrun::wall_stripe_colour(c.v), c.stripe);
+    EXPECT_EQ(kestrun::arch_bar_colour(c.v), c.bar);
+    EXPECT_EQ(kestrun::arch_post_colour(c.v), c.post);
+  }
+  EXPECT_EQ(kestrun::model_colour(110), 235);
+  EXPECT_EQ(kestrun::model_colour(123), 248);
+  EXPECT_EQ(kestrun::model_colour(124), 249);
+  EXPECT_EQ(kestrun::model_colour(400), 249);
+}
+
+TEST_F(RasterTest, SetWallFillsTheWalkedColumns) {
+  struct Case {
+    double X1, Y1, X2, Y2;
+    int first, last;  // columns expected to hold the wall (-1: none)
+    double foot;
+  };
+  const Case cases[] = {
+      {10.4, 150, 10.6, 160, 10, 11, 160},  // |Dx| <= 0.5: both columns, the larger foot row
+      {10.6, 160, 10.4, 150, 10, 11, 160},  // same, ends given the other way round
+      {-20.6, 150, -0.6, 150, -1, -1, 0},   // both ends left of the screen after rounding
+      {-50, 150, 30, 150, 0, 30, 150},      // clipped on the left
+      {300, 150, 400, 150, 300, 319, 150},  // clipped on the right
+      {320.4, 150, 400, 150, -1, -1, 0},    // entirely right of the screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.X1);
+    ras.buf.clear(100);
+    ras.SetWall(c.X1, c.Y1, c.X2, c.Y2, false);
+    for (int k = 0; k < 320; ++k) {
+      const bool in = c.first >= 0 && k >= c.first && k <= c.last;
+      ASSERT_DOUBLE_EQ(ras.buf.Walls[k], in ? c.foot : 100) << "column " << k;
+      ASSERT_DOUBLE_EQ(ras.buf.HWalls[k], in ? 100 + 2 * (100 - c.foot) : 100) << "column " << k;
+    }
+  }
+}
+
+TEST_F(RasterTest, ColumnWalkerInterpolatesTheFootRow) {
+  // From column -10 (row 100) to column 10 (row 120): one row per column, exact at every column
+  // because the walk starts one step before column 0.
+  ras.SetWall(-10, 100, 10, 120, true);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[0], 110);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[5], 115);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 120);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls[5], 100 + 10 * (100 - 115));
+  EXPECT_TRUE(ras.buf.H[5]);
+  // An end on the screen takes its own row; the running value only moves in the other columns,
+  // so the column after the first end repeats its row.
+  ras.buf.clear(100);
+  ras.SetWall(0, 110, 10, 120, false);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[0], 110);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[1], 110);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[5], 114);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 120);
+}
+
+TEST_F(RasterTest, NearerWallsWinAndHighWallsRiseAboveLowOnes) {
+  ras.SetWall(0, 150, 20, 150, false);
+  ras.SetWall(0, 130, 20, 130, false);  // a low wall behind: nothing changes
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 150);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], 0);
+
+  ras.buf.clear(100);
+  ras.SetWall(0, 130, 20, 130, false);
+  ras.SetWall(0, 120, 20, 120, true);  // a high wall behind: only its top is kept
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 130);
+  EXPECT_FALSE(ras.buf.H[10]);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], -100);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls[21], 100);
+}
+
+TEST_F(RasterTest, ChWallsPaintsNothingWithoutWalls) {
+  ras.ChWalls();
+  EXPECT_EQ(painted(), 0);
+}
+
+TEST_F(RasterTest, ChWallsPaintsLowWallAndTheHighWallAboveIt) {
+  ras.SetWall(0, 130, 20, 130, false);
+  ras.SetWall(0, 120, 20, 120, true);
+  ras.ChWalls();
+  // Low wall: foot 130, top 100 + 2 * (100 - 130) - 0.6 = 39.4, colours of row 130.
+  // High wall behind: foot 100 + 200 / 10 = 120, drawn down to row 38, the row above the low wall.
+  for (int y = 0; y <= 38; ++y) ASSERT_EQ(px(10, y), 185) << y;
+  for (int y = 39; y <= 130; ++y) ASSERT_EQ(px(10, y), 199) << y;
+  EXPECT_EQ(px(10, 131), 0);
+  EXPECT_EQ(px(21, 100), 0);
+}
+
+TEST_F(RasterTest, WallStripesCountFromTheFoot) {
+  texture[0] = false;  // the lowest of the 9 stripes of a low wall
+  ras.SetWall(0, 130, 20, 130, false);
+  ras.ChWalls();
+  // Stripe of row y: trunc((y - 130) / (39.4 - 130) * 9); rows 120..130 are stripe 0.
+  for (int y = 120; y <= 130; ++y) ASSERT_EQ(px(5, y), 31) << y;
+  EXPECT_EQ(px(5, 119), 199);
+
+  std::ranges::fill(cg.frame_span(), uint8_t{0});
+  texture = all(true);
+  texture[32] = false;  // the top one of the 33 stripes of a high wall
+  ras.buf.clear(100);
+  ras.SetWall(0, 104, 20, 104, true);  // top 100 + 10 * (100 - 104) - 0.6 = 59.4
+  ras.ChWalls();
+  EXPECT_EQ(px(5, 58), 0);
+  EXPECT_EQ(px(5, 59), 50);   // stripe colour of row 104: 154 - 104
+  EXPECT_EQ(px(5, 60), 50);   // trunc(44 / 44.6 * 33) = 32
+  EXPECT_EQ(px(5, 61), 137);  // trunc(43 / 44.6 * 33) = 31: wall colour 125 + trunc(3 * 4)
+  EXPECT_EQ(px(5, 104), 137);
+  EXPECT_EQ(px(5, 105), 0);
+}
+
+TEST_F(RasterTest, VeryNearWallFillsItsWholeColumn) {
+  ras.SetWall(100, 2100, 101, 2100, false);
+  ras.ChWalls();
+  for (int y = 0; y < 200; ++y) ASSERT_EQ(px(100, y), 199) << y;
+  EXPECT_EQ(px(99, 100), 0);
+}
+
+TEST_F(RasterTest, GroundLinesAreHiddenOnlyByNearerWalls) {
+  ras.SetWall(0, 130, 50, 130, false);
+  ras.FlatLine1(10, 140, 20, 140);  // in front of the wall
+  ras.FlatLine1(10, 120, 20, 120);  // behind it
+  ras.FlatLine1(60, 120, 70, 120);  // beside it
+  EXPECT_EQ(px(15, 140), 124);
+  EXPECT_EQ(px(15, 120), 0);
+  EXPECT_EQ(px(65, 120), 120);
+  ras.FlatLine(80, 110.4, 85, 110.4, 3);
+  EXPECT_EQ(px(82, 110), 3);
+}
+
+TEST_F(RasterTest, SteepGroundLineIsOnePixelPerColumn) {
+  ras.FlatLine1(10, 110, 12, 120);
+  EXPECT_EQ(painted(), 3);
+  EXPECT_EQ(px(10, 110), 110);
+  EXPECT_EQ(px(12, 120), 120);
+}
+
+TEST_F(RasterTest, ArchPostsStandOnlyAtTrueEnds) {
+  // Bar at row nearest(100 + 2 * (100 - 120) - 0.6) = 59 in colour 220, posts in colour 185.
+  ras.buf.C1 = false;
+  ras.buf.C2 = true;
+  ras.Arca(10, 120, 20, 120);
+  EXPECT_EQ(px(10, 59), 220);
+  EXPECT_EQ(px(15, 59), 220);
+  EXPECT_EQ(px(10, 60), 0);  // the moved end has no post
+  for (int y = 59; y <= 120; ++y) ASSERT_EQ(px(20, y), 185) << y;
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[20], 120);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 100);
+
+  // The post hides a ground line drawn after it in its column.
+  ras.FlatLine1(15, 110, 25, 110);
+  EXPECT_EQ(px(20, 110), 185);
+  EXPECT_EQ(px(22, 110), 110);
+}
+
+TEST_F(RasterTest, ArchEndFlagsFollowTheEndsWhenOrdered) {
+  ras.buf.C1 = false;  // the first end is the right one here
+  ras.buf.C2 = true;
+  ras.Arca(20, 120, 10, 120);
+  EXPECT_EQ(px(10, 100), 185);
+  EXPECT_EQ(px(20, 100), 0);
+}
+
+TEST_F(RasterTest, ModelPixelsLayerByPaletteOrder) {
+  ras.bbPutPixel(5, 5, 110);
+  EXPECT_EQ(px(5, 5), 235);
+  cg.bPutPixel(6, 6, 249);
+  ras.bbPutPixel(6, 6, 130);
+  ras.bbPutPixel(6, 6, 110);
+  EXPECT_EQ(px(6, 6), 249);
+  cg.bPutPixel(7, 7, 240);
+  ras.bbPutPixel(7, 7, 110);
+  EXPECT_EQ(px(7, 7), 240);  // a farther model point does not cover a nearer one
+  ras.bbPutPixel(7, 7, 124);
+  EXPECT_EQ(px(7, 7), 249);  // ground row 124 or more is the full colour
+  ras.bbPutPixel(-1, 7, 124);
+  ras.bbPutPixel(7, 200, 124);
+}
+
+TEST_F(RasterTest, ModelLinesStepOverRowsOrColumns) {
+  // Steep: rows 10..60 of column 50, ground row 108 + k / 5 on row k.
+  ras.GreatLine(50, 10, 110, 50, 60, 120);
+  EXPECT_EQ(px(50, 9), 0);
+  EXPECT_EQ(px(50, 10), 235);
+  EXPECT_EQ(px(50, 35), 240);
+  EXPECT_EQ(px(50, 60), 245);
+  EXPECT_EQ(px(50, 61), 0);
+  // Flat: columns 10..20 of row 50.
+  ras.GreatLine(10, 50, 110, 20, 50, 110);
+  for (int k = 10; k <= 20; ++k) ASSERT_EQ(px(k, 50), 235) << k;
+  EXPECT_EQ(px(21, 50), 0);
+  // Rows outside the frame are skipped, the rest drawn.
+  ras.GreatLine(100, -300, 150, 100, 500, 150);
+  for (int y = 0; y < 200; ++y) ASSERT_EQ(px(100, y), 249) << y;
+}
+
+TEST_F(RasterTest, NearerWallHidesModelLines) {
+  ras.SetWall(40, 160, 60, 160, false);
+  ras.GreatLine(50, 10, 150, 50, 60, 150);
+  ras.GreatLine(30, 20, 150, 70, 20, 150);
+  EXPECT_EQ(px(50, 30), 0);
+  EXPECT_EQ(px(50, 20), 0);
+  EXPECT_EQ(px(35, 20), 249);
+}
+
+}  // namespace

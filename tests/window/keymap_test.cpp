@@ -1,0 +1,95 @@
+// Host keys to DOS key codes: extended keys, control keys, Ctrl and Alt combinations.
+#include "pc/sdl/keymap.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace pc::sdl {
+namespace {
+
+SDL_Keysym keysym(SDL_Scancode sc, SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
+  SDL_Keysym k{};
+  k.scancode = sc;
+  k.sym = sym;
+  k.mod = mod;
+  return k;
+}
+
+struct KeyCase {
+  const char* name;
+  SDL_Keysym key;
+  bool has_text;
+  std::optional<DosKey> expected;
+};
+
+TEST(Keymap, KeyPressesBecomeDosCodes) {
+  const KeyCase cases[] = {
+      {"Up", keysym(SDL_SCANCODE_UP, SDLK_UP), false, DosKey{0, 72}},
+      {"Down", keysym(SDL_SCANCODE_DOWN, SDLK_DOWN), false, DosKey{0, 80}},
+      {"Left", keysym(SDL_SCANCODE_LEFT, SDLK_LEFT), false, DosKey{0, 75}},
+      {"Right", keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT), false, DosKey{0, 77}},
+      {"Home", keysym(SDL_SCANCODE_HOME, SDLK_HOME), false, DosKey{0, 71}},
+      {"End", keysym(SDL_SCANCODE_END, SDLK_END), false, DosKey{0, 79}},
+      {"PgUp", keysym(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), false, DosKey{0, 73}},
+      {"PgDn", keysym(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), false, DosKey{0, 81}},
+      {"Insert", keysym(SDL_SCANCODE_INSERT, SDLK_INSERT), false, DosKey{0, 82}},
+      {"Delete", keysym(SDL_SCANCODE_DELETE, SDLK_DELETE), false, DosKey{0, 83}},
+      {"Shift+Up is still Up", keysym(SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT), false, DosKey{0, 72}},
+      {"F1", keysym(SDL_SCANCODE_F1, SDLK_F1), false, DosKey{0, 59}},
+      {"F7", keysym(SDL_SCANCODE_F7, SDLK_F7), false, DosKey{0, 65}},
+      {"F10", keysym(SDL_SCANCODE_F10, SDLK_F10), false, DosKey{0, 68}},
+      {"F11", keysym(SDL_SCANCODE_F11, SDLK_F11), false, DosKey{0, 133}},
+      {"F12", keysym(SDL_SCANCODE_F12, SDLK_F12), false, DosKey{0, 134}},
+      {"Alt+F4", keysym(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT), false, DosKey{0, 107}},
+      {"Shift+F1", keysym(SDL_SCANCODE_F1, SDLK_F1, KMOD_RSHIFT), false, DosKey{0, 84}},
+      {"Ctrl+F1", keysym(SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL), false, DosKey{0, 94}},
+      {"Alt+F12", keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT), false, DosKey{0, 140}},
+      {"Enter", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false, DosKey{13, 28}},
+      {"keypad Enter", keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), false, DosKey{13, 28}},
+      {"Esc", keysym(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), false, DosKey{27, 1}},
+      {"Backspace", keysym(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), false, DosKey{8, 14}},
+      {"Tab", keysym(SDL_SCANCODE_TAB, SDLK_TAB), false, DosKey{9, 15}},
+      {"Shift+Tab", keysym(SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT), false, DosKey{0, 15}},
+      {"Space (its text is dropped)", keysym(SDL_SCANCODE_SPACE, SDLK_SPACE), true, DosKey{32, 57}},
+      {"Ctrl+A", keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), false, DosKey{1, 30}},
+      {"Ctrl+Z", keysym(SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL), false, DosKey{26, 44}},
+      {"Ctrl+C on a Cyrillic layout", keysym(SDL_SCANCODE_C, 0x441, KMOD_LCTRL), false, DosKey{3, 46}},
+      {"Ctrl+Q on AZERTY's A key", keysym(SDL_SCANCODE_A, SDLK_q, KMOD_LCTRL), false, DosKey{17, 16}},
+      {"Alt+X with its text", keysym(SDL_SCANCODE_X, SDLK_x, KMOD_LALT), true, DosKey{0, 45}},
+      {"Alt+1", keysym(SDL_SCANCODE_1, SDLK_1, KMOD_LALT), false, DosKey{0, 120}},
+      {"Alt+0", keysym(SDL_SCANCODE_0, SDLK_0, KMOD_LALT), false, DosKey{0, 129}},
+      {"AltGr+E types its text", keysym(SDL_SCANCODE_E, SDLK_e, KMOD_RALT), true, std::nullopt},
+      {"a types its text", keysym(SDL_SCANCODE_A, SDLK_a), true, std::nullopt},
+      {"Shift alone", keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), false, std::nullopt},
+      {"keypad 8 without Num Lock", keysym(SDL_SCANCODE_KP_8, SDLK_KP_8), false, DosKey{0, 72}},
+      {"keypad . without Num Lock", keysym(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), false, DosKey{0, 83}},
+      {"keypad 8 with Num Lock types 8", keysym(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto got = key_press_code(c.key, c.has_text);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
+    if (got) {
+      EXPECT_EQ(got->ch, c.expected->ch) << c.name;
+      EXPECT_EQ(got->scan, c.expected->scan) << c.name;
+    }
+  }
+}
+
+TEST(Keymap, AltEnterTogglesFullScreen) {
+  EXPECT_TRUE(is_fullscreen_toggle(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)));
+  EXPECT_TRUE(is_fullscreen_toggle(keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT)));
+  EXPECT_FALSE(is_fullscreen_toggle(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN)));
+  EXPECT_FALSE(is_fullscreen_toggle(keysym(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT)));
+}
+
+TEST(Keymap, XtScanCodesOfPhysicalKeys) {
+  const std::pair<SDL_Scancode, int> cases[] = {
+      {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_Q, 16},     {SDL_SCANCODE_M, 50},      {SDL_SCANCODE_1, 2},
+      {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_SPACE, 57}, {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_F13, 0},
+  };
+  for (const auto& [sc, scan] : cases) EXPECT_EQ(xt_scan(sc), scan) << SDL_GetScancodeName(sc);
+}
+
+}  // namespace
+}  // namespace pc::sdl

@@ -1,0 +1,319 @@
+// The real window under Xvfb: each video mode shown with its 4:3 aspect at integer scale with
+// black borders (after a resize and in full screen too), keys typed into the window arriving as
+// DOS codes, the pointer mapped onto the mouse driver with the cursor drawn over the picture but
+// not into video memory, and the two-step window close.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "x_session.h"
+
+namespace window_test {
+namespace {
+
+struct Rect {
+  int x, y, w, h;
+};
+
+struct Sample {
+  int x, y;
+  uint32_t rgb;
+  std::string what;
+};
+
+// A picture of four coloured quadrants (top left, top right, bottom left, bottom right) and,
+// optionally, a marker block in the top left corner of the frame.
+struct Quadrants {
+  int frame_w, frame_h;
+  uint32_t colour[4];
+  int marker_w = 0, marker_h = 0;
+  uint32_t marker = 0;
+};
+
+std::vector<Sample> quadrant_samples(const Rect& p, const Quadrants& q) {
+  std::vector<Sample> s;
+  const int bx = p.x + p.w / 2, by = p.y + p.h / 2;   // the quadrants meet at the picture's centre
+  const int qx = p.x + p.w / 4, qy = p.y + p.h / 4;   // a quarter in
+  const int rx = p.x + 3 * p.w / 4, ry = p.y + 3 * p.h / 4;
+  s.push_back({qx, qy, q.colour[0], "top left quadrant"});
+  s.push_back({rx, qy, q.colour[1], "top right quadrant"});
+  s.push_back({qx, ry, q.colour[2], "bottom left quadrant"});
+  s.push_back({rx, ry, q.colour[3], "bottom right quadrant"});
+  s.push_back({bx - 2, qy, q.colour[0], "left of the vertical split"});
+  s.push_back({bx + 1, qy, q.colour[1], "right of the vertical split"});
+  s.push_back({qx, by - 2, q.colour[0], "above the horizontal split"});
+  s.push_back({qx, by + 1, q.colour[2], "below the horizontal split"});
+  s.push_back({p.x + p.w - 2, p.y + 1, q.colour[1], "top right corner"});
+  s.push_back({p.x + 1, p.y + p.h - 2, q.colour[2], "bottom left corner"});
+  s.push_back({p.x + p.w - 2, p.y + p.h - 2, q.colour[3], "bottom right corner"});
+  if (q.marker_w > 0) {
+    const int mx = p.x + q.marker_w * p.w / q.frame_w, my = p.y + q.marker_h * p.h / q.frame_h;
+    s.push_back({p.x + 1, p.y + 1, q.marker, "marker at the top left corner"});
+    s.push_back({mx - 3, my - 3, q.marker, "inside the marker's bottom right corner"});
+    s.push_back({mx + 2, my - 3, q.colour[0], "right of the marker"});
+    s.push_back({mx - 3, my + 2, q.colour[0], "below the marker"});
+  } else {
+    s.push_back({p.x + 1, p.y + 1, q.colour[0], "top left corner"});
+  }
+  if (p.x >= 2) {
+    s.push_back({p.x - 2, by, 0, "left border"});
+    s.push_back({p.x + p.w + 1, by, 0, "right border"});
+  }
+  if (p.y >= 2) {
+    s.push_back({bx, p.y - 2, 0, "top border"});
+    s.push_back({bx, p.y + p.h + 1, 0, "bottom border"});
+  }
+  return s;
+}
+
+std::string hex(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", v);
+  return b;
+}
+
+// Captures the window until every sample shows its colour (a change may take a moment to reach
+// the screen), and reports the samples that never did.
+void expect_picture(const Probe& probe, int win_w, int win_h, const std::vector<Sample>& samples,
+                    const std::string& stage) {
+  std::string failures;
+  for (int attempt = 0; attempt < 15; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto c = probe.capture();
+    if (!c) {
+      failures = "no capture of the window";
+      continue;
+    }
+    if (c->width != win_w || c->height != win_h) {
+      failures = "capture is " + std::to_string(c->width) + "x" + std::to_string(c->height);
+      continue;
+    }
+    failures.clear();
+    for (const auto& s : samples) {
+      const uint32_t got = c->at(s.x, s.y);
+      if (got != s.rgb)
+        failures += "  " + s.what + " at (" + std::to_string(s.x) + "," + std::to_string(s.y) + "): " + hex(got) +
+                    ", expected " + hex(s.rgb) + "\n";
+    }
+    if (failures.empty()) return;
+  }
+  ADD_FAILURE() << stage << ":\n" << failures;
+}
+
+// Xvfb, a temporary directory and the probe in it; skips when Xvfb is not installed.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window tests";
+    for (const char* tool : {"xdotool", "import"})
+      ASSERT_TRUE(on_path(tool)) << tool << " is missing (Debian packages xdotool, imagemagick)";
+    std::string error;
+    ASSERT_TRUE(x_.start(error)) << error;
+  }
+
+  void start_probe(const std::vector<std::string>& args = {}) {
+    std::string error;
+    ASSERT_TRUE(probe_.start(x_, dir_.path(), args, error)) << error;
+  }
+
+  // Waits for the probe to end and returns its exit code (-1 if it did not end).
+  int exit_code(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    const auto code = probe_.process().wait_exit(timeout);
+    return code ? *code : -1;
+  }
+
+  XServer x_;
+  testing_support::TempDir dir_;
+  Probe probe_;
+};
+
+constexpr Quadrants kMode13{320, 200, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}, 32, 20, 0xFF00FF};
+constexpr Quadrants kVga640x480{640, 480, {0x0000AA, 0x00AA00, 0xAA0000, 0xFFFF55}, 64, 48, 0xFFFFFF};
+constexpr Quadrants kEga640x350{640, 350, {0x0000AA, 0x00AA00, 0xAA0000, 0xFFFF55}, 64, 48, 0xFFFFFF};
+constexpr Quadrants kText80x50{640, 400, {0xAA0000, 0x00AA00, 0xAA5500, 0x00AAAA}};
+
+TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
+  start_probe({"--no-cursor"});
+  const auto name = run_command({"xdotool", "getwindowname", probe_.window()});
+  EXPECT_NE(name.out.find("Kestrun window probe — проба"), std::string::npos) << name.out;
+  FullScreenGranter wm(x_.display());
+
+  // 640x480 window on a 1280x1024 screen: mode 13h at twice 320x240 fills it.
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  expect_picture(probe_, 640, 480, quadrant_samples({0, 0, 640, 480}, kMode13), "mode 13h in 640x480");
+
+  // 1000x700: three times 320x240 is too tall, so twice it is, centred. (Moved to the screen's
+  // corner first, so that all of it is on the screen and in the capture.)
+  probe_.xdotool({"windowmove", probe_.window(), "0", "0"});
+  probe_.xdotool({"windowsize", probe_.window(), "1000", "700"});
+  ASSERT_TRUE(probe_.wait_geometry(1000, 700));
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kMode13), "mode 13h in 1000x700");
+
+  probe_.key({"space"});
+  ASSERT_TRUE(probe_.wait_stage(2));
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kVga640x480), "640x480 in 1000x700");
+
+  // Alt+Enter asks for full screen; there 640x480 shows twice, with 32-pixel bars above and below.
+  probe_.key({"alt+Return"});
+  ASSERT_EQ(wm.serve(probe_.window()), std::optional<bool>(true)) << "Alt+Enter did not ask for full screen";
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kVga640x480), "640x480 full screen");
+
+  // 640x350 shows page 1 (page 0 is blank) stretched to 4:3 like the 640x480 picture.
+  probe_.key({"space"});
+  ASSERT_TRUE(probe_.wait_stage(3));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kEga640x350), "640x350 full screen");
+
+  // 80x50 text: 16 window pixels a column, 19.2 a row; a yellow full block at column 60, row 40.
+  probe_.key({"space"});
+  ASSERT_TRUE(probe_.wait_stage(4));
+  auto text = quadrant_samples({0, 32, 1280, 960}, kText80x50);
+  text.push_back({968, 809, 0xFFFF55, "full block at column 60, row 40"});
+  text.push_back({952, 809, 0x00AAAA, "column 59, row 40"});
+  text.push_back({968, 790, 0x00AAAA, "column 60, row 39"});
+  expect_picture(probe_, 1280, 1024, text, "80x50 text full screen");
+
+  // Alt+Enter again leaves full screen: back to 1000x700, the text picture once, centred.
+  probe_.key({"alt+Return"});
+  ASSERT_EQ(wm.serve(probe_.window()), std::optional<bool>(false)) << "Alt+Enter did not leave full screen";
+  ASSERT_TRUE(probe_.wait_geometry(1000, 700));
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kText80x50), "80x50 text in 1000x700");
+
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  // The three Spaces and the Esc reached the program; Alt+Enter did not.
+  EXPECT_EQ(probe_.read("keys.bin"), "   \x1b");
+}
+
+TEST_F(WindowTest, TypedKeysArriveAsDosCodes) {
+  start_probe();
+  probe_.type("aZ1.");
+  probe_.key({"Return", "Tab", "BackSpace", "Up", "Down", "Left", "Right", "Home", "End", "Prior", "Next",
+              "Insert", "Delete", "F1", "F10", "F11", "F12", "ctrl+c", "ctrl+z", "alt+x", "shift+F1"});
+  probe_.type("жЖё");
+  const std::string expected = std::string("aZ1.\r\t\b") +
+                               std::string("\0H\0P\0K\0M\0G\0O\0I\0Q\0R\0S", 20) +  // Up..Delete
+                               std::string("\0;\0D\0\x85\0\x86", 8) +              // F1 F10 F11 F12
+                               "\x03\x1a" + std::string("\0-\0T", 4) +             // ^C ^Z Alt+X Shift+F1
+                               "\xa6\x86\xf1";                                     // жЖё in code page 866
+  ASSERT_TRUE(probe_.wait_size("keys.bin", expected.size())) << "keys so far: " << probe_.read("keys.bin").size();
+  EXPECT_EQ(probe_.read("keys.bin"), expected);
+
+  // Held for 1.5 s: the PC repeats after about 0.5 s about 10 times a second; the host's own
+  // repeats (the X server's, 25 a second) are not passed on.
+  const size_t before = probe_.read("keys.bin").size();
+  probe_.xdotool({"keydown", "b"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  probe_.xdotool({"keyup", "b"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string held = probe_.read("keys.bin").substr(before);
+  EXPECT_EQ(held.find_first_not_of('b'), std::string::npos) << held;
+  EXPECT_GE(held.size(), 6u);
+  EXPECT_LE(held.size(), 16u);
+
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// The lines the probe wrote for each 'm': "x y buttons memory".
+std::vector<std::string> mouse_lines(const Probe& probe) {
+  std::vector<std::string> out;
+  std::istringstream in(probe.read("mouse.txt"));
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST_F(WindowTest, PointerFeedsTheMouseDriverAndTheCursorIsDrawnOverThePicture) {
+  start_probe();
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  const std::string& w = probe_.window();
+  // Mode 13h filling 640x480: window (200, 100) is driver x 200 (640 across), y 100*200/480 = 41;
+  // the video byte there (pixel 100, 41) stays the red quadrant's 1 under the cursor.
+  probe_.xdotool({"mousemove", "--window", w, "200", "100"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  probe_.key({"m"});
+  probe_.xdotool({"mousedown", "1"});
+  probe_.key({"m"});
+  probe_.xdotool({"mouseup", "1"});
+  probe_.key({"m"});
+  probe_.xdotool({"mousedown", "3"});
+  probe_.key({"m"});
+  probe_.xdotool({"mouseup", "3"});
+  ASSERT_TRUE(probe_.wait_size("mouse.txt", 4 * 11));
+  EXPECT_EQ(mouse_lines(probe_), (std::vector<std::string>{"200 41 0 1", "200 41 1 1", "200 41 0 1", "200 41 2 1"}));
+
+  // The arrow's tip at pixel (100, 41), its white inside three rows down; red around it. One
+  // pixel is 2 window pixels across and 2.4 down.
+  expect_picture(probe_, 640, 480,
+                 {{201, 99, 0x000000, "arrow tip at pixel (100, 41)"},
+                  {203, 106, 0xFFFFFF, "inside the arrow at pixel (101, 44)"},
+                  {221, 106, 0xFF0000, "red right of the arrow at pixel (110, 44)"},
+                  {197, 99, 0xFF0000, "red left of the tip at pixel (98, 41)"}},
+                 "cursor in mode 13h");
+
+  // 1000x700: the picture is 640x480 at (180, 110). Its centre is driver (320, 100) over the
+  // bottom right quadrant; the border clamps to (0, 0), over the marker.
+  probe_.xdotool({"windowsize", w, "1000", "700"});
+  ASSERT_TRUE(probe_.wait_geometry(1000, 700));
+  probe_.xdotool({"mousemove", "--window", w, "500", "350"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  probe_.key({"m"});
+  probe_.xdotool({"mousemove", "--window", w, "50", "20"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  probe_.key({"m"});
+  ASSERT_TRUE(probe_.wait_size("mouse.txt", 4 * 11 + 12 + 8));
+  const auto lines = mouse_lines(probe_);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "320 100 0 4");
+  EXPECT_EQ(lines[5], "0 0 0 5");
+
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// Asks the window to close the way a window manager's close button does.
+void request_close(const std::string& display, const std::string& window) {
+  Display* d = XOpenDisplay(display.c_str());
+  ASSERT_NE(d, nullptr);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(window);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  XFlush(d);
+  XCloseDisplay(d);
+}
+
+TEST_F(WindowTest, ClosingTheWindowSendsAltF4AndASecondCloseSoonAfterEndsTheProgram) {
+  start_probe({"--keep-on-alt-f4"});
+  const std::string alt_f4("\0k", 2);
+  request_close(x_.display(), probe_.window());
+  ASSERT_TRUE(probe_.wait_size("keys.bin", 2));
+  EXPECT_EQ(probe_.read("keys.bin"), alt_f4);
+
+  // More than 2 s later a close request is a new first one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+  EXPECT_TRUE(probe_.process().running());
+  request_close(x_.display(), probe_.window());
+  ASSERT_TRUE(probe_.wait_size("keys.bin", 4));
+  EXPECT_EQ(probe_.read("keys.bin"), alt_f4 + alt_f4);
+  EXPECT_TRUE(probe_.process().running());
+
+  // And one right after it ends the program with exit code 0.
+  request_close(x_.display(), probe_.window());
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  EXPECT_EQ(probe_.read("keys.bin"), alt_f4 + alt_f4);
+}
+
+}  // namespace
+}  // namespace window_test

@@ -1,0 +1,339 @@
+// Xvfb, child processes, the probe's window, xdotool input and window captures (x_session.h).
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace window_test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> c_argv(const std::vector<std::string>& argv) {
+  std::vector<char*> out;
+  for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+// In the child after fork: only async-signal-safe calls until exec.
+[[noreturn]] void exec_child(const std::vector<char*>& argv, int out_fd, int keep_fd) {
+  if (out_fd >= 0) {
+    dup2(out_fd, 1);
+    dup2(out_fd, 2);
+  }
+  const int null_fd = open("/dev/null", O_RDONLY);
+  if (null_fd >= 0) dup2(null_fd, 0);
+  for (int fd = 3; fd < 1024; ++fd)
+    if (fd != keep_fd) close(fd);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+Process::Process(const Spec& spec) {
+  const auto argv = c_argv(spec.argv);
+  const int log_fd = open(spec.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  // Everything the child needs is prepared before fork.
+  std::vector<std::pair<std::string, std::string>> env = spec.env;
+  const std::string cwd = spec.cwd.string();
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    exec_child(argv, log_fd, spec.keep_fd);
+  }
+  if (log_fd >= 0) close(log_fd);
+}
+
+Process::~Process() {
+  if (pid_ <= 0 || code_) return;
+  kill(pid_, SIGTERM);
+  if (!wait_exit(2s)) {
+    kill(pid_, SIGKILL);
+    reap(true);
+  }
+}
+
+bool Process::reap(bool block) {
+  if (code_) return true;
+  int status = 0;
+  const pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (r != pid_) return false;
+  code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+bool Process::running() { return pid_ > 0 && !reap(false); }
+
+std::optional<int> Process::wait_exit(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return std::nullopt;
+  const auto end = Clock::now() + timeout;
+  while (!reap(false)) {
+    if (Clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(20ms);
+  }
+  return code_;
+}
+
+CommandResult run_command(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const auto args = c_argv(argv);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    const int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0) dup2(null_fd, 0);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  CommandResult result;
+  const auto end = Clock::now() + timeout;
+  bool timed_out = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) {
+      timed_out = true;
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    result.out.append(buf, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (timed_out) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.code = !timed_out && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+bool XServer::start(std::string& error) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = "pipe failed";
+    return false;
+  }
+  Process::Spec spec;
+  spec.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset"};
+  spec.log = std::filesystem::temp_directory_path() / "kestrun-window-xvfb.log";
+  spec.keep_fd = fds[1];
+  process_.emplace(spec);
+  close(fds[1]);
+  // Xvfb writes the display number once it accepts connections.
+  std::string number;
+  const auto end = Clock::now() + 15s;
+  while (number.find('\n') == std::string::npos && Clock::now() < end) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[32];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    number.append(buf, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (number.find('\n') == std::string::npos) {
+    error = "Xvfb did not start (see " + spec.log.string() + ")";
+    return false;
+  }
+  display_ = ":" + number.substr(0, number.find('\n'));
+  setenv("DISPLAY", display_.c_str(), 1);
+  return true;
+}
+
+bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  std::string& error) {
+  dir_ = dir;
+  Process::Spec spec;
+  spec.argv = {KESTRUN_WINDOW_PROBE};
+  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+  spec.cwd = dir;
+  spec.env = {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+  spec.log = dir / "probe.log";
+  process_.emplace(spec);
+  const auto end = Clock::now() + 15s;
+  while (window_.empty()) {
+    if (!process_->running()) {
+      error = "the probe ended before its window appeared: " + log();
+      return false;
+    }
+    if (Clock::now() >= end) {
+      error = "no window named 'Kestrun window probe' appeared";
+      return false;
+    }
+    const auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "Kestrun window probe"}, 5s);
+    std::istringstream lines(found.out);
+    std::getline(lines, window_);
+    if (window_.empty()) std::this_thread::sleep_for(100ms);
+  }
+  run_command({"xdotool", "windowfocus", window_});
+  if (!wait_stage(1)) {
+    error = "the probe did not show its first stage: " + log();
+    return false;
+  }
+  return true;
+}
+
+std::string Probe::log() const { return read("probe.log"); }
+
+std::optional<Geometry> Probe::geometry() const {
+  const auto r = run_command({"xdotool", "getwindowgeometry", "--shell", window_});
+  if (r.code != 0) return std::nullopt;
+  Geometry g;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) g.width = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) g.height = std::atoi(line.c_str() + 7);
+  }
+  return g;
+}
+
+bool Probe::wait_geometry(int w, int h, std::chrono::milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  do {
+    const auto g = geometry();
+    if (g && g->width == w && g->height == h) return true;
+    std::this_thread::sleep_for(50ms);
+  } while (Clock::now() < end);
+  return false;
+}
+
+std::optional<Capture> Probe::capture() const {
+  const auto file = dir_ / "capture.png";
+  std::filesystem::remove(file);
+  if (run_command({"import", "-window", window_, "png:" + file.string()}).code != 0) return std::nullopt;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
+  Capture c;
+  c.width = static_cast<int>(image.width);
+  c.height = static_cast<int>(image.height);
+  c.pixels.resize(static_cast<size_t>(c.width) * c.height);
+  for (size_t i = 0; i < c.pixels.size(); ++i)
+    c.pixels[i] = static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+  return c;
+}
+
+void Probe::xdotool(std::vector<std::string> args) const {
+  args.insert(args.begin(), "xdotool");
+  run_command(args);
+}
+
+void Probe::key(const std::vector<std::string>& keys) const {
+  std::vector<std::string> args = {"key", "--delay", "40"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  xdotool(args);
+}
+
+void Probe::type(const std::string& utf8) const { xdotool({"type", "--delay", "40", utf8}); }
+
+std::string Probe::read(const std::string& name) const {
+  std::ifstream in(dir_ / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Probe::wait_size(const std::string& name, size_t size, std::chrono::milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  while (read(name).size() < size) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(30ms);
+  }
+  return true;
+}
+
+bool Probe::wait_stage(int stage, std::chrono::milliseconds timeout) const {
+  const std::string want = std::to_string(stage) + "\n";
+  const auto end = Clock::now() + timeout;
+  while (read("stage.txt") != want) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(30ms);
+  }
+  return true;
+}
+
+FullScreenGranter::FullScreenGranter(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  display_ = d;
+  if (!d) return;
+  // Requests to the window manager are sent to the root window with this mask.
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+}
+
+FullScreenGranter::~FullScreenGranter() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+std::optional<bool> FullScreenGranter::serve(const std::string& window, std::chrono::milliseconds timeout) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return std::nullopt;
+  const Window w = std::stoul(window);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end) {
+    if (XPending(d) == 0) {
+      std::this_thread::sleep_for(10ms);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type != ClientMessage || e.xclient.window != w || e.xclient.message_type != state) continue;
+    const long action = e.xclient.data.l[0];  // 0 remove, 1 add, 2 toggle
+    if (static_cast<Atom>(e.xclient.data.l[1]) != fullscreen && static_cast<Atom>(e.xclient.data.l[2]) != fullscreen)
+      continue;
+    const bool enter = action == 1 || (action == 2 && saved_w_ == 0);
+    if (enter) {
+      Window root;
+      unsigned border, depth;
+      XGetGeometry(d, w, &root, &saved_x_, &saved_y_, &saved_w_, &saved_h_, &border, &depth);
+      const Screen* screen = DefaultScreenOfDisplay(d);
+      XMoveResizeWindow(d, w, 0, 0, static_cast<unsigned>(screen->width), static_cast<unsigned>(screen->height));
+      XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullscreen),
+                      1);
+    } else {
+      if (saved_w_ != 0) XMoveResizeWindow(d, w, saved_x_, saved_y_, saved_w_, saved_h_);
+      saved_w_ = 0;
+      XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+    }
+    XSync(d, False);
+    return enter;
+  }
+  return std::nullopt;
+}
+
+}  // namespace window_test

@@ -1,0 +1,92 @@
+// fontsheet OUT.png: one picture of every glyph, labelled with its code page 866 code in hex, so
+// the fonts (above all the Cyrillic letters of the stroke font) can be checked by eye. The top
+// half shows the 8x8 text-mode font in a 16x16 grid and the stroke font at size 4; the bottom
+// half the stroke font at size 7 and two sample lines.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "graph/graph.h"
+#include "graph/stroke_font.h"
+#include "pc/glyphs.h"
+#include "pc/headless/headless_backend.h"
+#include "text/cp866.h"
+
+namespace {
+
+using namespace text::literals;
+
+// Draws one 8x8 glyph with its top-left corner at (x, y).
+void glyph8x8(graph::Graph& g, int x, int y, uint8_t code, int color) {
+  const auto font = pc::glyphs8x8();
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col)
+      if (font[static_cast<size_t>(code) * 8 + static_cast<size_t>(row)] & (0x80 >> col))
+        g.putpixel(x + col, y + row, color);
+}
+
+void hex8x8(graph::Graph& g, int x, int y, int code, int color) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  glyph8x8(g, x, y, static_cast<uint8_t>(kHex[code >> 4]), color);
+  glyph8x8(g, x + 8, y, static_cast<uint8_t>(kHex[code & 15]), color);
+}
+
+// Rows 0x20.. 0xFF of the stroke font at `size`, one row of 16 codes every `pitch` pixels.
+void stroke_rows(graph::Graph& g, int top, int pitch, int size, int glyph_x) {
+  g.settextstyle(graph::SmallFont, graph::HorizDir, size);
+  g.settextjustify(graph::LeftText, graph::TopText);
+  for (int code = 0x20; code < 0x100; ++code) {
+    const int x = (code & 15) * 40, y = top + ((code - 0x20) >> 4) * pitch;
+    const bool present = graph::font::glyphs()[static_cast<size_t>(code)].present;
+    hex8x8(g, x + 1, y + 2, code, present ? graph::LightGray : graph::DarkGray);
+    if (!present) continue;
+    const char ch = static_cast<char>(code);
+    // The advance as a thin line under the glyph shows what textwidth reports.
+    g.setcolor(graph::Blue);
+    g.line(x + glyph_x, y + pitch - 3, x + glyph_x + g.textwidth({&ch, 1}) - 1, y + pitch - 3);
+    g.setcolor(graph::White);
+    g.outtextxy(x + glyph_x, y + 2, {&ch, 1});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fontsheet OUT.png\n");
+    return 2;
+  }
+  const auto pc = pc::headless::make_test_pc(std::filesystem::temp_directory_path());
+  if (!pc) {
+    std::fprintf(stderr, "fontsheet: no headless PC\n");
+    return 1;
+  }
+  graph::Graph g(*pc);
+  g.initgraph(graph::VgaHi);
+
+  for (int code = 0; code < 256; ++code) {
+    const int x = (code & 15) * 40, y = (code >> 4) * 13 + 1;
+    hex8x8(g, x + 2, y, code, graph::LightGray);
+    glyph8x8(g, x + 22, y, static_cast<uint8_t>(code), graph::Yellow);
+  }
+  stroke_rows(g, 212, 19, 4, 19);
+  pc::RgbFrame sheet = pc->render();
+
+  g.cleardevice();
+  stroke_rows(g, 0, 30, 7, 18);
+  g.setcolor(graph::Yellow);
+  g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
+  g.outtextxy(4, 426, "Кнопки A - Z (или G - B) предназначены для переключения ЁЙёй 0123456789"_cp);
+  g.settextstyle(graph::SmallFont, graph::HorizDir, 7);
+  g.outtextxy(4, 444, "Управление: Вы не справились с управлением! Quick fox"_cp);
+  const pc::RgbFrame second = pc->render();
+  g.closegraph();
+
+  sheet.height += second.height;
+  sheet.pixels.insert(sheet.pixels.end(), second.pixels.begin(), second.pixels.end());
+  if (!pc::headless::save_png(sheet, argv[1])) {
+    std::fprintf(stderr, "fontsheet: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,153 @@
+// rctool build SRC OUT: compiles a readable track, model set or object list source into the
+// game's binary file. The first line of the source says which it is. A source with a mistake
+// gives a message naming its line and writes nothing.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "files.h"
+#include "model_source.h"
+#include "models/byte_stream.h"
+#include "object_source.h"
+#include "source.h"
+#include "text/cp866.h"
+#include "track_source.h"
+
+namespace rctool {
+
+namespace {
+
+int report(const std::string& src, const SourceError& e) {
+  if (e.line > 0)
+    std::fprintf(stderr, "%s:%d: error: %s\n", src.c_str(), e.line, e.message.c_str());
+  else
+    std::fprintf(stderr, "%s: error: %s\n", src.c_str(), e.message.c_str());
+  return 1;
+}
+
+bool read_source(const std::string& path, std::vector<SourceLine>& lines, SourceError& error) {
+  const auto bytes = read_host_file(path);
+  if (!bytes) {
+    error = {0, "cannot open the source"};
+    return false;
+  }
+  if (bytes->size() >= models::kMaxFileRead) {
+    error = {0, "the source is too large"};
+    return false;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (!split_source(text, lines, error)) return false;
+  if (lines.empty()) {
+    error = {0, "the source is empty (its first line says track, modelset or objects)"};
+    return false;
+  }
+  return true;
+}
+
+void warn_extension(const std::string& out, const char* expected) {
+  if (extension_of(out) != expected)
+    std::fprintf(stderr, "rctool build: warning: %s is not named *%s; the game looks for that extension\n",
+                 out.c_str(), expected);
+}
+
+bool write_out(const std::string& out, const std::vector<uint8_t>& bytes) {
+  if (write_host_file(out, bytes)) return true;
+  std::fprintf(stderr, "rctool build: cannot write %s\n", out.c_str());
+  return false;
+}
+
+int build_track(const std::string& src, const std::string& out, const std::vector<SourceLine>& lines) {
+  TrackSource t;
+  SourceError error;
+  t.track.name = HostFile(out).name;  // the record block stores the name the menu would use
+  if (!parse_track(lines, t, error)) return report(src, error);
+  for (const std::string& w : t.warnings) std::fprintf(stderr, "%s: warning: %s\n", src.c_str(), w.c_str());
+  warn_extension(out, ".rc");
+  const std::vector<uint8_t> bytes = t.old_format
+                                         ? kestrun::encode_track_geometry(t.track)
+                                         : kestrun::encode_track(t.track, t.record ? &*t.record : nullptr);
+  if (!write_out(out, bytes)) return 2;
+  std::printf("%s: track, %u segments, %s%s, %zu bytes\n", out.c_str(), t.track.col,
+              t.old_format ? "old format" : "current format", t.record ? ", with a record" : "",
+              bytes.size());
+  return 0;
+}
+
+int build_models(const std::string& src, const std::string& out, const std::vector<SourceLine>& lines) {
+  models::TMap map;
+  SourceError error;
+  if (!parse_models(lines, map, error)) return report(src, error);
+  warn_extension(out, ".d3d");
+  const std::vector<uint8_t> bytes = models::encode_map(map);
+  if (!write_out(out, bytes)) return 2;
+  std::printf("%s: model set, %u models, %zu bytes\n", out.c_str(), map.Count, bytes.size());
+  return 0;
+}
+
+// Names of the models in a model set given by an object list: a ".D3D" file or a model set source,
+// relative to the object list's own source.
+bool load_model_names(const std::string& src, const std::string& file, std::vector<std::string>& names,
+                      std::string& why) {
+  const std::filesystem::path base = std::filesystem::path(src).parent_path();
+  const std::string path = (base / file).string();
+  models::TMap map;
+  if (extension_of(path) == ".d3d") {
+    const auto bytes = read_host_file(path);
+    if (!bytes) {
+      why = "cannot open it";
+      return false;
+    }
+    if (!models::decode_map(*bytes, map)) {
+      why = "it holds no usable model set";
+      return false;
+    }
+  } else {
+    std::vector<SourceLine> lines;
+    SourceError error;
+    if (!read_source(path, lines, error) || !parse_models(lines, map, error)) {
+      why = error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.message : error.message;
+      return false;
+    }
+  }
+  names.clear();
+  for (int i = 0; i < map.Count; ++i) names.push_back(map.Models[i].Name);
+  return true;
+}
+
+int build_objects(const std::string& src, const std::string& out, const std::vector<SourceLine>& lines) {
+  ObjectSource o;
+  SourceError error;
+  const ModelNamesLoader loader = [&src](const std::string& file, std::vector<std::string>& names,
+                                         std::string& why) {
+    return load_model_names(src, file, names, why);
+  };
+  if (!parse_objects(lines, loader, o, error)) return report(src, error);
+  warn_extension(out, ".rcm");
+  const std::vector<uint8_t> bytes = kestrun::encode_objects(o.objects, o.colour);
+  if (!write_out(out, bytes)) return 2;
+  std::printf("%s: object list, %u objects, %zu bytes\n", out.c_str(), o.objects.Count, bytes.size());
+  return 0;
+}
+
+}  // namespace
+
+int cmd_build(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fputs("usage: rctool build SOURCE OUTPUT\n", stderr);
+    return 2;
+  }
+  const std::string& src = args[0];
+  const std::string& out = args[1];
+  std::vector<SourceLine> lines;
+  SourceError error;
+  if (!read_source(src, lines, error)) return report(src, error);
+  const std::string& kind = lines[0].words[0].text;
+  if (kind == "track") return build_track(src, out, lines);
+  if (kind == "modelset") return build_models(src, out, lines);
+  if (kind == "objects") return build_objects(src, out, lines);
+  return report(src, {lines[0].number, "unknown source kind '" + kind + "' (track, modelset or objects)"});
+}
+
+}  // namespace rctool

@@ -1,0 +1,22 @@
+// The readable dumps behind `rctool info`, one per file kind. Each prints to stdout and returns
+// the exit code: 0 when the game would use the file as it is, 1 when it would refuse or ignore it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rctool {
+
+struct InfoOptions {
+  bool brief = false;  // leave out the lists of segments, models' segments and objects
+};
+
+int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);
+int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);
+int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);
+
+// Text of the file (code page 866) for the terminal, with control characters shown as \xNN.
+std::string printable(const std::string& cp866);
+
+}  // namespace rctool

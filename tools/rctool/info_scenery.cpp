@@ -1,0 +1,97 @@
+// rctool info on the scenery files: a model set (.D3D) with its models and segments, and an
+// object list (.RCM) with its objects and colour, each with the verdict of the game's readers.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "files.h"
+#include "info.h"
+#include "kestrun/objects.h"
+#include "models/byte_stream.h"
+#include "models/models.h"
+
+namespace rctool {
+
+int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
+  std::printf("%s: model set, %zu bytes\n", path.c_str(), bytes.size());
+  models::ByteReader in(bytes);
+  const uint8_t count = in.byte();
+  std::printf("models: %u\n", count);
+  const int listed = std::min<int>(count, models::kMaxModels);
+  for (int m = 1; m <= listed && !in.overran(); ++m) {
+    const uint8_t stored_length = in.byte();
+    const int length = std::min<int>(stored_length, models::kMaxNameLength);
+    std::string name;
+    for (int i = 0; i < length; ++i) name.push_back(static_cast<char>(in.byte() ^ models::NameMask));
+    const uint8_t lines = in.byte();
+    std::printf("  model %d: \"%s\", %u segments%s%s\n", m, printable(name).c_str(), lines,
+                stored_length > models::kMaxNameLength ? " (name length above 16: read as 16)" : "",
+                lines > models::kMaxLines ? " (more than 30: only the first 30 are kept)" : "");
+    for (int i = 1; i <= lines; ++i) {
+      const models::T3DPoint p{in.byte(), in.byte(), in.byte()};
+      if (!options.brief && i <= models::kMaxLines)
+        std::printf("    %2d (%d, %d, %d) - (%d, %d, %d)\n", i, p.x0(), p.y0(), p.z0(), p.x1(), p.y1(),
+                    p.z1());
+    }
+  }
+  if (in.overran())
+    std::puts("note: the file ends inside a model record");
+  else if (count <= models::kMaxModels && !in.rest().empty())
+    std::printf("note: %zu bytes after the last model are not read\n", in.rest().size());
+  models::TMap map;
+  if (models::decode_map(bytes, map)) {
+    std::printf("readers: a usable set of %u models (the game draws scenery from it, the editor opens it)\n",
+                map.Count);
+    return 0;
+  }
+  const char* why = count == 0                   ? "it holds no model"
+                    : count > models::kMaxModels ? "it claims more than 10 models"
+                    : in.overran()               ? "the file ends early"
+                                                 : "rejected by the reader";
+  std::printf("readers: not usable (%s); the track has no scenery\n", why);
+  return 1;
+}
+
+int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
+  std::printf("%s: object list, %zu bytes\n", path.c_str(), bytes.size());
+  models::ByteReader in(bytes);
+  const uint8_t count = in.byte();
+  std::printf("objects: %u\n", count);
+  unsigned highest = 0;
+  for (unsigned k = 1; k <= count; ++k) {
+    const uint8_t index = in.byte();
+    const int16_t x = in.integer(), y = in.integer();
+    const uint8_t a = in.byte();
+    highest = std::max<unsigned>(highest, index);
+    if (!options.brief) std::printf("  %3u model %u at (%d, %d), heading %u\n", k, index, x, y, a);
+  }
+  const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
+  std::printf("colour: (%u, %u, %u)%s\n", r, g, b, (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
+  if (in.overran()) std::puts("note: the file ends early");
+
+  // The object list is judged against the model set beside it, as the race loads them together.
+  const HostFile f(path);
+  const std::string d3d = kestrun::D3D(f.name);
+  models::TMap map;
+  const bool has_map = models::ReadMap(f.dos, d3d, map);
+  kestrun::TObjects objects;
+  std::array<uint8_t, 3> colour{};
+  const bool ok = kestrun::decode_objects(bytes, has_map ? map.Count : 255, objects, colour);
+  if (!has_map) {
+    std::printf("race: no usable model set %s beside it, so no scenery%s\n", d3d.c_str(),
+                ok ? "" : "; the list would be refused anyway (it ends early or names model 0)");
+    return 1;
+  }
+  if (!ok) {
+    std::printf("race: refuses the scenery: %s\n", in.overran() ? "the list ends early"
+                                                   : highest > map.Count
+                                                       ? "an object names a model the set lacks"
+                                                       : "an object names model 0");
+    return 1;
+  }
+  std::printf("race: draws the scenery with %s (%u models)\n", d3d.c_str(), map.Count);
+  return 0;
+}
+
+}  // namespace rctool

@@ -1,0 +1,242 @@
+// rctool info on a track file: every field as stored, the record block decoded and checked, the
+// race loader's verdict with its reason, and whether the track can be driven from start to finish.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "files.h"
+#include "info.h"
+#include "kestrun/busobj.h"
+#include "kestrun/objects.h"
+#include "kestrun/records.h"
+#include "kestrun/track.h"
+#include "models/byte_stream.h"
+#include "reach.h"
+
+namespace rctool {
+
+namespace {
+
+using kestrun::Lines;
+using kestrun::SegmentKind;
+
+const char* kind_name(SegmentKind k) {
+  switch (k) {
+    case SegmentKind::Ground:
+      return "ground line";
+    case SegmentKind::LowWall:
+      return "low wall";
+    case SegmentKind::HighWall:
+      return "high wall";
+    case SegmentKind::Arch:
+      return "arch";
+  }
+  return "?";
+}
+
+std::string two_digits(unsigned v) {
+  return (v < 10 ? "0" : "") + std::to_string(v);
+}
+
+// Walks the record block after the "R" marker, printing each field; the reason it is rejected,
+// or nothing when it is valid.
+std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions& options) {
+  namespace keys = kestrun::record_keys;
+  const uint16_t T = in.word();
+  std::printf("  time: %u s", T);
+  if (T >= 1) std::printf(" (%s.%s)", two_digits(T / 60).c_str(), two_digits(T % 60).c_str());
+  std::puts("");
+  const uint8_t c1 = in.byte(), c2 = in.byte();
+  const uint8_t e1 = kestrun::first_check_byte(T), e2 = kestrun::second_check_byte(T);
+  std::printf("  check bytes: %u and %u (time %u gives %u and %u)\n", c1, c2, T, e1, e2);
+  if (c1 != e1) return "the first check byte does not match the time";
+  if (c2 != e2) return "the second check byte does not match the time";
+  const uint8_t n = in.byte();
+  if (n > kestrun::kMaxRecordName) {
+    std::printf("  name length: %u\n", n);
+    return "the holder's name is longer than 15 characters";
+  }
+  std::string name;
+  for (int i = 1; i <= n; ++i) name.push_back(static_cast<char>((in.byte() + keys::K1 - i) & 0xFF));
+  std::printf("  holder: \"%s\"\n", printable(name).c_str());
+  const uint8_t bus = in.byte();
+  std::printf("  bus: %u (%s)\n", bus, printable(std::string(kestrun::bus_name(bus))).c_str());
+  if (bus > kestrun::kMaxRecordBus) return "the bus number is above 4";
+  if (T < 1 || T > kestrun::kMaxRecordTime) return "the time is outside 1..2000 s";
+  const bool ended_before = in.overran();
+  std::printf("  path: %u positions (seconds 1..%u)\n", T - 1, T - 1);
+  for (unsigned s = 1; s < T; ++s) {
+    const uint16_t x = in.word(), y = in.word();
+    if (!options.brief) std::printf("    %4u s: (%.2f, %.2f)\n", s, x / 6.0, y / 6.0);
+  }
+  if (!ended_before && in.overran())
+    std::puts("  note: the file ends inside the path; the missing bytes read as 26");
+  std::string stored;
+  for (const uint8_t b : in.rest()) stored.push_back(static_cast<char>((b + keys::K2) & 0xFF));
+  std::printf("  stored track name: \"%s\" (not read by the game)\n", printable(stored).c_str());
+  return std::nullopt;
+}
+
+// The race loader's first refusal, following its steps; nothing when it would load the track.
+std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
+  models::ByteReader in(bytes);
+  const uint16_t n = in.word();
+  if (n > kestrun::kMaxSegments) return "it holds " + std::to_string(n) + " segments, more than 3000";
+  for (unsigned i = 1; i <= n; ++i) {
+    const uint16_t x1 = in.word(), y1 = in.word(), x2 = in.word(), y2 = in.word();
+    if ((x1 & kestrun::kCoordinateBits) > 9999 || y1 > 9999 || x2 > 9999 || y2 > 9999)
+      return "segment " + std::to_string(i) + " has a coordinate above 9999";
+  }
+  if (in.integer() > 9999) return "the start x is above 9999";
+  if (in.integer() > 9999) return "the start y is above 9999";
+  in.byte();
+  for (const char* corner : {"x1", "y1", "x2", "y2"})
+    if (in.word() > 9999) return std::string("the finish ") + corner + " is above 9999";
+  return std::nullopt;
+}
+
+void drivability(const kestrun::Track& t) {
+  const bool on_field = t.startx >= 0 && t.starty >= 0 && t.startx <= 9999 && t.starty <= 9999;
+  if (!on_field) {
+    std::puts("  problem: the start is outside the field; the bus crashes at once");
+    return;
+  }
+  const Lines& f = t.tpr;
+  const auto inside = [](double v, double a, double b) { return (a <= v && v <= b) || (b <= v && v <= a); };
+  if (inside(t.startx, f.X1, f.X2) && inside(t.starty, f.Y1, f.Y2))
+    std::puts("  problem: the start is inside the finish rectangle; the race ends at once");
+  if (near_any_solid(t, t.startx, t.starty))
+    std::puts("  problem: the start is within a metre of a solid segment; the bus crashes at once");
+  const double ahead = clear_ahead(t, 500);
+  if (ahead >= 500)
+    std::puts("  straight ahead from the start: clear for 500 m or more");
+  else
+    std::printf("  straight ahead from the start: clear for %.1f m%s\n", ahead,
+                ahead < 30 ? " (problem: the start does not head along the corridor)" : "");
+  const Reach r = finish_reachable(t);
+  std::printf("  finish reachable from the start: %s (searched on a %.0f m grid)\n",
+              r.reachable ? "yes" : "NO", r.cell);
+}
+
+void scenery(const std::string& path, kestrun::Track track) {
+  const HostFile f(path);
+  const std::string d3d = kestrun::D3D(f.name), rcm = kestrun::RCM(f.name);
+  const bool has_d3d = f.dos.exists(d3d), has_rcm = f.dos.exists(rcm);
+  if (!has_d3d && !has_rcm) {
+    std::printf("scenery: none (no %s, no %s)\n", d3d.c_str(), rcm.c_str());
+    return;
+  }
+  track.name = f.name;
+  kestrun::Scenery s;
+  kestrun::load_scenery(f.dos, track, s);
+  std::printf("scenery: %s %s, %s %s: ", d3d.c_str(), has_d3d ? "present" : "missing", rcm.c_str(),
+              has_rcm ? "present" : "missing");
+  if (s.IsObjects)
+    std::printf("drawn, %u models, %u objects, colour (%u, %u, %u)\n", s.Map.Count, s.Objects.Count,
+                track.r[3], track.g[3], track.b[3]);
+  else
+    std::puts("not drawn (run rctool info on the two files for the reason)");
+}
+
+}  // namespace
+
+int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
+  std::printf("%s: track file, %zu bytes\n", path.c_str(), bytes.size());
+  models::ByteReader in(bytes);
+  const uint16_t n = in.word();
+  std::printf("segments: %u\n", n);
+  unsigned counts[4] = {0, 0, 0, 0};
+  unsigned hidden_walls = 0;
+  bool other_seen = false;
+  const unsigned listed = std::min<unsigned>(n, kestrun::kMaxSegments);
+  for (unsigned i = 1; i <= listed; ++i) {
+    const Lines l{in.word(), in.word(), in.word(), in.word()};
+    const SegmentKind k = kestrun::kind_of(l);
+    ++counts[static_cast<int>(k)];
+    const bool wall = k == SegmentKind::LowWall || k == SegmentKind::HighWall;
+    if (wall && other_seen) ++hidden_walls;
+    if (!wall) other_seen = true;
+    if (!options.brief)
+      std::printf("  %4u %-11s (%u, %u) - (%u, %u)\n", i, kind_name(k), kestrun::x1_of(l), l.Y1, l.X2, l.Y2);
+  }
+  std::printf("  low walls %u, high walls %u, ground lines %u, arches %u\n", counts[1], counts[2], counts[0],
+              counts[3]);
+  if (n > kestrun::kMaxSegments) {
+    std::printf("race loader: refuses it: it holds %u segments, more than 3000\n", n);
+    return 1;
+  }
+  const int16_t sx = in.integer(), sy = in.integer();
+  const uint8_t heading = in.byte();
+  const double degrees = heading * 360.0 / 256;
+  std::printf("start: (%d, %d), heading %u (%.1f degrees from +x towards -y)\n", sx, sy, heading, degrees);
+  const Lines fin{in.word(), in.word(), in.word(), in.word()};
+  std::printf("finish: (%u, %u) - (%u, %u)\n", fin.X1, fin.Y1, fin.X2, fin.Y2);
+  const bool geometry_complete = !in.overran();
+  if (!geometry_complete)
+    std::puts("note: the file ends inside the track data; the missing bytes read as 26");
+
+  const char* format = nullptr;
+  bool record_marker = false;
+  if (in.at_end()) {
+    format = "old format (no colour block): the 3D view shows only the old-format message";
+  } else {
+    std::printf("reserved byte: %u\n", in.byte());
+    static constexpr const char* kSet[3] = {"ground", "walls ", "arches"};
+    for (int set = 0; set < 3; ++set) {
+      const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
+      std::printf("colour %s: (%u, %u, %u)%s\n", kSet[set], r, g, b,
+                  (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
+    }
+    const uint8_t marker = in.byte();
+    if (marker == kestrun::kFormatMarker && !in.overran()) {
+      format = "current format";
+      if (!in.rest().empty()) {
+        const uint8_t rm = in.byte();
+        record_marker = rm == kestrun::kRecordMarker;
+        if (!record_marker)
+          std::printf("note: byte %u after the format marker is not the record marker\n", rm);
+      }
+    } else {
+      format =
+          "old format (the colour block has no \"S\" marker): the 3D view shows only the old-format message";
+    }
+  }
+  std::printf("format: %s\n", format);
+
+  if (record_marker) {
+    std::puts("record block:");
+    const auto offset = in.position();
+    const auto why = dump_record(in, options);
+    const auto theirs = kestrun::decode_record_block(std::span<const uint8_t>(bytes).subspan(offset));
+    if (why)
+      std::printf(
+          "  record: rejected (%s); the menu shows no record and any finish under 2000 s replaces it\n",
+          why->c_str());
+    else if (!theirs)
+      std::puts("  record: rejected by the game's reader");
+    else
+      std::puts("  record: valid");
+  } else {
+    std::puts("record: none");
+  }
+
+  const auto refusal = loader_refusal(bytes);
+  const auto track = kestrun::decode_track(bytes);
+  if (refusal || !track) {
+    std::printf("race loader: refuses it: %s; the menu comes back without a message\n",
+                refusal ? refusal->c_str() : "rejected by the game's loader");
+    return 1;
+  }
+  std::puts("race loader: loads it");
+  std::puts("checks:");
+  if (hidden_walls > 0)
+    std::printf("  problem: %u walls come after the first ground line or arch and are not drawn\n",
+                hidden_walls);
+  drivability(*track);
+  scenery(path, *track);
+  return 0;
+}
+
+}  // namespace rctool

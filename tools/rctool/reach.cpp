@@ -1,0 +1,127 @@
+// Drivability checks of a track (see reach.h).
+#include "reach.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace rctool {
+
+namespace {
+
+bool solid(const kestrun::Lines& l) {
+  return kestrun::kind_of(l) != kestrun::SegmentKind::Arch;
+}
+
+}  // namespace
+
+bool near_segment(double x, double y, double x1, double y1, double x2, double y2) {
+  if ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1) <= 0) return (x - x1) * (x - x1) + (y - y1) * (y - y1) < 1;
+  if ((x - x2) * (x1 - x2) + (y - y2) * (y1 - y2) <= 0) return (x - x2) * (x - x2) + (y - y2) * (y - y2) < 1;
+  const double cross = (x1 - x) * (y2 - y) - (x2 - x) * (y1 - y);
+  return cross * cross / ((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)) < 1;
+}
+
+bool near_any_solid(const kestrun::Track& track, double x, double y) {
+  for (int i = 0; i < track.col; ++i) {
+    const kestrun::Lines& l = track.lin[i];
+    if (solid(l) && near_segment(x, y, kestrun::x1_of(l), l.Y1, l.X2, l.Y2)) return true;
+  }
+  return false;
+}
+
+double clear_ahead(const kestrun::Track& track, double limit) {
+  // The bus's heading a drives along (cos, -sin) of a * 2pi / 256.
+  const double a = track.alpha * 2 * std::numbers::pi / 256;
+  const double dx = std::cos(a), dy = -std::sin(a);
+  constexpr double kStep = 0.25;
+  for (double d = 0; d <= limit; d += kStep) {
+    const double x = track.startx + dx * d, y = track.starty + dy * d;
+    if (x < 0 || x > kestrun::kMaxCoordinate || y < 0 || y > kestrun::kMaxCoordinate) return d;
+    if (near_any_solid(track, x, y)) return d;
+  }
+  return limit;
+}
+
+Reach finish_reachable(const kestrun::Track& track) {
+  Reach result;
+  const double max = kestrun::kMaxCoordinate;
+  const kestrun::Lines& f = track.tpr;
+  double lo_x = std::min<double>(f.X1, f.X2), hi_x = std::max<double>(f.X1, f.X2);
+  double lo_y = std::min<double>(f.Y1, f.Y2), hi_y = std::max<double>(f.Y1, f.Y2);
+  const double fin_lo_x = lo_x, fin_hi_x = hi_x, fin_lo_y = lo_y, fin_hi_y = hi_y;
+  lo_x = std::min<double>(lo_x, track.startx);
+  hi_x = std::max<double>(hi_x, track.startx);
+  lo_y = std::min<double>(lo_y, track.starty);
+  hi_y = std::max<double>(hi_y, track.starty);
+  for (int i = 0; i < track.col; ++i) {
+    const kestrun::Lines& l = track.lin[i];
+    lo_x = std::min<double>({lo_x, static_cast<double>(kestrun::x1_of(l)), static_cast<double>(l.X2)});
+    hi_x = std::max<double>({hi_x, static_cast<double>(kestrun::x1_of(l)), static_cast<double>(l.X2)});
+    lo_y = std::min<double>({lo_y, static_cast<double>(l.Y1), static_cast<double>(l.Y2)});
+    hi_y = std::max<double>({hi_y, static_cast<double>(l.Y1), static_cast<double>(l.Y2)});
+  }
+  // A little room around everything, but never beyond the field, where the bus crashes.
+  lo_x = std::max(0.0, lo_x - 5);
+  lo_y = std::max(0.0, lo_y - 5);
+  hi_x = std::min(max, hi_x + 5);
+  hi_y = std::min(max, hi_y + 5);
+  if (track.startx < 0 || track.starty < 0 || track.startx > max || track.starty > max) return result;
+
+  const double area = (hi_x - lo_x + 1) * (hi_y - lo_y + 1);
+  const double cell = std::max(1.0, std::ceil(std::sqrt(area / 16e6)));
+  result.cell = cell;
+  const int w = static_cast<int>((hi_x - lo_x) / cell) + 1, h = static_cast<int>((hi_y - lo_y) / cell) + 1;
+  std::vector<uint8_t> grid(static_cast<std::size_t>(w) * h, 0);  // 0 free, 1 blocked, 2 reached
+  const auto centre_x = [&](int cx) { return lo_x + (cx + 0.5) * cell; };
+  const auto centre_y = [&](int cy) { return lo_y + (cy + 0.5) * cell; };
+
+  // A metre of collision distance, half a cell of the cell's own size, a quarter cell of sampling.
+  const double radius = 1 + cell * 0.75;
+  for (int i = 0; i < track.col; ++i) {
+    const kestrun::Lines& l = track.lin[i];
+    if (!solid(l)) continue;
+    const double x1 = kestrun::x1_of(l), y1 = l.Y1, x2 = l.X2, y2 = l.Y2;
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / (cell * 0.5))));
+    for (int s = 0; s <= steps; ++s) {
+      const double px = x1 + (x2 - x1) * s / steps, py = y1 + (y2 - y1) * s / steps;
+      const int cx0 = std::max(0, static_cast<int>((px - radius - lo_x) / cell) - 1);
+      const int cx1 = std::min(w - 1, static_cast<int>((px + radius - lo_x) / cell) + 1);
+      const int cy0 = std::max(0, static_cast<int>((py - radius - lo_y) / cell) - 1);
+      const int cy1 = std::min(h - 1, static_cast<int>((py + radius - lo_y) / cell) + 1);
+      for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx) {
+          uint8_t& g = grid[static_cast<std::size_t>(cy) * w + cx];
+          if (g == 0 && std::hypot(centre_x(cx) - px, centre_y(cy) - py) < radius) g = 1;
+        }
+    }
+  }
+  const int sx = std::clamp(static_cast<int>((track.startx - lo_x) / cell), 0, w - 1);
+  const int sy = std::clamp(static_cast<int>((track.starty - lo_y) / cell), 0, h - 1);
+  std::vector<int> queue;
+  // The start cell may be marked blocked by a wall close to it; the bus still starts there.
+  grid[static_cast<std::size_t>(sy) * w + sx] = 2;
+  queue.push_back(sy * w + sx);
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const int cx = queue[q] % w, cy = queue[q] / w;
+    const double x0 = lo_x + cx * cell, y0 = lo_y + cy * cell;
+    if (x0 <= fin_hi_x && x0 + cell >= fin_lo_x && y0 <= fin_hi_y && y0 + cell >= fin_lo_y) {
+      result.reachable = true;
+      return result;
+    }
+    const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
+    for (int k = 0; k < 4; ++k) {
+      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+      uint8_t& g = grid[static_cast<std::size_t>(ny[k]) * w + nx[k]];
+      if (g != 0) continue;
+      g = 2;
+      queue.push_back(ny[k] * w + nx[k]);
+    }
+  }
+  return result;
+}
+
+}  // namespace rctool

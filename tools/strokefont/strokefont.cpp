@@ -1,0 +1,274 @@
+// Build-time converter: reads the Hershey Latin (futural.jhf) and Cyrillic (cyrillic.jhf) stroke
+// fonts and writes the graphics library's compiled-in glyph table, indexed by code page 866.
+//   strokefont FUTURAL.jhf CYRILLIC.jhf OUT.cpp
+// The Cyrillic font keeps its letters at Latin positions (a phonetic layout), so each CP866
+// letter names the ASCII position that holds it. The converter also:
+//   - turns the Cyrillic face (doubled strokes, serifs) into single lines that stay legible at
+//     7-pixel capitals;
+//   - takes the letters shaped like Latin ones (А В Е К М Н О Р С Т Х а е о р с у х) from
+//     the Latin font, so mixed text looks like one face;
+//   - builds the letters the font lacks: Й (И with the breve of й), Ё and ё (Е and е with two
+//     dots), and э (the font repeats the capital Э there: squeezed to the x-height).
+// The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the U. S.
+// National Bureau of Standards; the format of the font data was originally created by James
+// Hurt, Cognition, Inc. (the acknowledgement the fonts' licence asks for; the generated table
+// carries it too).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Point {
+  int x, y;
+};
+using Stroke = std::vector<Point>;
+struct HGlyph {
+  int left = 0, right = 0;
+  std::vector<Stroke> strokes;  // y in Hershey units, down, baseline at +9
+};
+
+constexpr int kHersheyBaseline = 9;
+
+// One glyph a line: 5 columns number, 3 columns vertex count, then coordinate pairs offset
+// by 'R'; the first pair is the left and right margin, " R" lifts the pen.
+std::optional<std::vector<HGlyph>> read_jhf(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::vector<HGlyph> out;
+  std::string line, pending;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pending += line;
+    if (pending.size() < 8) continue;
+    const int count = std::stoi(pending.substr(5, 3));
+    if (pending.size() < 8 + 2 * static_cast<size_t>(count)) continue;  // glyph continues below
+    const std::string data = pending.substr(8);
+    pending.clear();
+    HGlyph g;
+    g.left = data[0] - 'R';
+    g.right = data[1] - 'R';
+    Stroke cur;
+    for (int i = 1; i < count; ++i) {
+      const char a = data[2 * i], b = data[2 * i + 1];
+      if (a == ' ' && b == 'R') {
+        if (!cur.empty()) g.strokes.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back({a - 'R', b - 'R'});
+      }
+    }
+    if (!cur.empty()) g.strokes.push_back(cur);
+    out.push_back(g);
+  }
+  return out;
+}
+
+// Where each CP866 letter sits in the Cyrillic font (ASCII position of its glyph).
+constexpr const char* kCapitals = "ABVGD[HZI?KLMNOPRSTYFX`JQW]$_CU^";  // А..Я; Й is built
+constexpr const char* kSmall = "abvgd{hzieklmnoprstyfx%jqw|&~cu}";     // а..я
+
+double length(const Stroke& s) {
+  double sum = 0;
+  for (size_t i = 1; i < s.size(); ++i) sum += std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y);
+  return sum;
+}
+
+double distance_to(const Stroke& s, Point p) {
+  double best = 1e9;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Point a = s[i], b = s[i + 1 < s.size() ? i + 1 : i];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+  }
+  return best;
+}
+
+// A stroke that runs along a bar and ends in a small flag (the drop-and-return serif at the
+// ends of the arms of Б, Г, Е, Т) becomes the bar alone.
+Stroke without_flags(const Stroke& s) {
+  size_t bar = s.size();
+  int best = 0;
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    const int len = std::abs(s[i + 1].x - s[i].x);
+    if (s[i].y == s[i + 1].y && len >= 8 && len > best) best = len, bar = i;
+  }
+  if (bar == s.size()) return s;
+  const Point a = s[bar], b = s[bar + 1];
+  const int lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+  // Descender tails (д, ц, щ) leave the band between the cap line and the baseline: keep them.
+  for (const Point p : s)
+    if (std::abs(p.y - a.y) > 7 || p.x < lo - 2 || p.x > hi + 2 || p.y > kHersheyBaseline || p.y < -12)
+      return s;
+  return {a, b};
+}
+
+// A stroke that comes back to a point it left a few points earlier draws a small flag there
+// (the top-left serif of Э, З): skip the loop.
+Stroke without_loops(const Stroke& s) {
+  Stroke out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    out.push_back(s[i]);
+    for (size_t j = std::min(s.size() - 1, i + 4); j > i + 1; --j) {
+      if (s[j].x == s[i].x && s[j].y == s[i].y) {
+        i = j;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// The Cyrillic font is a "complex" face: thick parts are drawn as two strokes one unit apart and
+// stems end in serifs. At the library's sizes (2 to 4 pixels per x-height unit of 14) those
+// collapse into blots, so the converter keeps one line of each doubled pair and drops the short
+// horizontal serifs that a stem ends in, leaving a single-line face like the Latin one.
+HGlyph single_line(const HGlyph& g) {
+  const size_t n = g.strokes.size();
+  std::vector<bool> dropped(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 0; j < n && !dropped[i]; ++j) {
+      if (i == j || dropped[j]) continue;
+      const double li = length(g.strokes[i]), lj = length(g.strokes[j]);
+      if (lj < li || (lj == li && j > i)) continue;  // only a longer (or earlier) one absorbs it
+      if (std::all_of(g.strokes[i].begin(), g.strokes[i].end(),
+                      [&](Point p) { return distance_to(g.strokes[j], p) <= 1.5; }))
+        dropped[i] = true;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Stroke& s = g.strokes[i];
+    if (dropped[i] || s.size() != 2 || s[0].y != s[1].y || std::abs(s[0].x - s[1].x) > 8) continue;
+    const int lo = std::min(s[0].x, s[1].x), hi = std::max(s[0].x, s[1].x);
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i) continue;
+      for (const Point p : {g.strokes[j].front(), g.strokes[j].back()})
+        if (p.y == s[0].y && p.x > lo && p.x < hi) dropped[i] = true;
+    }
+  }
+  HGlyph out{g.left, g.right, {}};
+  for (size_t i = 0; i < n; ++i)
+    if (!dropped[i]) out.strokes.push_back(without_flags(without_loops(g.strokes[i])));
+  return out;
+}
+
+HGlyph dots_over(HGlyph g, int y) {
+  int lo = 1000, hi = -1000;
+  for (const auto& s : g.strokes)
+    for (const auto& p : s) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+  const int centre = (lo + hi) / 2;
+  for (const int x : {centre - 4, centre + 3})
+    g.strokes.push_back({{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}});
+  return g;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: strokefont FUTURAL.jhf CYRILLIC.jhf OUT.cpp\n";
+    return 2;
+  }
+  const auto latin = read_jhf(argv[1]);
+  const auto cyr = read_jhf(argv[2]);
+  if (!latin || !cyr || latin->size() < 95 || cyr->size() < 95) {
+    std::cerr << "strokefont: cannot read the Hershey fonts\n";
+    return 1;
+  }
+  std::vector<std::optional<HGlyph>> table(256);
+  for (int c = 32; c <= 126; ++c) table[c] = (*latin)[c - 32];
+  const auto at = [&](char ascii) { return single_line((*cyr)[static_cast<unsigned char>(ascii) - 32]); };
+  for (int i = 0; i < 32; ++i) {
+    const int cap = 0x80 + i;
+    const int small = i < 16 ? 0xA0 + i : 0xE0 + (i - 16);
+    if (kCapitals[i] != '?') table[cap] = at(kCapitals[i]);
+    table[small] = at(kSmall[i]);
+  }
+  // Letters that have the Latin shapes are taken from the Latin font, so that both alphabets
+  // share one stroke weight and mixed text (menus mix them) looks like one face.
+  constexpr std::pair<int, char> kLatinShaped[] = {
+      {0x80, 'A'}, {0x82, 'B'}, {0x85, 'E'}, {0x8A, 'K'}, {0x8C, 'M'}, {0x8D, 'H'},
+      {0x8E, 'O'}, {0x90, 'P'}, {0x91, 'C'}, {0x92, 'T'}, {0x95, 'X'}, {0xA0, 'a'},
+      {0xA5, 'e'}, {0xAE, 'o'}, {0xE0, 'p'}, {0xE1, 'c'}, {0xE3, 'y'}, {0xE5, 'x'}};
+  for (const auto& [code, ascii] : kLatinShaped) table[code] = (*latin)[ascii - 32];
+  // Й: И with the breve of й lifted from above the x-height (y < -5) to above the cap line.
+  {
+    HGlyph g = at('I');
+    for (const auto& s : at('e').strokes) {
+      if (std::all_of(s.begin(), s.end(), [](Point p) { return p.y < -6; })) {
+        Stroke lifted = s;
+        for (auto& p : lifted) p.y -= 7;
+        g.strokes.push_back(lifted);
+      }
+    }
+    table[0x89] = g;
+  }
+  // э: the font repeats the capital at its place; squeeze the capital to the x-height.
+  {
+    HGlyph g = at('C');
+    for (auto& stroke : g.strokes)
+      for (auto& p : stroke) {
+        p.x = static_cast<int>(std::lround(p.x * 0.8));
+        p.y = kHersheyBaseline - static_cast<int>(std::lround((kHersheyBaseline - p.y) * 2 / 3.0));
+      }
+    g.left = static_cast<int>(std::lround(g.left * 0.8));
+    g.right = static_cast<int>(std::lround(g.right * 0.8));
+    table[0xED] = g;
+  }
+  table[0xF0] = dots_over(*table[0x85], -16);  // Ё
+  table[0xF1] = dots_over(*table[0xA5], -11);  // ё
+  table[0xFF] = (*latin)[0];                   // no-break space
+
+  std::ostringstream verts, glyphs;
+  int index = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (!table[c]) {
+      glyphs << "    {false, 0, 0, 0, 0},\n";
+      continue;
+    }
+    const HGlyph& g = *table[c];
+    // A few glyphs reach past their left margin: move the margin out to take them in.
+    int ink_left = g.left;
+    for (const auto& s : g.strokes)
+      for (const auto& p : s) ink_left = std::min(ink_left, p.x);
+    const int left = std::min(g.left, ink_left);
+    const int first = index;
+    bool first_stroke = true;
+    for (const auto& s : g.strokes) {
+      if (!first_stroke) verts << "{kPenUp, 0}, ", ++index;
+      first_stroke = false;
+      for (const auto& p : s) verts << "{" << p.x << ", " << (p.y - kHersheyBaseline) << "}, ", ++index;
+    }
+    verts << "\n";
+    glyphs << "    {true, " << left << ", " << g.right << ", " << first << ", " << (index - first)
+           << "},  // " << c << "\n";
+  }
+  std::ofstream out(argv[3]);
+  out << "// Generated by tools/strokefont from the Hershey fonts futural and cyrillic; do not edit.\n"
+         "// The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the\n"
+         "// U. S. National Bureau of Standards. The format of the font data was originally created\n"
+         "// by James Hurt, Cognition, Inc.\n"
+         "#include \"graph/stroke_font.h\"\n\n"
+         "namespace graph::font {\nnamespace {\n"
+         "constexpr Vertex kVertices[] = {\n"
+      << verts.str() << "};\nconstexpr Glyph kGlyphs[256] = {\n"
+      << glyphs.str()
+      << "};\n}  // namespace\n\n"
+         "std::span<const Glyph, 256> glyphs() { return std::span<const Glyph, 256>(kGlyphs); }\n"
+         "std::span<const Vertex> vertices() { return kVertices; }\n\n"
+         "}  // namespace graph::font\n";
+  if (!out) {
+    std::cerr << "strokefont: cannot write " << argv[3] << "\n";
+    return 1;
+  }
+  return 0;
+}
