@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   later_fuzz::require(ReadObjects(later_fuzz::dos(), "F.RCM", objects));
   later_fuzz::require(objects.size() <= kMaxObjects);
   for (const auto& o : objects)
-    later_fuzz::require(o.Model <= kMaxObjectModel && o.X >= 0 && o.X <= kMaxCoord && o.Y >= 0 && o.Y <= kMaxCoord);
+    later_fuzz::require(o.Model <= kMaxObjectModel && o.X >= 0 && o.X <= kMaxCoord && o.Y >= 0 &&
+                        o.Y <= kMaxCoord);
   return 0;
 }

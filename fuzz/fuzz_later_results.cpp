@@ -1,7 +1,7 @@
 // Fuzzes the result blocks: reading any bytes after a track part fails with a known code or
 // gives a usable record, and storing a run after them never changes the bytes already there.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "later/fuzz_support.h"
@@ -19,7 +19,8 @@ std::unique_ptr<TRecord> run(double time, const char* name, uint8_t bus) {
   r->MaxSpeed = 40;
   r->AvSpeed = 20;
   r->Dist = 300;
-  for (int s = 0; s < kMaxPositions; ++s) r->Positions[s] = {static_cast<uint16_t>(s), static_cast<uint16_t>(7 * s)};
+  for (int s = 0; s < kMaxPositions; ++s)
+    r->Positions[s] = {static_cast<uint16_t>(s), static_cast<uint16_t>(7 * s)};
   return r;
 }
 
@@ -30,7 +31,9 @@ Bytes fixture() {
   return b;
 }
 
-bool known_code(int16_t rr) { return rr == -1 || rr == -2 || rr == 1 || rr == 2 || (rr >= 4 && rr <= 255); }
+bool known_code(int16_t rr) {
+  return rr == -1 || rr == -2 || rr == 1 || rr == 2 || (rr >= 4 && rr <= 255);
+}
 
 }  // namespace
 
@@ -45,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto message = browse.first();
   int reads = 0;
   while (!message) {
-    later_fuzz::require(racer->Bus < kBusCount && racer->Name.size() <= kMaxNameLen && racer->Time < kMaxPositions);
+    later_fuzz::require(racer->Bus < kBusCount && racer->Name.size() <= kMaxNameLen &&
+                        racer->Time < kMaxPositions);
     later_fuzz::require(++reads <= static_cast<int>(bytes.size()));
     message = browse.next();
   }

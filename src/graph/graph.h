@@ -16,7 +16,8 @@
 //     baseline inclusive), at size 7 they are 11 rows; sizes 1..10 are accepted (clamped).
 //   - textwidth(s) is the sum of the characters' advances (each the glyph's own width between its
 //     margins, rounded once per character), so drawing s puts character k exactly at
-//     x + textwidth(first k characters). Every pixel drawn lies in [left, left + textwidth).
+//     x + textwidth(first k characters). Every pixel drawn lies in [left, left + textwidth): a
+//     stroke point that would land on the next character's first column is held one column in.
 //   - textheight(s) is the height of the capitals in rows (cap line to baseline inclusive);
 //     descenders (g, p, y, р, у, ...) hang up to a third of it below the baseline, accents (Й, Ё)
 //     stand above the cap line.
@@ -24,8 +25,8 @@
 //     CenterText at x - textwidth/2, RightText at x - textwidth. Vertical: TopText puts the cap
 //     line at y, CenterText at y - textheight/2 (the capitals' middle row on y), BottomText puts
 //     the baseline on y.
-//   - Characters the font lacks (control codes, box drawing, F2..FF) draw nothing and advance
-//     the width of a space.
+//   - Characters the font lacks (00..1F, 7F, the box drawing B0..DF, F2..FE) draw nothing and
+//     advance the width of a space; FF (no-break space) is a space.
 //   - Only horizontal text is drawn: VertDir is accepted and remembered but text is still
 //     drawn horizontally (no program of the suite writes vertical text).
 // Circles are pixel-round (no aspect correction in the 640x350 mode).

@@ -24,18 +24,66 @@ struct Model {
 };
 
 constexpr std::array<Model, BusCount> kModels = {{
-    {60, 1.0, 0.0011, 0.0015, 5, 0.8, {0.75, 1.25, 1.75, 2.25, 3.0, 0}, 0.035, 100, false, 0.022, 1500, 1.05, 5.0, 1.0},
-    {75, 1.0, 0.0015, 0.001, 4, 1.0, {0.7, 1.5, 2.25, 3.5, 0, 0}, 0.03, 150, false, 0.02, 1400, 1.05, 5.0, 1.5},
+    {60,
+     1.0,
+     0.0011,
+     0.0015,
+     5,
+     0.8,
+     {0.75, 1.25, 1.75, 2.25, 3.0, 0},
+     0.035,
+     100,
+     false,
+     0.022,
+     1500,
+     1.05,
+     5.0,
+     1.0},
+    {75,
+     1.0,
+     0.0015,
+     0.001,
+     4,
+     1.0,
+     {0.7, 1.5, 2.25, 3.5, 0, 0},
+     0.03,
+     150,
+     false,
+     0.02,
+     1400,
+     1.05,
+     5.0,
+     1.5},
     {75, 1.0, 0.0015, 0.001, 3, 1.0, {1.5, 2.25, 3.5, 0, 0, 0}, 0.03, 400, true, 0.02, 1400, 1.05, 5.0, 1.5},
-    {85, 1.5, 0.0013, 0.0011, 4, 0.6, {1.0, 1.5, 2.0, 3.0, 0, 0}, 0.04, 500, true, 0.018, 1300, 1.1, 6.0, 2.5},
+    {85,
+     1.5,
+     0.0013,
+     0.0011,
+     4,
+     0.6,
+     {1.0, 1.5, 2.0, 3.0, 0, 0},
+     0.04,
+     500,
+     true,
+     0.018,
+     1300,
+     1.1,
+     6.0,
+     2.5},
 }};
 
 struct Vec {
   double x, y;
 };
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+Vec operator-(Vec a, Vec b) {
+  return {a.x - b.x, a.y - b.y};
+}
+double dot(Vec a, Vec b) {
+  return a.x * b.x + a.y * b.y;
+}
+double cross(Vec a, Vec b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 // Squared distance from P to the segment E1-E2.
 double SegDist2(Vec P, Vec E1, Vec E2) {
@@ -47,11 +95,17 @@ double SegDist2(Vec P, Vec E1, Vec E2) {
 
 }  // namespace
 
-std::string_view BusNames(uint8_t n) { return BusName(n); }
+std::string_view BusNames(uint8_t n) {
+  return BusName(n);
+}
 
-double PowerFactor(double w) { return w > kMaxRpm ? 1.0 : 1.0 - 70.0 / (2370.0 - w); }
+double PowerFactor(double w) {
+  return w > kMaxRpm ? 1.0 : 1.0 - 70.0 / (2370.0 - w);
+}
 
-double IdlePull(double w) { return w > 100 ? (5 * w + 100) / 6 : w; }
+double IdlePull(double w) {
+  return w > 100 ? (5 * w + 100) / 6 : w;
+}
 
 void BusObj::BusInit(uint8_t N) {
   const Model& m = kModels[std::min<uint8_t>(N, BusCount - 1)];
@@ -180,7 +234,8 @@ void BusObj::AccPlus() {
     const bool reverse = b.Index < 0;
     const double r = b.tr(b.Index);
     const double C = (b.w2 - b.w1) * H / (0.01 + r * r) / b.Mass;
-    const double R = reverse ? (b.FrMeh - b.FrAir * b.Speed) / b.Mass : (b.FrAir * b.Speed + b.FrMeh) / b.Mass;
+    const double R =
+        reverse ? (b.FrMeh - b.FrAir * b.Speed) / b.Mass : (b.FrAir * b.Speed + b.FrMeh) / b.Mass;
     const double P = PowerFactor(b.w2);
     b.w1 = b.w1 + C - R / r * b.BestW;
     b.w2 = std::min(b.w2 + b.Strong * Acc * P - (b.w2 - b.w1) * H, kMaxRpm);

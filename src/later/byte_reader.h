@@ -14,9 +14,9 @@ class ByteReader {
   explicit ByteReader(pc::File& file) : F(file), FSize(file.size()) {}
 
   uint8_t ByteRead();
-  int16_t SimpRead();               // low byte first
-  int16_t IntRead(int16_t Max);     // SimpRead clamped to 0..Max
-  double ExtRead();                 // eight bytes in memory (little-endian) order
+  int16_t SimpRead();            // low byte first
+  int16_t IntRead(int16_t Max);  // SimpRead clamped to 0..Max
+  double ExtRead();              // eight bytes in memory (little-endian) order
   bool at_end() const { return FPos >= FSize; }
 
   pc::File& F;

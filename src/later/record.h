@@ -26,8 +26,8 @@ struct TWPoint {
 };
 
 struct TRecord {
-  double Time = 0;   // seconds
-  std::string Name;  // at most 15 characters
+  double Time = 0;          // seconds
+  std::string Name;         // at most 15 characters
   uint8_t Bus = kBusCount;  // 0..3; 4 or more: no usable run
   double MaxSpeed = 0, AvSpeed = 0, Dist = 0;
   std::array<TWPoint, kMaxPositions> Positions{};
@@ -48,7 +48,9 @@ bool ReadRecord(ByteReader& in, TRecord& Racer, int16_t& RRResult);
 bool WriteRecord(const TRecord& Gamer, Bytes& out);
 
 // Size of the block of a run of T whole seconds with a name of L characters.
-constexpr std::size_t RecordSize(int T, int L) { return 29 + 4 * static_cast<std::size_t>(T + 1) + L; }
+constexpr std::size_t RecordSize(int T, int L) {
+  return 29 + 4 * static_cast<std::size_t>(T + 1) + L;
+}
 
 // "h:mm:ss" of whole seconds (3725 gives "1:02:05").
 std::string TimeText(long seconds);

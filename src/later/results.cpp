@@ -99,7 +99,9 @@ std::optional<std::string> ResultsBrowser::first() {
   return read(true);
 }
 
-std::optional<std::string> ResultsBrowser::next() { return read(!shown_); }
+std::optional<std::string> ResultsBrowser::next() {
+  return read(!shown_);
+}
 
 std::optional<std::string> ResultsBrowser::read(bool first_read) {
   // A block is taken into Racer only when it was read whole; once a read has failed the screen

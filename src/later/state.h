@@ -18,8 +18,8 @@ struct Later {
   TRecord Racer;         // the result last read from a file
   TRecord TrRacer;       // the opponent (no usable run until one is chosen)
   TNames Names;
-  std::string Nick;      // the player's name
-  uint8_t BusNum = 0;    // the player's bus, 0..3
+  std::string Nick;    // the player's name
+  uint8_t BusNum = 0;  // the player's bus, 0..3
   BusObj Bus;
 };
 

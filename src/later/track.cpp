@@ -38,7 +38,9 @@ TRect ReadRect(ByteReader& in) {
   return r;
 }
 
-uint8_t ReadColour(ByteReader& in) { return std::min<uint8_t>(in.ByteRead(), 63); }
+uint8_t ReadColour(ByteReader& in) {
+  return std::min<uint8_t>(in.ByteRead(), 63);
+}
 
 // One model record; a name longer than 15 bytes keeps its first 15 and skips the rest, so the
 // fields after it are still read from their places.
@@ -87,7 +89,8 @@ bool SameObject(const TObject& a, const TObject& b) {
 bool SameModels(const TModels& a, const TModels& b) {
   if (a.Count != b.Count) return false;
   for (int i = 0; i < a.Count; ++i)
-    if (!SameModel(a.Models[static_cast<std::size_t>(i)], b.Models[static_cast<std::size_t>(i)])) return false;
+    if (!SameModel(a.Models[static_cast<std::size_t>(i)], b.Models[static_cast<std::size_t>(i)]))
+      return false;
   return true;
 }
 
@@ -124,7 +127,8 @@ bool IsNewTrack(const TTrack& t) {
 TTrack NewTrack() {
   TTrack t;
   for (std::size_t i = 0; i < 4; ++i) t.Pal[i + 1] = {t.R[i], t.G[i], t.B[i]};
-  t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1), static_cast<uint8_t>(t.B[1] >> 1)};
+  t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1),
+              static_cast<uint8_t>(t.B[1] >> 1)};
   return t;
 }
 
@@ -158,7 +162,8 @@ void StandRead(ByteReader& in, TTrack& t) {
     t.B[i] = ReadColour(in);
     t.Pal[i + 1] = {t.R[i], t.G[i], t.B[i]};
   }
-  t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1), static_cast<uint8_t>(t.B[1] >> 1)};
+  t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1),
+              static_cast<uint8_t>(t.B[1] >> 1)};
   t.He = in.ByteRead();
 }
 
@@ -222,7 +227,8 @@ Bytes TrackBytes(const TTrack& t) {
   put_u16le(out, static_cast<uint16_t>(t.StartX));
   put_u16le(out, static_cast<uint16_t>(t.StartY));
   put_u8(out, HeadingByte(t.Heading));
-  for (const int16_t v : {t.Finish.X1, t.Finish.Y1, t.Finish.X2, t.Finish.Y2}) put_u16le(out, static_cast<uint16_t>(v));
+  for (const int16_t v : {t.Finish.X1, t.Finish.Y1, t.Finish.X2, t.Finish.Y2})
+    put_u16le(out, static_cast<uint16_t>(v));
   put_u8(out, 0);
   for (std::size_t i = 0; i < 4; ++i) {
     put_u8(out, t.R[i]);

@@ -1,9 +1,9 @@
 // The later edition's bus model: engine, converter, gearbox, control field, collisions, finish.
+#include "later/busobj.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "later/busobj.h"
 
 namespace {
 
@@ -49,9 +49,14 @@ TEST(ControlField, CellsAndCorners) {
     double rt, acc;
   };
   const std::vector<Case> cases = {
-      {1200, 240, 0, 0},          {0, 0, -1, 1},          {2399, 479, 1, -1},
-      {799, 159, -1.0 / 800, 1.0 / 160}, {800, 160, 0, 0}, {1599, 319, 0, 0},
-      {1600, 320, 1.0 / 800, -1.0 / 160}, {400, 400, -0.5, -81.0 / 160},
+      {1200, 240, 0, 0},
+      {0, 0, -1, 1},
+      {2399, 479, 1, -1},
+      {799, 159, -1.0 / 800, 1.0 / 160},
+      {800, 160, 0, 0},
+      {1599, 319, 0, 0},
+      {1600, 320, 1.0 / 800, -1.0 / 160},
+      {400, 400, -0.5, -81.0 / 160},
   };
   for (const auto& c : cases) {
     BusObj b = bus_of(0);
@@ -159,7 +164,8 @@ TEST(SetIndex, ManualGearsEngageOnlyFromNeutralWithin500Rpm) {
 }
 
 TEST(SetIndex, AutomaticReverseEngagesBetween300And500) {
-  for (const auto& [w2, engaged] : std::vector<std::pair<double, bool>>{{250, false}, {301, true}, {499, true}, {500, false}}) {
+  for (const auto& [w2, engaged] :
+       std::vector<std::pair<double, bool>>{{250, false}, {301, true}, {499, true}, {500, false}}) {
     BusObj b = bus_of(2);
     b.Bus.w2 = w2;
     b.SetIndex('9');
@@ -228,8 +234,12 @@ TEST(Crash, LeavingTheSquare) {
     double x, y;
     bool crash;
   };
-  for (const auto& c : std::vector<Case>{{5000, 5000, false}, {0, 0, false}, {9999, 9999, false}, {-0.01, 5000, true},
-                                         {5000, 9999.01, true}, {10000, 10, true}}) {
+  for (const auto& c : std::vector<Case>{{5000, 5000, false},
+                                         {0, 0, false},
+                                         {9999, 9999, false},
+                                         {-0.01, 5000, true},
+                                         {5000, 9999.01, true},
+                                         {10000, 10, true}}) {
     BusObj b = bus_of(0);
     b.Bus.X = c.x;
     b.Bus.Y = c.y;
@@ -272,9 +282,13 @@ TEST(Win, OnlyStandingStillInsideTheFinish) {
     double x, y, speed;
     bool win;
   };
-  for (const auto& c : std::vector<Case>{{5100, 5000, 0, true}, {5090, 4990, 0, true}, {5110, 5010, 0, true},
-                                         {5100, 5000, 0.01, false}, {5100, 5000, -0.01, false},
-                                         {5089.9, 5000, 0, false}, {5100, 5010.1, 0, false}}) {
+  for (const auto& c : std::vector<Case>{{5100, 5000, 0, true},
+                                         {5090, 4990, 0, true},
+                                         {5110, 5010, 0, true},
+                                         {5100, 5000, 0.01, false},
+                                         {5100, 5000, -0.01, false},
+                                         {5089.9, 5000, 0, false},
+                                         {5100, 5010.1, 0, false}}) {
     BusObj b = bus_of(1);
     b.Bus.X = c.x;
     b.Bus.Y = c.y;

@@ -16,12 +16,16 @@ namespace later_test {
 
 using later::Bytes;
 
-inline std::string as_string(const Bytes& b) { return {b.begin(), b.end()}; }
-inline Bytes as_bytes(const std::string& s) { return {s.begin(), s.end()}; }
+inline std::string as_string(const Bytes& b) {
+  return {b.begin(), b.end()};
+}
+inline Bytes as_bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 // The track part of a file of this edition: segments as (first word, Y1, X2, Y2), start,
 // heading byte, finish, four colour sets and He.
-struct TrackSpec {
+struct TrackFields {
   std::vector<std::array<uint16_t, 4>> segments;
   int16_t sx = 4900, sy = 5000;
   uint8_t heading = 0;
@@ -30,7 +34,7 @@ struct TrackSpec {
   uint8_t he = 10;
 };
 
-inline Bytes track_file(const TrackSpec& t) {
+inline Bytes track_file(const TrackFields& t) {
   Bytes out;
   later::put_u16le(out, static_cast<uint16_t>(t.segments.size()));
   for (const auto& s : t.segments)

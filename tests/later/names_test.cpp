@@ -1,8 +1,9 @@
 // The player names file.
+#include "later/names.h"
+
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "later/names.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ TEST_F(Names, ReadsTheLinesOfTheFile) {
       {"a trailing CR LF gives a last, empty name", "ANNA\r\nBOB\r\n", {"ANNA", "BOB", ""}},
       {"LF alone ends a line", "ANNA\nBOB", {"ANNA", "BOB"}},
       {"line feeds before a name are skipped", "\n\nANNA", {"ANNA"}},
-      {"Ctrl-Z ends the text", std::string("ANNA\r\nBO\x1A" "CAT"), {"ANNA", "BO"}},
+      {"Ctrl-Z ends the text",
+       std::string("ANNA\r\nBO\x1A"
+                   "CAT"),
+       {"ANNA", "BO"}},
       {"an empty file", "", {}},
       {"15 characters", "ABCDEFGHIJKLMNO\r\nX", {"ABCDEFGHIJKLMNO", "X"}},
       {"the rest of a longer line is skipped", "ABCDEFGHIJKLMNOPQRS\r\nX", {"ABCDEFGHIJKLMNO", "X"}},

@@ -1,11 +1,12 @@
 // The later edition's race step, driven tick by tick on the headless PC.
+#include "later/race.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "fixtures.h"
 #include "later/pc_input.h"
-#include "later/race.h"
 #include "later/results.h"
 #include "pc/headless/headless_backend.h"
 #include "text/cp866.h"
@@ -38,8 +39,12 @@ class ScriptedInput : public RaceInput {
     ++tick;
     return s;
   }
-  void set_mouse_range(int16_t x, int16_t y) override { calls.push_back("range " + std::to_string(x) + " " + std::to_string(y)); }
-  void set_mouse_position(int16_t x, int16_t y) override { calls.push_back("at " + std::to_string(x) + " " + std::to_string(y)); }
+  void set_mouse_range(int16_t x, int16_t y) override {
+    calls.push_back("range " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void set_mouse_position(int16_t x, int16_t y) override {
+    calls.push_back("at " + std::to_string(x) + " " + std::to_string(y));
+  }
   bool ask(std::string_view q) override {
     questions.emplace_back(q);
     const bool a = !answers.empty() && answers.front();
@@ -59,8 +64,8 @@ struct RaceOnHeadlessPc : ::testing::Test {
   std::unique_ptr<Later> st = std::make_unique<Later>();
   ScriptedInput input;
 
-  void track(const TrackSpec& spec) {
-    dir.write("T.RC", as_string(track_file(spec)));
+  void track(const TrackFields& fields) {
+    dir.write("T.RC", as_string(track_file(fields)));
     ASSERT_TRUE(OpenMap(pc->dos(), "T.RC", st->Map));
     st->FileName = "T.RC";
     st->Nick = "ANNA";
@@ -82,11 +87,11 @@ TEST_F(RaceOnHeadlessPc, EscAsksAndAYesEndsTheRaceSilently) {
   EXPECT_EQ(input.tick, 7);
   EXPECT_EQ(pc->ticks() - start, 7u);  // one BIOS tick a pass
   const std::vector<std::string> calls = {
-      "range 2399 479",                                     // the control field
-      "range 639 479",  "at 320 240",                       // the question (no)
-      "range 2399 479", "at 1700 100",                      // back where the mouse was
+      "range 2399 479",                                                  // the control field
+      "range 639 479",  "at 320 240",                                    // the question (no)
+      "range 2399 479", "at 1700 100",                                   // back where the mouse was
       "range 639 479",  "at 320 240",  "range 2399 479", "at 1700 100",  // the question (yes)
-      "range 639 479",  "at 320 240",                       // after the race
+      "range 639 479",  "at 320 240",                                    // after the race
   };
   EXPECT_EQ(input.calls, calls);
   EXPECT_NEAR(st->Gamer.Time, 7 * kTickSeconds, 1e-12);
@@ -123,10 +128,10 @@ TEST_F(RaceOnHeadlessPc, AHardBrakedAutomaticBusDropsToNeutralInstead) {
 }
 
 TEST_F(RaceOnHeadlessPc, LeavingTheSquareEndsWithTheCrashMessage) {
-  TrackSpec spec;
-  spec.sx = 3;
-  spec.heading = 128;  // Angle -pi: towards X = 0
-  track(spec);
+  TrackFields fields;
+  fields.sx = 3;
+  fields.heading = 128;  // Angle -pi: towards X = 0
+  track(fields);
   input.keys = {{0, '1'}};
   input.mouse = {{0, {1200, 0}}};
   const RaceResult r = Race(*pc, input, *st);
@@ -136,15 +141,16 @@ TEST_F(RaceOnHeadlessPc, LeavingTheSquareEndsWithTheCrashMessage) {
 }
 
 TEST_F(RaceOnHeadlessPc, StandingStillInTheFinishStoresTheRun) {
-  TrackSpec spec;
-  spec.sx = 5100;  // inside the finish (5090, 4990) - (5110, 5010)
-  track(spec);
+  TrackFields fields;
+  fields.sx = 5100;  // inside the finish (5090, 4990) - (5110, 5010)
+  track(fields);
   const auto before = dir.read("T.RC");
   const RaceResult r = Race(*pc, input, *st);
   EXPECT_EQ(r.end, RaceEnd::kFinish);
   ASSERT_EQ(input.shown.size(), 1u);
-  EXPECT_EQ(input.shown[0], "Поздравляю! Ваше время: 0:00:00; пройденное расстояние: 0.00; "
-                            "максимальная скорость: 0.00; средняя скорость: 0.00"_cp);
+  EXPECT_EQ(input.shown[0],
+            "Поздравляю! Ваше время: 0:00:00; пройденное расстояние: 0.00; "
+            "максимальная скорость: 0.00; средняя скорость: 0.00"_cp);
   const auto after = dir.read("T.RC");
   ASSERT_EQ(after.size(), before.size() + RecordSize(0, 4));
   EXPECT_EQ(after.substr(0, before.size()), before);
@@ -157,9 +163,9 @@ TEST_F(RaceOnHeadlessPc, StandingStillInTheFinishStoresTheRun) {
 }
 
 TEST_F(RaceOnHeadlessPc, AFinishOnAChangedTrackIsNotStored) {
-  TrackSpec spec;
-  spec.sx = 5100;
-  track(spec);
+  TrackFields fields;
+  fields.sx = 5100;
+  track(fields);
   st->Map.He = 99;
   const auto before = dir.read("T.RC");
   const RaceResult r = Race(*pc, input, *st);

@@ -1,8 +1,9 @@
 // Result blocks: their bytes, the checks of the reader and the time text.
+#include "later/record.h"
+
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "later/record.h"
 #include "text/cp866.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::unique_ptr<TRecord> run(double time, std::string name, uint8_t bus) {
   r->MaxSpeed = 54.25;
   r->AvSpeed = 30.5;
   r->Dist = 1500.75;
-  for (int s = 0; s < kMaxPositions; ++s) r->Positions[s] = {static_cast<uint16_t>(s * 3 + 0x1234), static_cast<uint16_t>(s)};
+  for (int s = 0; s < kMaxPositions; ++s)
+    r->Positions[s] = {static_cast<uint16_t>(s * 3 + 0x1234), static_cast<uint16_t>(s)};
   return r;
 }
 

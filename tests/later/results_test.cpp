@@ -1,10 +1,11 @@
 // Recording a run, storing it at the finish, browsing a track's results and the opponent.
+#include "later/results.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fixtures.h"
-#include "later/results.h"
 #include "text/cp866.h"
 
 namespace {
@@ -56,9 +57,9 @@ struct Store : ::testing::Test {
   std::unique_ptr<TRecord> gamer = std::make_unique<TRecord>();
 
   void SetUp() override {
-    TrackSpec spec;
-    spec.segments = {{0x4000 | 100, 100, 200, 100}};
-    original = track_file(spec);
+    TrackFields fields;
+    fields.segments = {{0x4000 | 100, 100, 200, 100}};
+    original = track_file(fields);
     dir.write("T.RC", as_string(original));
     ASSERT_TRUE(OpenMap(dos, "T.RC", track));
   }
@@ -77,8 +78,9 @@ TEST_F(Store, AFinishedRunIsAppendedAfterTheTrackPart) {
   set_run(3725.9, "ANNA", 0);
   const auto messages = StoreResult(dos, "T.RC", track, *gamer);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Поздравляю! Ваше время: 1:02:05; пройденное расстояние: 1234.57; "
-                         "максимальная скорость: 60.00; средняя скорость: 12.35"_cp);
+  EXPECT_EQ(messages[0],
+            "Поздравляю! Ваше время: 1:02:05; пройденное расстояние: 1234.57; "
+            "максимальная скорость: 60.00; средняя скорость: 12.35"_cp);
   const Bytes now = file();
   ASSERT_EQ(now.size(), original.size() + RecordSize(3725, 4));
   EXPECT_TRUE(std::equal(original.begin(), original.end(), now.begin()));
@@ -177,7 +179,8 @@ TEST(Opponent, InterpolatesBetweenSecondsAndStaysAtItsLastPoint) {
   struct Case {
     double t, x, y;
   };
-  for (const auto& c : std::vector<Case>{{0, 0, 0}, {0.5, 5, 10}, {1.25, 12.5, 15}, {2, 20, 0}, {7.5, 20, 0}}) {
+  for (const auto& c :
+       std::vector<Case>{{0, 0, 0}, {0.5, 5, 10}, {1.25, 12.5, 15}, {2, 20, 0}, {7.5, 20, 0}}) {
     const auto p = OpponentPosition(*tr, c.t);
     ASSERT_TRUE(p) << c.t;
     EXPECT_DOUBLE_EQ(p->first, c.x) << c.t;

@@ -1,11 +1,14 @@
 // The later edition's track, model set and objects readers, and the comparison with the disk.
+#include "later/results.h"
+#include "later/track.h"
+#include "text/cp866.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "fixtures.h"
-#include "later/track.h"
 
 namespace {
 
@@ -20,15 +23,15 @@ struct TrackFiles : ::testing::Test {
 };
 
 TEST_F(TrackFiles, ReadsEveryFieldOfTheTrackPart) {
-  TrackSpec spec;
-  spec.segments = {{0x4000 | 100, 200, 300, 400}, {0xC000 | 10, 20, 30, 40}};
-  spec.sx = 1234;
-  spec.sy = 2345;
-  spec.heading = 64;
-  spec.finish = {10, 20, 30, 40};
-  spec.colours = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  spec.he = 7;
-  put("T.RC", track_file(spec));
+  TrackFields fields;
+  fields.segments = {{0x4000 | 100, 200, 300, 400}, {0xC000 | 10, 20, 30, 40}};
+  fields.sx = 1234;
+  fields.sy = 2345;
+  fields.heading = 64;
+  fields.finish = {10, 20, 30, 40};
+  fields.colours = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  fields.he = 7;
+  put("T.RC", track_file(fields));
   TTrack t;
   ASSERT_TRUE(OpenMap(dos, "T.RC", t));
   ASSERT_EQ(t.Segments.size(), 2u);
@@ -44,19 +47,19 @@ TEST_F(TrackFiles, ReadsEveryFieldOfTheTrackPart) {
   EXPECT_EQ(t.He, 7);
   EXPECT_EQ(t.Pal[4], (std::array<uint8_t, 3>{10, 11, 12}));
   EXPECT_EQ(t.Pal[5], (std::array<uint8_t, 3>{2, 2, 3}));  // colour set 1 halved
-  EXPECT_EQ(t.Mods.Count, 0);  // no companion files: no models, no objects
+  EXPECT_EQ(t.Mods.Count, 0);                              // no companion files: no models, no objects
   EXPECT_TRUE(t.Objects.empty());
 }
 
 TEST_F(TrackFiles, ClampsValuesIntoTheirRanges) {
-  TrackSpec spec;
+  TrackFields fields;
   // X1 12000 (kind bits clear), Y1 12000, X2 -5, Y2 0x7FFF.
-  spec.segments = {{12000, 12000, static_cast<uint16_t>(-5), 0x7FFF}};
-  spec.sx = -5;
-  spec.sy = 12000;
-  spec.finish = {-1, 10000, 9999, 0};
-  spec.colours = {64, 255, 63, 0, 0, 0, 0, 0, 0, 200, 0, 0};
-  put("T.RC", track_file(spec));
+  fields.segments = {{12000, 12000, static_cast<uint16_t>(-5), 0x7FFF}};
+  fields.sx = -5;
+  fields.sy = 12000;
+  fields.finish = {-1, 10000, 9999, 0};
+  fields.colours = {64, 255, 63, 0, 0, 0, 0, 0, 0, 200, 0, 0};
+  put("T.RC", track_file(fields));
   TTrack t;
   ASSERT_TRUE(OpenMap(dos, "T.RC", t));
   EXPECT_EQ(t.Segments[0], (TSegment{9999, 9999, 0, 9999, kFlat}));
@@ -88,10 +91,11 @@ TEST_F(TrackFiles, MissingTrackLeavesMemoryUnchanged) {
 
 TEST_F(TrackFiles, GameFormatTrackTakesColourSet3AndHeFromTheMarkerAndRecord) {
   // The game's file: 9 colour bytes, "S", "R", then its record block (time 100 = 64h 00h, ...).
-  TrackSpec spec;
-  Bytes b = track_file(spec);
+  TrackFields fields;
+  Bytes b = track_file(fields);
   b.resize(b.size() - 4);  // drop colour set 3 and He of this edition's layout
-  for (const uint8_t x : {uint8_t{'S'}, uint8_t{'R'}, uint8_t{0x64}, uint8_t{0x00}, uint8_t{0x11}, uint8_t{0x22}})
+  for (const uint8_t x :
+       {uint8_t{'S'}, uint8_t{'R'}, uint8_t{0x64}, uint8_t{0x00}, uint8_t{0x11}, uint8_t{0x22}})
     b.push_back(x);
   put("GAME.RC", b);
   TTrack t;
@@ -102,6 +106,11 @@ TEST_F(TrackFiles, GameFormatTrackTakesColourSet3AndHeFromTheMarkerAndRecord) {
   EXPECT_EQ(t.G[3], 63);  // "R" = 82, clamped
   EXPECT_EQ(t.B[3], 63);  // 100, clamped
   EXPECT_EQ(t.He, 0);
+  // The results start at the byte after those: the game's first check byte, not a result marker.
+  auto racer = std::make_unique<TRecord>();
+  ResultsBrowser browse(dos, "GAME.RC", *racer);
+  EXPECT_EQ(browse.first(), std::string("Нет результатов!"_cp));
+  EXPECT_EQ(browse.RRResult(), kRRNoMarker);
 }
 
 TEST_F(TrackFiles, ModelsAndObjectsAreReadLenientlyFromTheCompanionFiles) {
@@ -154,10 +163,10 @@ TEST(CompanionName, TakesTheNameUpToItsFirstFullStop) {
 }
 
 TEST_F(TrackFiles, EqualMapMatchesTheFilesItWasLoadedFrom) {
-  TrackSpec spec;
-  spec.segments = {{0x8000 | 5, 6, 7, 8}};
-  spec.heading = 200;
-  put("T.RC", track_file(spec));
+  TrackFields fields;
+  fields.segments = {{0x8000 | 5, 6, 7, 8}};
+  fields.heading = 200;
+  put("T.RC", track_file(fields));
   put("T.D3D", Bytes{1, 2, 'a', 'b', 1, 9, 9, 9});
   Bytes objs;
   put_u16le(objs, 1);
@@ -171,7 +180,7 @@ TEST_F(TrackFiles, EqualMapMatchesTheFilesItWasLoadedFrom) {
   EXPECT_TRUE(EqualMap(dos, "T.RC", t));
 
   // Result blocks after the track part are not compared.
-  Bytes with_result = track_file(spec);
+  Bytes with_result = track_file(fields);
   with_result.push_back('R');
   put("T.RC", with_result);
   EXPECT_TRUE(EqualMap(dos, "T.RC", t));
@@ -217,10 +226,14 @@ TEST_F(TrackFiles, EqualMapOfTheEmptyNameTellsANewEmptyTrack) {
   EXPECT_TRUE(EqualMap(dos, "", loaded));
 
   const std::vector<void (*)(TTrack&)> edits = {
-      [](TTrack& x) { x.Segments.push_back({}); },      [](TTrack& x) { x.StartX = 4901; },
-      [](TTrack& x) { x.Heading = 0.1; },               [](TTrack& x) { x.Finish.Y2 = 5011; },
-      [](TTrack& x) { x.G[0] = 62; },                   [](TTrack& x) { x.B[3] = 0; },
-      [](TTrack& x) { x.He = 9; },                      [](TTrack& x) { x.Mods.Count = 1; },
+      [](TTrack& x) { x.Segments.push_back({}); },
+      [](TTrack& x) { x.StartX = 4901; },
+      [](TTrack& x) { x.Heading = 0.1; },
+      [](TTrack& x) { x.Finish.Y2 = 5011; },
+      [](TTrack& x) { x.G[0] = 62; },
+      [](TTrack& x) { x.B[3] = 0; },
+      [](TTrack& x) { x.He = 9; },
+      [](TTrack& x) { x.Mods.Count = 1; },
       [](TTrack& x) { x.Objects.push_back({}); },
   };
   for (std::size_t i = 0; i < edits.size(); ++i) {

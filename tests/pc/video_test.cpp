@@ -158,7 +158,7 @@ TEST_F(VideoTest, RenderOfTextModesUsesAttributeColoursAndTheGlyphs) {
 }
 
 TEST(Glyphs, AreTheCodePage866Font) {
-  // 'A' in the 8x8 font: .XX.... / XXXX... style rows, and the full block at 0xDB.
+  // 'A' in the 8x8 font starts with the row ..XX.... and ends blank; 0xDB is the full block.
   const auto g8 = pc::glyphs8x8();
   EXPECT_EQ(g8['A' * 8 + 0], 0x30);
   EXPECT_EQ(g8['A' * 8 + 7], 0x00);

@@ -203,14 +203,20 @@ TEST(RctoolBuild, RoadWallsAtTheirOffsetsWithMitredCornersAndGatesInsideTheLegs)
   ASSERT_EQ(rctool("build " + q(dir, "r.track") + " " + q(dir, "r.rc")).code, 0);
   const ToolRun r = rctool("info " + q(dir, "r.rc"));
   // Left wall 10 m to the left (+y on the first leg, -x on the second), meeting at (190, 110);
-  // the right wall meets at (210, 90). Each wall leg (90 m and 110 m long) is cut into two even pieces (step 60).
+  // the right wall meets at (210, 90). Each wall leg (90 m and 110 m long) is cut into two even pieces (step
+  // 60).
   const char* expected[] = {
-      "1 low wall    (100, 110) - (145, 110)", "2 low wall    (145, 110) - (190, 110)",
-      "3 low wall    (190, 110) - (190, 155)", "4 low wall    (190, 155) - (190, 200)",
-      "5 low wall    (100, 90) - (155, 90)",   "6 low wall    (155, 90) - (210, 90)",
-      "7 low wall    (210, 90) - (210, 145)",  "8 low wall    (210, 145) - (210, 200)",
+      "1 low wall    (100, 110) - (145, 110)",
+      "2 low wall    (145, 110) - (190, 110)",
+      "3 low wall    (190, 110) - (190, 155)",
+      "4 low wall    (190, 155) - (190, 200)",
+      "5 low wall    (100, 90) - (155, 90)",
+      "6 low wall    (155, 90) - (210, 90)",
+      "7 low wall    (210, 90) - (210, 145)",
+      "8 low wall    (210, 145) - (210, 200)",
       // Gates at 50 m and 150 m along the centre line; the one at 100 m would sit on the corner.
-      "9 arch        (150, 110) - (150, 90)",  "10 arch        (190, 150) - (210, 150)",
+      "9 arch        (150, 110) - (150, 90)",
+      "10 arch        (190, 150) - (210, 150)",
       "segments: 10",
   };
   for (const char* e : expected) EXPECT_TRUE(contains(r.output, e)) << e << "\n" << r.output;
@@ -223,11 +229,13 @@ TEST(RctoolBuild, StartTowardAPointGivesTheNearestHeading) {
     int heading;
   };
   // Heading a drives along (cos, -sin) of a * 2pi/256: 0 is +x, 64 is -y, 128 is -x, 192 is +y.
-  const Case cases[] = {{"600 500", 0}, {"500 400", 64}, {"400 500", 128}, {"500 600", 192},
-                        {"600 400", 32}, {"600 510", 252}};  // atan(10/100) is 5.71 degrees, 4.06 256ths: 256 - 4
+  const Case cases[] = {
+      {"600 500", 0},  {"500 400", 64}, {"400 500", 128}, {"500 600", 192},
+      {"600 400", 32}, {"600 510", 252}};  // atan(10/100) is 5.71 degrees, 4.06 256ths: 256 - 4
   for (const Case& c : cases) {
     TempDir dir;
-    dir.write("h.track", std::string("track\nformat old\nstart 500 500 toward ") + c.toward + "\nfinish 1 1 2 2\n");
+    dir.write("h.track",
+              std::string("track\nformat old\nstart 500 500 toward ") + c.toward + "\nfinish 1 1 2 2\n");
     ASSERT_EQ(rctool("build " + q(dir, "h.track") + " " + q(dir, "h.rc")).code, 0);
     EXPECT_EQ(static_cast<uint8_t>(dir.read("h.rc")[6]), c.heading) << c.toward;
   }

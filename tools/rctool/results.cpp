@@ -1,5 +1,7 @@
 // rctool results TRACK.rc: lists every result block stored after the track part of a later-edition
 // track file, oldest first, and says why the reading stopped.
+#include "later/results.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "commands.h"
 #include "later/record.h"
-#include "later/results.h"
 #include "text/cp866.h"
 
 namespace rctool {
@@ -16,11 +17,16 @@ namespace {
 
 std::string stop_reason(int16_t rr) {
   switch (rr) {
-    case later::kRREnd: return "end of results";
-    case later::kRRNoMarker: return "corrupt block, code -2 (no result marker \"R\")";
-    case later::kRRTimeCheck: return "corrupt block, code 1 (the time check bits disagree)";
-    case later::kRRNameLength: return "corrupt block, code 2 (name longer than 15 characters)";
-    default: return "corrupt block, code " + std::to_string(rr) + " (bus byte " + std::to_string(rr) + ")";
+    case later::kRREnd:
+      return "end of results";
+    case later::kRRNoMarker:
+      return "corrupt block, code -2 (no result marker \"R\")";
+    case later::kRRTimeCheck:
+      return "corrupt block, code 1 (the time check bits disagree)";
+    case later::kRRNameLength:
+      return "corrupt block, code 2 (name longer than 15 characters)";
+    default:
+      return "corrupt block, code " + std::to_string(rr) + " (bus byte " + std::to_string(rr) + ")";
   }
 }
 
@@ -51,9 +57,11 @@ int cmd_results(const std::vector<std::string>& args) {
     ++count;
     std::printf("%3d  %s  %s  %s  max %.2f km/h  avg %.2f km/h  %.2f m\n", count,
                 later::TimeText(static_cast<long>(racer->Time)).c_str(), padded_utf8(racer->Name, 15).c_str(),
-                padded_utf8(std::string(later::BusName(racer->Bus)), 8).c_str(), racer->MaxSpeed, racer->AvSpeed, racer->Dist);
+                padded_utf8(std::string(later::BusName(racer->Bus)), 8).c_str(), racer->MaxSpeed,
+                racer->AvSpeed, racer->Dist);
   }
-  std::printf("%d result%s; stopped: %s\n", count, count == 1 ? "" : "s", stop_reason(browse.RRResult()).c_str());
+  std::printf("%d result%s; stopped: %s\n", count, count == 1 ? "" : "s",
+              stop_reason(browse.RRResult()).c_str());
   return 0;
 }
 

@@ -12,6 +12,7 @@ namespace rctool {
 bool split_source(std::string_view text, std::vector<SourceLine>& lines, SourceError& error) {
   int number = 0;
   std::size_t pos = 0;
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;  // a UTF-8 byte order mark some editors write
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
