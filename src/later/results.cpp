@@ -60,15 +60,16 @@ std::vector<std::string> StoreResult(const pc::Dos& dos, std::string_view FileNa
     return messages;
   }
   const long T = static_cast<long>(Gamer.Time);
-  std::string text("Поздравляю! Ваше время: "_cp);
-  text += TimeText(T);
-  text += "; пройденное расстояние: "_cp;
-  text += Fixed2(Gamer.Dist);
-  text += "; максимальная скорость: "_cp;
-  text += Fixed2(Gamer.MaxSpeed);
-  text += "; средняя скорость: "_cp;
-  text += Fixed2(Gamer.AvSpeed);
-  messages.push_back(std::move(text));
+  std::string congrats;
+  congrats += "Поздравляю! Ваше время: "_cp;
+  congrats += TimeText(T);
+  congrats += "; пройденное расстояние: "_cp;
+  congrats += Fixed2(Gamer.Dist);
+  congrats += "; максимальная скорость: "_cp;
+  congrats += Fixed2(Gamer.MaxSpeed);
+  congrats += "; средняя скорость: "_cp;
+  congrats += Fixed2(Gamer.AvSpeed);
+  messages.push_back(std::move(congrats));
   if (T >= kMaxPositions) {
     messages.emplace_back("Ваш результат невозможно записать: вы слишком долго ехали (максимум 2:16:32)!"_cp);
     return messages;
@@ -90,6 +91,7 @@ std::optional<std::string> ResultsBrowser::first() {
   file_.reset();
   shown_ = false;
   Racer_.Bus = kBusCount;  // nothing shown yet
+  RRResult_ = kRREnd;  // a file that cannot be opened holds no results
   file_ = pc::File::open_read(dos_, FileName_);
   if (file_) {
     in_.emplace(*file_);
@@ -111,7 +113,6 @@ std::optional<std::string> ResultsBrowser::read(bool first_read) {
     shown_ = true;
     return std::nullopt;
   }
-  if (!in_) RRResult_ = kRREnd;
   in_.reset();
   return std::string(first_read ? "Нет результатов!"_cp : "Больше нет результатов!"_cp);
 }

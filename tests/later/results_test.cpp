@@ -91,6 +91,9 @@ TEST_F(Store, AFinishedRunIsAppendedAfterTheTrackPart) {
 
 TEST_F(Store, TwoRunsAreBrowsedOldestFirst) {
   auto racer = std::make_unique<TRecord>();
+  ResultsBrowser missing(dos, "NONE.RC", *racer);
+  EXPECT_EQ(missing.first(), std::string("Нет результатов!"_cp));
+  EXPECT_EQ(missing.RRResult(), -1);
   ResultsBrowser none(dos, "T.RC", *racer);
   EXPECT_EQ(none.first(), std::string("Нет результатов!"_cp));
   EXPECT_EQ(none.RRResult(), -1);
@@ -132,6 +135,7 @@ TEST_F(Store, BrowsingStopsAtACorruptBlockWithItsCode) {
   EXPECT_EQ(browse.next(), std::string("Больше нет результатов!"_cp));
   EXPECT_EQ(browse.RRResult(), 1);
   EXPECT_EQ(browse.next(), std::string("Больше нет результатов!"_cp));
+  EXPECT_EQ(browse.RRResult(), 1);
   EXPECT_EQ(racer->Name, "ANNA");
 }
 

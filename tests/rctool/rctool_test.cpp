@@ -190,7 +190,7 @@ TEST(RctoolBuild, ModelSetAndObjectListRoundTrip) {
                                       5, 0, 10,  0, 0,    1,    10, 0, 20, 0, 0, 1, 2, 3}));
   const ToolRun oi = rctool("info " + q(dir, "m.RCM"));
   EXPECT_EQ(oi.code, 0) << oi.output;
-  EXPECT_TRUE(contains(oi.output, "1 model 2 at (100, -5), heading 64")) << oi.output;
+  EXPECT_TRUE(contains(oi.output, "1 model 2 \"Дом\" at (100, -5), heading 64")) << oi.output;
   EXPECT_TRUE(contains(oi.output, "race: draws the scenery with m.D3D (2 models)")) << oi.output;
 }
 

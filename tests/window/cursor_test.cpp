@@ -16,7 +16,9 @@ RgbFrame filled(int w, int h) {
   return f;
 }
 
-uint32_t at(const RgbFrame& f, int x, int y) { return f.pixels[static_cast<size_t>(y) * f.width + x]; }
+uint32_t at(const RgbFrame& f, int x, int y) {
+  return f.pixels[static_cast<size_t>(y) * f.width + x];
+}
 
 TEST(Cursor, ArrowHasABlackOutlineAWhiteInsideAndIsClipped) {
   RgbFrame f = filled(32, 32);

@@ -4,8 +4,9 @@
 //   keys.bin   every key byte it reads, in order
 //   mouse.txt  "x y buttons memory" on each 'm' (memory: the video byte under the cursor in 13h)
 //   stage.txt  the number of the stage on screen, written once its picture has been shown
-// Space shows the next stage, 's' turns a 440 Hz tone on and off, Esc ends the probe, and so does
-// Alt+F4 unless --keep-on-alt-f4 is given; --no-cursor keeps the mouse cursor hidden. It doubles as a demo of the PC (scripts/play probe).
+// Space shows the next stage, 'r' widens the mouse range to 0..2399 across, 's' turns a 440 Hz tone on and
+// off, Esc ends the probe, and so does Alt+F4 unless --keep-on-alt-f4 is given; --no-cursor keeps the mouse
+// cursor hidden. It doubles as a demo of the PC (scripts/play probe).
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -94,10 +95,18 @@ void show_text(pc::Pc& pc) {
 void show_stage(pc::Pc& pc, const ProbeState& st) {
   const int stage = st.stage;
   switch (stage) {
-    case 0: show_mode13(pc); break;
-    case 1: show_planar(pc, pc::kModeVga640x480, 0); break;
-    case 2: show_planar(pc, pc::kModeEga640x350, 1); break;
-    default: show_text(pc); break;
+    case 0:
+      show_mode13(pc);
+      break;
+    case 1:
+      show_planar(pc, pc::kModeVga640x480, 0);
+      break;
+    case 2:
+      show_planar(pc, pc::kModeEga640x350, 1);
+      break;
+    default:
+      show_text(pc);
+      break;
   }
   pc::Registers r;  // reset the driver for the new mode, then show its cursor
   r.ax = 0;
@@ -146,6 +155,18 @@ void probe(pc::Pc& pc, ProbeState& st) {
       show_stage(pc, st);
     } else if (k == 'm') {
       log_mouse(pc);
+    } else if (k == 'r') {
+      // A horizontal range of 0..2399, wider than any screen, as the later edition's control
+      // field has it; the cursor goes to x 1200.
+      pc::Registers r;
+      r.ax = 7;
+      r.cx = 0;
+      r.dx = 2399;
+      pc.int33(r);
+      r.ax = 4;
+      r.cx = 1200;
+      r.dx = 100;
+      pc.int33(r);
     } else if (k == 's') {
       st.tone = !st.tone;
       if (st.tone) {

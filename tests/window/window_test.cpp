@@ -4,8 +4,6 @@
 // not into video memory, and the two-step window close.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -39,8 +37,8 @@ struct Quadrants {
 
 std::vector<Sample> quadrant_samples(const Rect& p, const Quadrants& q) {
   std::vector<Sample> s;
-  const int bx = p.x + p.w / 2, by = p.y + p.h / 2;   // the quadrants meet at the picture's centre
-  const int qx = p.x + p.w / 4, qy = p.y + p.h / 4;   // a quarter in
+  const int bx = p.x + p.w / 2, by = p.y + p.h / 2;  // the quadrants meet at the picture's centre
+  const int qx = p.x + p.w / 4, qy = p.y + p.h / 4;  // a quarter in
   const int rx = p.x + 3 * p.w / 4, ry = p.y + 3 * p.h / 4;
   s.push_back({qx, qy, q.colour[0], "top left quadrant"});
   s.push_back({rx, qy, q.colour[1], "top right quadrant"});
@@ -99,8 +97,8 @@ void expect_picture(const Probe& probe, int win_w, int win_h, const std::vector<
     for (const auto& s : samples) {
       const uint32_t got = c->at(s.x, s.y);
       if (got != s.rgb)
-        failures += "  " + s.what + " at (" + std::to_string(s.x) + "," + std::to_string(s.y) + "): " + hex(got) +
-                    ", expected " + hex(s.rgb) + "\n";
+        failures += "  " + s.what + " at (" + std::to_string(s.x) + "," + std::to_string(s.y) +
+                    "): " + hex(got) + ", expected " + hex(s.rgb) + "\n";
     }
     if (failures.empty()) return;
   }
@@ -158,18 +156,21 @@ TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
 
   probe_.key({"space"});
   ASSERT_TRUE(probe_.wait_stage(2));
-  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kVga640x480), "640x480 in 1000x700");
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kVga640x480),
+                 "640x480 in 1000x700");
 
   // Alt+Enter asks for full screen; there 640x480 shows twice, with 32-pixel bars above and below.
   probe_.key({"alt+Return"});
   ASSERT_EQ(wm.serve(probe_.window()), std::optional<bool>(true)) << "Alt+Enter did not ask for full screen";
   ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
-  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kVga640x480), "640x480 full screen");
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kVga640x480),
+                 "640x480 full screen");
 
   // 640x350 shows page 1 (page 0 is blank) stretched to 4:3 like the 640x480 picture.
   probe_.key({"space"});
   ASSERT_TRUE(probe_.wait_stage(3));
-  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kEga640x350), "640x350 full screen");
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kEga640x350),
+                 "640x350 full screen");
 
   // 80x50 text: 16 window pixels a column, 19.2 a row; a yellow full block at column 60, row 40.
   probe_.key({"space"});
@@ -184,7 +185,8 @@ TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
   probe_.key({"alt+Return"});
   ASSERT_EQ(wm.serve(probe_.window()), std::optional<bool>(false)) << "Alt+Enter did not leave full screen";
   ASSERT_TRUE(probe_.wait_geometry(1000, 700));
-  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kText80x50), "80x50 text in 1000x700");
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kText80x50),
+                 "80x50 text in 1000x700");
 
   probe_.key({"Escape"});
   EXPECT_EQ(exit_code(), 0) << probe_.log();
@@ -195,19 +197,21 @@ TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
 TEST_F(WindowTest, TypedKeysArriveAsDosCodes) {
   start_probe();
   probe_.type("aZ1.");
-  probe_.key({"Return", "Tab", "BackSpace", "Up", "Down", "Left", "Right", "Home", "End", "Prior", "Next",
-              "Insert", "Delete", "F1", "F10", "F11", "F12", "ctrl+c", "ctrl+z", "alt+x", "shift+F1"});
+  probe_.key({"Return", "Tab", "BackSpace", "Up",     "Down",   "Left",   "Right",
+              "Home",   "End", "Prior",     "Next",   "Insert", "Delete", "F1",
+              "F10",    "F11", "F12",       "ctrl+c", "ctrl+z", "alt+x",  "shift+F1"});
   probe_.type("жЖё");
   const std::string expected = std::string("aZ1.\r\t\b") +
                                std::string("\0H\0P\0K\0M\0G\0O\0I\0Q\0R\0S", 20) +  // Up..Delete
-                               std::string("\0;\0D\0\x85\0\x86", 8) +              // F1 F10 F11 F12
-                               "\x03\x1a" + std::string("\0-\0T", 4) +             // ^C ^Z Alt+X Shift+F1
-                               "\xa6\x86\xf1";                                     // жЖё in code page 866
-  ASSERT_TRUE(probe_.wait_size("keys.bin", expected.size())) << "keys so far: " << probe_.read("keys.bin").size();
+                               std::string("\0;\0D\0\x85\0\x86", 8) +               // F1 F10 F11 F12
+                               "\x03\x1a" + std::string("\0-\0T", 4) +              // ^C ^Z Alt+X Shift+F1
+                               "\xa6\x86\xf1";                                      // жЖё in code page 866
+  ASSERT_TRUE(probe_.wait_size("keys.bin", expected.size()))
+      << "keys so far: " << probe_.read("keys.bin").size();
   EXPECT_EQ(probe_.read("keys.bin"), expected);
 
-  // Held for 1.5 s: the PC repeats after about 0.5 s about 10 times a second; the host's own
-  // repeats (the X server's, 25 a second) are not passed on.
+  // Held for 1.5 s: the PC's own typematic repeat, after about 0.5 s about 10 times a second,
+  // whatever the host's repeat settings are.
   const size_t before = probe_.read("keys.bin").size();
   probe_.xdotool({"keydown", "b"});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -247,7 +251,8 @@ TEST_F(WindowTest, PointerFeedsTheMouseDriverAndTheCursorIsDrawnOverThePicture) 
   probe_.key({"m"});
   probe_.xdotool({"mouseup", "3"});
   ASSERT_TRUE(probe_.wait_size("mouse.txt", 4 * 11));
-  EXPECT_EQ(mouse_lines(probe_), (std::vector<std::string>{"200 41 0 1", "200 41 1 1", "200 41 0 1", "200 41 2 1"}));
+  EXPECT_EQ(mouse_lines(probe_),
+            (std::vector<std::string>{"200 41 0 1", "200 41 1 1", "200 41 0 1", "200 41 2 1"}));
 
   // The arrow's tip at pixel (100, 41), its white inside three rows down; red around it. One
   // pixel is 2 window pixels across and 2.4 down.
@@ -274,24 +279,21 @@ TEST_F(WindowTest, PointerFeedsTheMouseDriverAndTheCursorIsDrawnOverThePicture) 
   EXPECT_EQ(lines[4], "320 100 0 4");
   EXPECT_EQ(lines[5], "0 0 0 5");
 
+  // A range of 0..2399 across is more than the pointer can cover: the motion is relative then,
+  // one window pixel a driver unit as in the 640 wide picture. From x 1200, 50 pixels right and
+  // 24 down (10 driver rows at 2.4 window rows each) reach (1250, 110), off the screen.
+  probe_.key({"r", "m"});
+  probe_.xdotool({"mousemove_relative", "--", "50", "24"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  probe_.key({"m"});
+  ASSERT_TRUE(probe_.wait_size("mouse.txt", 4 * 11 + 12 + 8 + 2 * 17));
+  const auto relative = mouse_lines(probe_);
+  ASSERT_EQ(relative.size(), 8u);
+  EXPECT_EQ(relative[6], "1200 100 0 -1");
+  EXPECT_EQ(relative[7], "1250 110 0 -1");
+
   probe_.key({"Escape"});
   EXPECT_EQ(exit_code(), 0) << probe_.log();
-}
-
-// Asks the window to close the way a window manager's close button does.
-void request_close(const std::string& display, const std::string& window) {
-  Display* d = XOpenDisplay(display.c_str());
-  ASSERT_NE(d, nullptr);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = std::stoul(window);
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-  XFlush(d);
-  XCloseDisplay(d);
 }
 
 TEST_F(WindowTest, ClosingTheWindowSendsAltF4AndASecondCloseSoonAfterEndsTheProgram) {

@@ -78,7 +78,9 @@ bool Process::reap(bool block) {
   return true;
 }
 
-bool Process::running() { return pid_ > 0 && !reap(false); }
+bool Process::running() {
+  return pid_ > 0 && !reap(false);
+}
 
 std::optional<int> Process::wait_exit(std::chrono::milliseconds timeout) {
   if (pid_ <= 0) return std::nullopt;
@@ -145,8 +147,8 @@ bool XServer::start(std::string& error) {
     return false;
   }
   Process::Spec spec;
-  spec.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset"};
+  spec.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+               "tcp",  "-noreset"};
   spec.log = std::filesystem::temp_directory_path() / "kestrun-window-xvfb.log";
   spec.keep_fd = fds[1];
   process_.emplace(spec);
@@ -192,7 +194,8 @@ bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std:
       error = "no window named 'Kestrun window probe' appeared";
       return false;
     }
-    const auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "Kestrun window probe"}, 5s);
+    const auto found =
+        run_command({"xdotool", "search", "--onlyvisible", "--name", "Kestrun window probe"}, 5s);
     std::istringstream lines(found.out);
     std::getline(lines, window_);
     if (window_.empty()) std::this_thread::sleep_for(100ms);
@@ -205,7 +208,9 @@ bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std:
   return true;
 }
 
-std::string Probe::log() const { return read("probe.log"); }
+std::string Probe::log() const {
+  return read("probe.log");
+}
 
 std::optional<Geometry> Probe::geometry() const {
   const auto r = run_command({"xdotool", "getwindowgeometry", "--shell", window_});
@@ -244,7 +249,8 @@ std::optional<Capture> Probe::capture() const {
   c.height = static_cast<int>(image.height);
   c.pixels.resize(static_cast<size_t>(c.width) * c.height);
   for (size_t i = 0; i < c.pixels.size(); ++i)
-    c.pixels[i] = static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    c.pixels[i] =
+        static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
   return c;
 }
 
@@ -259,7 +265,9 @@ void Probe::key(const std::vector<std::string>& keys) const {
   xdotool(args);
 }
 
-void Probe::type(const std::string& utf8) const { xdotool({"type", "--delay", "40", utf8}); }
+void Probe::type(const std::string& utf8) const {
+  xdotool({"type", "--delay", "40", utf8});
+}
 
 std::string Probe::read(const std::string& name) const {
   std::ifstream in(dir_ / name, std::ios::binary);
@@ -283,6 +291,21 @@ bool Probe::wait_stage(int stage, std::chrono::milliseconds timeout) const {
     std::this_thread::sleep_for(30ms);
   }
   return true;
+}
+
+void request_close(const std::string& display, const std::string& window) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(window);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  XFlush(d);
+  XCloseDisplay(d);
 }
 
 FullScreenGranter::FullScreenGranter(const std::string& display) {
@@ -314,7 +337,8 @@ std::optional<bool> FullScreenGranter::serve(const std::string& window, std::chr
     XNextEvent(d, &e);
     if (e.type != ClientMessage || e.xclient.window != w || e.xclient.message_type != state) continue;
     const long action = e.xclient.data.l[0];  // 0 remove, 1 add, 2 toggle
-    if (static_cast<Atom>(e.xclient.data.l[1]) != fullscreen && static_cast<Atom>(e.xclient.data.l[2]) != fullscreen)
+    if (static_cast<Atom>(e.xclient.data.l[1]) != fullscreen &&
+        static_cast<Atom>(e.xclient.data.l[2]) != fullscreen)
       continue;
     const bool enter = action == 1 || (action == 2 && saved_w_ == 0);
     if (enter) {
@@ -322,9 +346,10 @@ std::optional<bool> FullScreenGranter::serve(const std::string& window, std::chr
       unsigned border, depth;
       XGetGeometry(d, w, &root, &saved_x_, &saved_y_, &saved_w_, &saved_h_, &border, &depth);
       const Screen* screen = DefaultScreenOfDisplay(d);
-      XMoveResizeWindow(d, w, 0, 0, static_cast<unsigned>(screen->width), static_cast<unsigned>(screen->height));
-      XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullscreen),
-                      1);
+      XMoveResizeWindow(d, w, 0, 0, static_cast<unsigned>(screen->width),
+                        static_cast<unsigned>(screen->height));
+      XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&fullscreen), 1);
     } else {
       if (saved_w_ != 0) XMoveResizeWindow(d, w, saved_x_, saved_y_, saved_w_, saved_h_);
       saved_w_ = 0;

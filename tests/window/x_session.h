@@ -24,8 +24,8 @@ class Process {
     std::vector<std::string> argv;
     std::filesystem::path cwd = ".";
     std::vector<std::pair<std::string, std::string>> env;  // set on top of ours
-    std::filesystem::path log = "/dev/null";                // its stdout and stderr
-    int keep_fd = -1;                                       // a descriptor it inherits
+    std::filesystem::path log = "/dev/null";               // its stdout and stderr
+    int keep_fd = -1;                                      // a descriptor it inherits
   };
   Process() = default;
   explicit Process(const Spec& spec);
@@ -85,6 +85,9 @@ class FullScreenGranter {
   int saved_x_ = 0, saved_y_ = 0;
   unsigned saved_w_ = 0, saved_h_ = 0;
 };
+
+// Asks `window` to close the way a window manager's close button does (WM_DELETE_WINDOW).
+void request_close(const std::string& display, const std::string& window);
 
 struct Capture {
   int width = 0, height = 0;

@@ -55,6 +55,11 @@ int info_models(const std::string& path, const std::vector<uint8_t>& bytes, cons
 
 int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: object list, %zu bytes\n", path.c_str(), bytes.size());
+  // The object list is judged against the model set beside it, as the race loads them together.
+  const HostFile f(path);
+  const std::string d3d = kestrun::D3D(f.name);
+  models::TMap map;
+  const bool has_map = models::ReadMap(f.dos, d3d, map);
   models::ByteReader in(bytes);
   const uint8_t count = in.byte();
   std::printf("objects: %u\n", count);
@@ -64,17 +69,16 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
     const int16_t x = in.integer(), y = in.integer();
     const uint8_t a = in.byte();
     highest = std::max<unsigned>(highest, index);
-    if (!options.brief) std::printf("  %3u model %u at (%d, %d), heading %u\n", k, index, x, y, a);
+    if (options.brief) continue;
+    const std::string model = has_map && index >= 1 && index <= map.Count
+                                  ? " \"" + printable(map.Models[index - 1].Name) + "\""
+                                  : "";
+    std::printf("  %3u model %u%s at (%d, %d), heading %u\n", k, index, model.c_str(), x, y, a);
   }
   const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
   std::printf("colour: (%u, %u, %u)%s\n", r, g, b, (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
   if (in.overran()) std::puts("note: the file ends early");
 
-  // The object list is judged against the model set beside it, as the race loads them together.
-  const HostFile f(path);
-  const std::string d3d = kestrun::D3D(f.name);
-  models::TMap map;
-  const bool has_map = models::ReadMap(f.dos, d3d, map);
   kestrun::TObjects objects;
   std::array<uint8_t, 3> colour{};
   const bool ok = kestrun::decode_objects(bytes, has_map ? map.Count : 255, objects, colour);

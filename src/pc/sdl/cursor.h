@@ -10,7 +10,7 @@ namespace pc::sdl {
 struct CursorPlace {
   bool text_mode = false;
   int text_columns = 80, text_rows = 25;
-  int driver_x = 0, driver_y = 0;         // the driver's cursor position
+  int driver_x = 0, driver_y = 0;               // the driver's cursor position
   int screen_width = 640, screen_height = 200;  // the driver's coordinate space of the mode
 };
 

@@ -22,7 +22,9 @@ constexpr Uint64 kPresentIntervalMs = 14;
 // The text cursor is shown and hidden in turn this long each.
 constexpr Uint64 kBlinkMs = 250;
 
-bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
+bool is_text_mode(uint8_t mode) {
+  return mode <= 3 || mode == 7;
+}
 
 // Everything drawn over the picture; a change of any of it calls for a new presentation.
 struct CursorState {
@@ -96,8 +98,11 @@ class SdlBackend final : public Backend {
           window_->toggle_fullscreen();
           redraw_ = true;
           break;
-        case SdlInput::Effect::kRedraw: redraw_ = true; break;
-        case SdlInput::Effect::kNone: break;
+        case SdlInput::Effect::kRedraw:
+          redraw_ = true;
+          break;
+        case SdlInput::Effect::kNone:
+          break;
       }
     }
   }
@@ -122,11 +127,12 @@ class SdlBackend final : public Backend {
       const auto cells = pc.text_cells();
       const size_t at = static_cast<size_t>(cursor.text_row) * 80 + static_cast<size_t>(cursor.text_column);
       const int attribute = at < cells.size() && cursor.text_column < 80 ? cells[at] >> 8 : 7;
-      draw_text_cursor(shown, cursor.text_column, cursor.text_row, 80, pc.text_rows(), dac_rgb(pc, attribute & 15));
+      draw_text_cursor(shown, cursor.text_column, cursor.text_row, 80, pc.text_rows(),
+                       dac_rgb(pc, attribute & 15));
     }
     if (cursor.visible) {
-      composite_cursor(shown, CursorPlace{text, 80, pc.text_rows(), cursor.x, cursor.y, pc.mouse_screen_width(),
-                                          pc.mouse_screen_height()});
+      composite_cursor(shown, CursorPlace{text, 80, pc.text_rows(), cursor.x, cursor.y,
+                                          pc.mouse_screen_width(), pc.mouse_screen_height()});
     }
     window_->present(shown);
     // The program's own cursor replaces the host's over the window.

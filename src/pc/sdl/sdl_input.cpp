@@ -35,10 +35,14 @@ std::string cp866_chars(std::string_view utf8) {
 
 uint8_t button_bit(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -47,9 +51,15 @@ uint8_t button_bit(Uint8 button) {
 SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& picture) {
   Effect effect = Effect::kNone;
   switch (event.type) {
-    case SDL_KEYDOWN: key_down(event.key, pc, effect); break;
-    case SDL_KEYUP: key_up(event.key, pc); break;
-    case SDL_TEXTINPUT: text(event.text.text, pc); break;
+    case SDL_KEYDOWN:
+      key_down(event.key, pc, effect);
+      break;
+    case SDL_KEYUP:
+      key_up(event.key, pc);
+      break;
+    case SDL_TEXTINPUT:
+      text(event.text.text, pc);
+      break;
     case SDL_MOUSEMOTION:
       if (relative_) {
         pointer_by(pc, picture, event.motion.xrel, event.motion.yrel);
@@ -72,18 +82,26 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
     }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: release_all(pc); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          release_all(pc);
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: effect = Effect::kRedraw; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+          effect = Effect::kRedraw;
+          break;
+        default:
+          break;
       }
       break;
     // Sent when the last window is asked to close (the window's own close event comes with it,
     // so only this one counts); signal handlers are off, so Ctrl+C in a terminal is not one.
-    case SDL_QUIT: close_request(pc); break;
-    default: break;
+    case SDL_QUIT:
+      close_request(pc);
+      break;
+    default:
+      break;
   }
   return effect;
 }
@@ -146,7 +164,8 @@ void SdlInput::pointer_by(Pc& pc, const Rect& picture, int dx, int dy) {
   const double whole_y = std::trunc(carry_y_);
   carry_x_ -= whole_x;
   carry_y_ -= whole_y;
-  if (whole_x != 0 || whole_y != 0) pc.host_mouse_relative(static_cast<int>(whole_x), static_cast<int>(whole_y));
+  if (whole_x != 0 || whole_y != 0)
+    pc.host_mouse_relative(static_cast<int>(whole_x), static_cast<int>(whole_y));
 }
 
 void SdlInput::sync_pointer_mode(Pc& pc) {
