@@ -91,7 +91,7 @@ std::optional<std::string> ResultsBrowser::first() {
   file_.reset();
   shown_ = false;
   Racer_.Bus = kBusCount;  // nothing shown yet
-  RRResult_ = kRREnd;  // a file that cannot be opened holds no results
+  RRResult_ = kRREnd;      // a file that cannot be opened holds no results
   file_ = pc::File::open_read(dos_, FileName_);
   if (file_) {
     in_.emplace(*file_);

@@ -54,7 +54,7 @@ class ResultsBrowser {
   bool has_result() const { return shown_; }
   // The view and opponent buttons: nothing when `Racer` can be used, else the refusal.
   std::optional<std::string> check_usable() const;
-  // The opponent button: copies `Racer` into `TrRacer` (false and the refusal when unusable).
+  // The opponent button: copies `Racer` into `TrRacer`; the refusal instead when it is unusable.
   std::optional<std::string> choose_opponent(TRecord& TrRacer) const;
 
  private:

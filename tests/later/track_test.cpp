@@ -1,7 +1,5 @@
 // The later edition's track, model set and objects readers, and the comparison with the disk.
-#include "later/results.h"
 #include "later/track.h"
-#include "text/cp866.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +7,8 @@
 #include <numbers>
 
 #include "fixtures.h"
+#include "later/results.h"
+#include "text/cp866.h"
 
 namespace {
 

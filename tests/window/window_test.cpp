@@ -4,7 +4,10 @@
 // not into video memory, and the two-step window close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -116,9 +119,10 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(x_.start(error)) << error;
   }
 
-  void start_probe(const std::vector<std::string>& args = {}) {
+  void start_probe(const std::vector<std::string>& args = {},
+                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
     std::string error;
-    ASSERT_TRUE(probe_.start(x_, dir_.path(), args, error)) << error;
+    ASSERT_TRUE(probe_.start(x_, dir_.path(), args, error, env)) << error;
   }
 
   // Waits for the probe to end and returns its exit code (-1 if it did not end).
@@ -222,8 +226,11 @@ TEST_F(WindowTest, TypedKeysArriveAsDosCodes) {
   EXPECT_GE(held.size(), 6u);
   EXPECT_LE(held.size(), 16u);
 
-  probe_.key({"Escape"});
+  // Alt+F4 from the keyboard is the program's to handle: the probe ends on it.
+  probe_.key({"alt+F4"});
   EXPECT_EQ(exit_code(), 0) << probe_.log();
+  const std::string all = probe_.read("keys.bin");
+  EXPECT_EQ(all.substr(all.size() - 2), std::string("\0k", 2));
 }
 
 // The lines the probe wrote for each 'm': "x y buttons memory".
@@ -286,7 +293,7 @@ TEST_F(WindowTest, PointerFeedsTheMouseDriverAndTheCursorIsDrawnOverThePicture) 
   probe_.xdotool({"mousemove_relative", "--", "50", "24"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   probe_.key({"m"});
-  ASSERT_TRUE(probe_.wait_size("mouse.txt", 4 * 11 + 12 + 8 + 2 * 17));
+  ASSERT_TRUE(probe_.wait_size("mouse.txt", 4 * 11 + 12 + 8 + 2 * 14));
   const auto relative = mouse_lines(probe_);
   ASSERT_EQ(relative.size(), 8u);
   EXPECT_EQ(relative[6], "1200 100 0 -1");
@@ -315,6 +322,39 @@ TEST_F(WindowTest, ClosingTheWindowSendsAltF4AndASecondCloseSoonAfterEndsTheProg
   request_close(x_.display(), probe_.window());
   EXPECT_EQ(exit_code(), 0) << probe_.log();
   EXPECT_EQ(probe_.read("keys.bin"), alt_f4 + alt_f4);
+}
+
+// SDL's disk audio driver writes what would be played into a file: 16-bit mono at 48000 Hz here.
+TEST_F(WindowTest, SpeakerPlaysASquareWaveAtTheRequestedFrequency) {
+  start_probe({}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", (dir_.path() / "audio.raw").string()}});
+  probe_.key({"s"});  // 440 Hz on
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  probe_.key({"s"});  // and off
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  probe_.key({"Escape"});
+  ASSERT_EQ(exit_code(), 0) << probe_.log();
+
+  const std::string raw = probe_.read("audio.raw");
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  size_t first = samples.size(), last = 0;
+  int rises = 0, peak = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+    peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    if (i > 0 && samples[i - 1] <= 0 && samples[i] > 0) ++rises;
+  }
+  ASSERT_LT(first, last) << "no tone in " << samples.size() << " samples";
+  const double seconds = static_cast<double>(last - first + 1) / 48000;
+  EXPECT_GT(seconds, 0.3);
+  EXPECT_NEAR(rises / seconds, 440, 10);
+  // A modest volume: a tenth of full scale, not a blast.
+  EXPECT_GT(peak, 1000);
+  EXPECT_LT(peak, 8000);
+  // Silent again after the second 's': the file goes on with zeros.
+  EXPECT_LT(last + 1024, samples.size());
 }
 
 }  // namespace

@@ -175,13 +175,14 @@ bool XServer::start(std::string& error) {
 }
 
 bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std::vector<std::string>& args,
-                  std::string& error) {
+                  std::string& error, const std::vector<std::pair<std::string, std::string>>& env) {
   dir_ = dir;
   Process::Spec spec;
   spec.argv = {KESTRUN_WINDOW_PROBE};
   spec.argv.insert(spec.argv.end(), args.begin(), args.end());
   spec.cwd = dir;
   spec.env = {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+  spec.env.insert(spec.env.end(), env.begin(), env.end());
   spec.log = dir / "probe.log";
   process_.emplace(spec);
   const auto end = Clock::now() + 15s;

@@ -102,8 +102,9 @@ struct Geometry {
 // The probe program in its own directory, on the server, with its window.
 class Probe {
  public:
+  // `env` goes on top of the probe's defaults (SDL's X11 video and dummy audio drivers).
   bool start(const XServer& x, const std::filesystem::path& dir, const std::vector<std::string>& args,
-             std::string& error);
+             std::string& error, const std::vector<std::pair<std::string, std::string>>& env = {});
 
   const std::string& window() const { return window_; }
   Process& process() { return *process_; }

@@ -12,7 +12,7 @@ constexpr int16_t kAmplitude = 3000;  // about a tenth of full scale: audible, n
 
 SdlSpeaker::SdlSpeaker() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "kestrun: no sound (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
     return;
   }
   subsystem_ = true;
@@ -28,7 +28,7 @@ SdlSpeaker::SdlSpeaker() {
   // device starts paused and is unpaused only after that.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "kestrun: no sound (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
     return;
   }
   wave_ = std::make_unique<SquareWave>(have.freq, kAmplitude);

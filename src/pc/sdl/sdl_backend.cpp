@@ -49,7 +49,7 @@ class SdlBackend final : public Backend {
     // Full screen stays up when focus moves to another window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "kestrun: cannot start the window system: %s\n", SDL_GetError());
+      std::fprintf(stderr, "cannot start the window system: %s\n", SDL_GetError());
       return;
     }
     video_ = true;

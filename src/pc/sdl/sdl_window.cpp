@@ -24,7 +24,7 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
   window_ = SDL_CreateWindow(title_utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kUnitW * k,
                              kUnitH * k, flags);
   if (!window_) {
-    std::fprintf(stderr, "kestrun: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
     return;
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
@@ -33,7 +33,7 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
-    std::fprintf(stderr, "kestrun: cannot draw into the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
     return;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -48,10 +48,18 @@ SdlWindow::~SdlWindow() {
 }
 
 Rect SdlWindow::picture_in_window(int frame_width, double display_aspect) const {
-  if (!window_) return {};
-  int w = 0, h = 0;
+  if (!window_ || !renderer_) return {};
+  int w = 0, h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return picture_rect(w, h, frame_width, display_aspect);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (w <= 0 || h <= 0 || out_w <= 0 || out_h <= 0) return {};
+  // The picture is placed in output pixels (see present); on a high-density display these are
+  // finer than window coordinates, so its place is scaled back.
+  const Rect r = picture_rect(out_w, out_h, frame_width, display_aspect);
+  const auto back = [](int v, int from, int to) {
+    return static_cast<int>(static_cast<long long>(v) * to / from);
+  };
+  return {back(r.x, out_w, w), back(r.y, out_h, h), back(r.w, out_w, w), back(r.h, out_h, h)};
 }
 
 void SdlWindow::present(const RgbFrame& frame) {
