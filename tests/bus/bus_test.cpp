@@ -2,8 +2,10 @@
 // automatic's up-shift and 2000 rpm limit, manual over-revving, reversing and the steering bands.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "kestrun/busobj.h"
 
@@ -38,6 +40,42 @@ TEST(BusInit, CopiesTheModelAndGivesTheManualMorePower) {
   EXPECT_EQ(m.Length, 0);
 }
 
+TEST(BusInit, EveryModelCopiesItsRowOfTheTables) {
+  struct Row {
+    uint8_t num;
+    std::string_view name;
+    uint8_t colper;
+    std::array<uint8_t, 5> per;
+    float trmeh, trvozd;  // held as singles
+    long double mosh, manevr;
+    uint8_t torm;
+  };
+  const Row rows[] = {
+      {1, "ЛАЗ"_cp, 4, {20, 35, 55, 70, 0}, 1.6f, 0.003f, 12.0L, 6.3L, 37},
+      {2, "МАЗ"_cp, 5, {12, 26, 38, 49, 61}, 2.1f, 0.0043f, 12.8L, 6.2L, 40},
+      {3, "Икарус"_cp, 5, {15, 25, 35, 45, 60}, 2.1f, 0.004f, 13.1L, 6.0L, 42},
+      {4, "ЛИАЗ"_cp, 4, {17, 34, 47, 63, 0}, 2.0f, 0.005f, 13.5L, 5.6L, 38},
+      {5, "Scania"_cp, 3, {25, 40, 80, 0, 0}, 1.6f, 0.004f, 15.0L, 5.9L, 39},
+  };
+  for (const Row& r : rows) {
+    bus b;
+    b.init(0, 0, 0, r.num, true);
+    EXPECT_EQ(b.name, r.name) << int(r.num);
+    EXPECT_EQ(kestrun::bus_name(r.num), r.name) << int(r.num);
+    EXPECT_EQ(b.colper, r.colper) << int(r.num);
+    EXPECT_EQ(b.rez, r.colper) << int(r.num);
+    for (int g = 1; g <= 5; ++g) EXPECT_EQ(b.per[g], r.per[g - 1]) << int(r.num) << " gear " << g;
+    EXPECT_EQ(b.trmeh, static_cast<long double>(r.trmeh)) << int(r.num);
+    EXPECT_EQ(b.trvozd, static_cast<long double>(r.trvozd)) << int(r.num);
+    EXPECT_EQ(b.mosh, r.mosh) << int(r.num);
+    EXPECT_EQ(b.manevr, r.manevr) << int(r.num);
+    EXPECT_EQ(b.torm, r.torm) << int(r.num);
+    bus m;
+    m.init(0, 0, 0, r.num, false);
+    EXPECT_EQ(m.mosh, r.mosh * 1.05L) << int(r.num);
+  }
+}
+
 TEST(BusInit, ModelNumberOutsideTheTablesDrivesModelOne) {
   for (uint8_t num : {0, 6, 255}) {
     bus b;
@@ -66,6 +104,26 @@ TEST(BusInit, StartHeading) {
     EXPECT_NEAR(static_cast<double>(b.rotation), c.before_move, 1e-13) << c.alpha;
     b.move(0, false);
     EXPECT_NEAR(static_cast<double>(b.rotation), c.after_move, 1e-13) << c.alpha;
+    EXPECT_GE(b.rotation, 0);
+    EXPECT_LT(b.rotation, 2 * kPi);
+  }
+}
+
+TEST(BusMove, HeadingIsBroughtIntoRangeAfterTheStep) {
+  struct Case {
+    long double before, after;
+  };
+  const Case cases[] = {{2 * kPi, 0},
+                        {2 * kPi + 0.1L, 0.1L},
+                        {4 * kPi + 0.5L, 0.5L},
+                        {-0.1L, 2 * kPi - 0.1L},
+                        {-2 * kPi - 0.1L, 2 * kPi - 0.1L}};
+  for (const Case& c : cases) {
+    bus b = make_bus(1, true);
+    b.rotation = c.before;
+    b.move(0, false);
+    EXPECT_NEAR(static_cast<double>(b.rotation), static_cast<double>(c.after), 1e-13)
+        << static_cast<double>(c.before);
     EXPECT_GE(b.rotation, 0);
     EXPECT_LT(b.rotation, 2 * kPi);
   }
@@ -129,6 +187,24 @@ TEST(BusGearbox, AutomaticShiftsUpFourPercentAboveTheGearSpeed) {
     b.checkstup();
     EXPECT_EQ(b.tekstup, c.gear_after) << c.speed << " in gear " << c.gear_before;
   }
+}
+
+TEST(BusGearbox, UpShiftAtExactlyFourPercentAboveAndDownShiftAtTheLowerGearSpeed) {
+  // The comparisons are "at or above" per * 1.04 and "at or below" the lower gear's per.
+  const long double up = 20 * 1.04L;
+  bus at = make_bus(1, true);
+  at.speed = up;
+  at.checkstup();
+  EXPECT_EQ(at.tekstup, 2);
+  bus below = make_bus(1, true);
+  below.speed = std::nextafter(up, 0.0L);
+  below.checkstup();
+  EXPECT_EQ(below.tekstup, 1);
+  bus down = make_bus(1, true);
+  down.tekstup = 3;
+  down.speed = std::nextafter(35.0L, 100.0L);
+  down.checkstup();
+  EXPECT_EQ(down.tekstup, 3);
 }
 
 TEST(BusGearbox, AutomaticUpShiftHappensWhileDrivingAt20Point8) {
@@ -257,6 +333,24 @@ TEST(BusSteering, TurnPerFrameBySpeedBand) {
     b.rotate(c.a);
     EXPECT_NEAR(static_cast<double>(b.rotation - 1), c.turn, kEps) << c.speed << " " << c.a;
   }
+}
+
+TEST(BusSteering, SpeedsOfExactlyFiveAndFortyUseTheUpperBand) {
+  // The bands agree in value at their meeting points but not to the last bit, so the exact
+  // result tells which rule was used. Model 2, manevr 6.2.
+  bus five = make_bus(2, true);
+  five.rotation = 0;
+  five.speed = 5;
+  five.rotate(1);
+  EXPECT_EQ(five.rotation, 0.005L * 6.2L * 1);
+  EXPECT_NE(five.rotation, 0.001L * 6.2L * 1 * 5);
+
+  bus forty = make_bus(2, true);
+  forty.rotation = 0;
+  forty.speed = 40;
+  forty.rotate(1);
+  EXPECT_EQ(forty.rotation, 0.2L * 6.2L * 1 / 40);
+  EXPECT_NE(forty.rotation, 0.005L * 6.2L * 1);
 }
 
 }  // namespace

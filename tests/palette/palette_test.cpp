@@ -77,6 +77,46 @@ TEST_F(PaletteTest, GreyDayBandReachesTheSky) {
   EXPECT_EQ(dac(199), (Rgb{0, 63, 0}));
 }
 
+// Every ramp's first, middle and last entries (and one more) in both forms, worked out by hand.
+// Colour sets C0 (63, 0, 30), C1 (0, 63, 12), C2 (40, 20, 0), C3 (9, 50, 63).
+TEST_F(PaletteTest, EveryRampInBothForms) {
+  struct Entry {
+    int index;
+    Rgb rgb;
+  };
+  colours.r = {63, 0, 40, 9};
+  colours.g = {0, 63, 20, 50};
+  colours.b = {30, 12, 0, 63};
+
+  // Grey day, S (48, 48, 50): (C * i + S * (n - i)) / n; band S / 24 * i up to the sky at 55.
+  const Entry odd[] = {
+      {100, {48, 48, 50}}, {112, {56, 24, 40}},                       // (C0 + S) / 2, 55.5 to 56
+      {124, {63, 0, 30}},  {125, {48, 48, 50}}, {126, {47, 48, 49}},  // (C1 + 73 S) / 74: 47.35, 48.20, 49.49
+      {162, {24, 56, 31}}, {199, {0, 63, 12}},  {200, {48, 48, 50}}, {212, {44, 34, 25}},
+      {224, {40, 20, 0}},  {225, {48, 48, 50}}, {230, {40, 48, 53}},  // (5 C3 + 19 S) /
+                                                                      // 24: 39.88, 48.42, 52.71
+      {237, {28, 49, 56}},                                            // 28.5 and 56.5 to the even neighbours
+      {249, {9, 50, 63}},  {31, {0, 0, 0}},     {36, {10, 10, 10}},  {43, {24, 24, 25}},
+      {55, {48, 48, 50}},  {1, {63, 0, 30}},    {5, {40, 20, 0}},    {7, {9, 50, 63}},
+  };
+  game.ScC = 3;
+  kestrun::SetRacePalette(cg, game, colours, true, true);
+  for (const Entry& e : odd) EXPECT_EQ(dac(e.index), e.rgb) << "odd form, entry " << e.index;
+
+  // Evening, S (11, 11, 43): (C * (i + n) + S * (n - i)) / 2n; band S / 48 * i to 54, then S.
+  const Entry even[] = {
+      {100, {37, 6, 36}},  // (C0 + S) / 2: 5.5 to 6, 36.5 to 36
+      {112, {50, 3, 33}},  // (3 C0 + S) / 4
+      {124, {63, 0, 30}},  {125, {6, 37, 28}}, {162, {3, 50, 20}},  {199, {0, 63, 12}},  {200, {26, 16, 22}},
+      {212, {33, 18, 11}}, {224, {40, 20, 0}}, {225, {10, 30, 53}}, {237, {10, 40, 58}}, {249, {9, 50, 63}},
+      {31, {0, 0, 0}},     {43, {3, 3, 11}},   {54, {5, 5, 21}},  // S * 23 / 48: 5.27, 20.60
+      {55, {11, 11, 43}},  {1, {63, 0, 30}},   {5, {40, 20, 0}},    {7, {9, 50, 63}},
+  };
+  game.ScC = 4;
+  kestrun::SetRacePalette(cg, game, colours, true, true);
+  for (const Entry& e : even) EXPECT_EQ(dac(e.index), e.rgb) << "even form, entry " << e.index;
+}
+
 TEST_F(PaletteTest, BrightBackgroundUsesAThirdOfTheColoursAndDarkText) {
   game.GrBack = true;
   game.BlR = game.BlG = game.BlB = 40;

@@ -4,9 +4,9 @@
 //   keys.bin   every key byte it reads, in order
 //   mouse.txt  "x y buttons memory" on each 'm' (memory: the video byte under the cursor in 13h)
 //   stage.txt  the number of the stage on screen, written once its picture has been shown
-// Space shows the next stage, 'r' widens the mouse range to 0..2399 across, 's' turns a 440 Hz tone on and
-// off, Esc ends the probe, and so does Alt+F4 unless --keep-on-alt-f4 is given; --no-cursor keeps the mouse
-// cursor hidden. It doubles as a demo of the PC (scripts/play probe).
+// Space shows the next stage, 'r' widens the mouse range to 0..2399 across, 's' turns a 440 Hz
+// tone on and off, Esc ends the probe, and so does Alt+F4 unless --keep-on-alt-f4 is given;
+// --no-cursor keeps the mouse cursor hidden. It doubles as a demo of the PC (scripts/play probe).
 #include <array>
 #include <cstdint>
 #include <fstream>

@@ -147,7 +147,8 @@ class SdlBackend final : public Backend {
   void close() {
     speaker_.reset();
     window_.reset();
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The backend is SDL's only user: everything goes, SDL's helper connections too.
+    if (video_) SDL_Quit();
     video_ = false;
   }
 
