@@ -17,6 +17,22 @@ namespace {
 // Frame plus character table: what the race screen needs from the heap.
 constexpr uint32_t kMemoryNeeded = 64000 + CharsSize;
 
+// n / d rounded to the nearest integer, ties to the even neighbour; 0 when d is 0.
+int64_t nearest_fraction(int64_t n, int64_t d) {
+  if (d == 0) return 0;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  int64_t q = n / d, r = n % d;  // q rounds toward zero, r has the sign of n
+  if (r < 0) {
+    --q;
+    r += d;
+  }
+  if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
+  return q;
+}
+
 void print_to_host(std::string_view cp866_line) {
   const std::string line = text::to_utf8(cp866_line) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -192,11 +208,11 @@ void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
   if (int64_t{X} + ax < 0 || int64_t{X} - ax > MaxX || int64_t{Y} + ay < 0 || int64_t{Y} - ay > MaxY) return;
   const bool wide = Ry < Rx;
   const int R = wide ? Rx : Ry;
+  const int64_t other = wide ? Ry : Rx;
+  // v scaled by other / R, rounded to the nearest integer with ties to even. Worked out on the
+  // exact fraction: a binary factor such as 10/28 puts 21 * 10/28 = 7.5 a hair below the tie.
   // A point ellipse (larger half-axis 0) would divide 0 by 0; its one pixel is the centre.
-  const long double f = R == 0 ? 0.0L : static_cast<long double>(wide ? Ry : Rx) / R;
-  const auto scaled = [f](int64_t v) {
-    return static_cast<int>(std::nearbyint(static_cast<long double>(v) * f));
-  };
+  const auto scaled = [other, R](int64_t v) { return static_cast<int>(nearest_fraction(v * other, R)); };
   int64_t x = 0, y = R, D = 3 - 2 * int64_t{R};
   while (y >= x) {
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);

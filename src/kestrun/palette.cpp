@@ -91,7 +91,7 @@ TextColours SetRacePalette(ColGraph& cg, Game& game, const RaceColours& colours,
     set_ramp(cg, 100, 24, 0, 24, C[0], S);
     set_ramp(cg, 125, 74, 0, 74, C[1], S);
     set_ramp(cg, 200, 24, 0, 24, C[2], S);
-    set_ramp(cg, 225, 24, 0, 24, C[2], S);
+    set_ramp(cg, 225, 24, 0, 24, C[3], S);
     set_band(cg, 24, 24, S);
   } else {
     set_ramp(cg, 100, 24, 24, 48, C[0], S);

@@ -130,7 +130,10 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
     if (used) {
       buf.Walls[k] = v;
-      buf.HWalls[k] = Hi ? h + He_ * (h - v) : h + 2 * (h - v);
+      // HWalls is the top of the highest wall part in the column: a nearer low wall must not
+      // lower the top of a high wall behind it that was recorded first (the high wall would
+      // otherwise vanish above the low wall or show, depending only on the order in the file).
+      buf.HWalls[k] = Hi ? h + He_ * (h - v) : std::min(buf.HWalls[k], h + 2 * (h - v));
       buf.H[k] = Hi;
     }
     if (Hi) {

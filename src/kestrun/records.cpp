@@ -56,7 +56,10 @@ std::optional<Record> decode_record_block(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> encode_record_block(const Record& record, std::string_view track_name) {
   models::ByteWriter out;
-  const uint16_t T = record.time;
+  // Only times of 1..2000 read back: a finish rounded down to 0 s is stored as 1 s (a block of
+  // 0 s would read as no record and lose the run and the record it beat), and the clock never
+  // passes 2000 s.
+  const uint16_t T = std::clamp<uint16_t>(record.time, 1, kMaxRecordTime);
   out.word(T);
   out.byte(first_check_byte(T));
   out.byte(second_check_byte(T));

@@ -50,8 +50,9 @@ uint8_t second_check_byte(uint16_t T);
 std::optional<Record> readrecord(models::ByteReader& in);
 std::optional<Record> decode_record_block(std::span<const uint8_t> bytes);
 
-// The block's bytes (without the "R" marker): time, check bytes, shifted name (cut to 15), bus,
-// path for seconds 1..T-1, shifted track file name.
+// The block's bytes (without the "R" marker): time (kept within 1..2000 so that the block always
+// reads back), check bytes, shifted name (cut to 15), bus, path for seconds 1..T-1, shifted track
+// file name.
 std::vector<uint8_t> encode_record_block(const Record& record, std::string_view track_name);
 
 }  // namespace kestrun

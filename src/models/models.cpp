@@ -41,8 +41,12 @@ bool decode_map(std::span<const uint8_t> bytes, TMap& Map) {
   const int records = std::min<int>(Map.Count, kMaxModels);
   for (int i = 0; i < records; ++i) ReadModel(F, Map.Models[static_cast<std::size_t>(i)]);
   Map.ActiveModel = 1;
+  const bool usable = Map.Count >= 1 && Map.Count <= kMaxModels;
+  // A count above 10 is not left in the set: whoever looks at it anyway never runs past the ten
+  // records that exist.
+  Map.Count = static_cast<uint8_t>(records);
   // A set cut short holds bytes of 26 that were never written: it is as unusable as a bad count.
-  return Map.Count >= 1 && Map.Count <= kMaxModels && !F.overran();
+  return usable && !F.overran();
 }
 
 std::vector<uint8_t> encode_map(const TMap& Map) {

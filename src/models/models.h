@@ -61,7 +61,7 @@ void ReadModel(ByteReader& F, T3DModel& Model);
 void WriteModel(ByteWriter& F, const T3DModel& Model);
 
 // A usable set: count 1..10 and every byte of it present. On false `Map` may be partly filled
-// and must not be used.
+// and must not be used; its Count is never above 10 (a count above 10 leaves the 10 records read).
 bool decode_map(std::span<const uint8_t> bytes, TMap& Map);
 std::vector<uint8_t> encode_map(const TMap& Map);  // at most 10 models are written
 

@@ -145,14 +145,17 @@ bool Dos::exists(std::string_view name) const {
   return entry_exists(resolve(name));
 }
 
-std::vector<std::string> Dos::find(std::string_view pattern) const {
+std::vector<std::string> Dos::find(std::string_view pattern, uint8_t attributes) const {
   const auto [dir_part, last] = split_last(std::string(pattern));
   const fs::path dir = resolve_dir(root_, dir_part);
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code sec;
-    if (!fs::is_regular_file(it->status(sec))) continue;
+    const fs::file_status status = it->status(sec);
+    const bool wanted =
+        fs::is_regular_file(status) || ((attributes & kAttrDirectory) != 0 && fs::is_directory(status));
+    if (!wanted) continue;
     const std::string name = dos_form(it->path().filename().string());
     // DOS names never begin with a dot: such entries are host files (and our temporary files).
     if (name.empty() || name[0] == '.') continue;

@@ -18,6 +18,11 @@ namespace pc {
 // The byte a read past the end of a file gives (Ctrl-Z).
 inline constexpr uint8_t kEndOfFileByte = 26;
 
+// The attribute mask of a directory search. Plain files are always found; the directory bit
+// adds subdirectories whose names match. The other bits have no host counterpart.
+inline constexpr uint8_t kAttrDirectory = 0x10;
+inline constexpr uint8_t kAnyFile = 0x3F;  // read-only, hidden, system, volume label, directory, archive
+
 class Dos {
  public:
   explicit Dos(std::filesystem::path root);
@@ -27,8 +32,10 @@ class Dos {
   // matches without case is preferred when the exact name does not exist.
   std::filesystem::path resolve(std::string_view name) const;
   bool exists(std::string_view name) const;
-  // Regular files matching a DOS wildcard ("*.rc", "TRACK?.RC", "*.*"), without case, in byte order.
-  std::vector<std::string> find(std::string_view pattern) const;
+  // Regular files matching a DOS wildcard ("*.rc", "TRACK?.RC", "*.*"), without case, in byte order;
+  // with kAttrDirectory in `attributes` (as in kAnyFile) matching directories too, but never "."
+  // and "..".
+  std::vector<std::string> find(std::string_view pattern, uint8_t attributes = 0) const;
   bool remove(std::string_view name) const;
 
  private:

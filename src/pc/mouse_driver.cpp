@@ -74,6 +74,7 @@ bool MouseDriver::range_exceeds_screen() const {
 }
 
 void MouseDriver::int33(Registers& r) {
+  ++requests_;
   switch (r.ax) {
     case 0:  // reset: driver present, three buttons
       reset();

@@ -27,6 +27,7 @@ class MouseDriver {
   int y() const { return y_; }
   uint8_t buttons() const { return buttons_; }
   bool visible() const { return counter_ == 0; }
+  uint32_t requests() const { return requests_; }
   bool range_exceeds_screen() const;
 
  private:
@@ -43,6 +44,7 @@ class MouseDriver {
   int counter_ = -1;  // 0 shows the cursor; function 1 never takes it above 0
   uint8_t buttons_ = 0;
   std::array<PressInfo, 3> presses_{};
+  uint32_t requests_ = 0;  // INT 33h calls served, whatever the function
 };
 
 }  // namespace pc

@@ -107,6 +107,9 @@ int Pc::mouse_y() const {
 uint8_t Pc::mouse_buttons() const {
   return s_->mouse.buttons();
 }
+uint32_t Pc::mouse_requests() const {
+  return s_->mouse.requests();
+}
 
 // --- Video ---
 

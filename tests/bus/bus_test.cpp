@@ -148,6 +148,7 @@ TEST(BusMove, CoastingAndBrakingStopAtStandstill) {
   b.speed = 10;
   b.move(-1, false);
   EXPECT_NEAR(static_cast<double>(b.speed), 9.63, kEps);
+  EXPECT_EQ(b.speed, 10 - 0.01L * 37);  // extended arithmetic throughout, not doubles
   b.speed = 0.05L;
   b.move(0, false);  // 0.05 + (-1.6 - 0.00015) / 18 < 0
   EXPECT_EQ(b.speed, 0);
@@ -162,6 +163,7 @@ TEST(BusMove, ReversesAtOneKmhWhileBackIsSetAndStopsWhenReleased) {
   // Heading 3*pi/2 and speed -1: one frame of 0.015255 m backwards along x.
   EXPECT_NEAR(static_cast<double>(b.x), 100 - 0.015255, kEps);
   EXPECT_NEAR(static_cast<double>(b.Length), 0.015255, kEps);
+  EXPECT_EQ(b.Length, 0.015255L);
   EXPECT_NEAR(static_cast<double>(b.oborot), 75, kEps);  // 1 * 1500 / 20
   b.back = true;
   b.move(0, false);
@@ -234,6 +236,23 @@ TEST(BusGearbox, AutomaticNeverPassesTwoThousandRpm) {
   // It stops within one frame's gain (about 0.29 km/h near the limit) below 26.67 km/h.
   EXPECT_GT(b.speed, 26.3L);
   EXPECT_EQ(b.mosh, 12.0L);
+}
+
+TEST(BusGearbox, ExactlyTwoThousandRpmIsAllowedAndCausesNoWear) {
+  // A bus set up by hand so the numbers are exact: gear 1 turns 1500 rpm at 15 km/h, so
+  // 2000 rpm is 20 km/h, and with no power and a resistance of -18 one throttle frame adds 1 km/h.
+  bus b = make_bus(1, true);
+  b.per[1] = 15;
+  b.mosh = 0;
+  b.trvozd = 0;
+  b.trmeh = -18;
+  b.speed = 19;
+  b.move(1, false);  // v * 1500 / p = 2000: at the limit, still taken
+  EXPECT_EQ(b.speed, 20);
+  EXPECT_EQ(b.oborot, 2000);
+  EXPECT_EQ(b.mosh, 0);  // wear only above 2000
+  b.move(1, false);      // 21 km/h would be 2100 rpm: refused, the speed stays
+  EXPECT_EQ(b.speed, 20);
 }
 
 TEST(BusGearbox, ManualOverRevsWearsTheEngineAndShowsAtMost2500) {

@@ -158,6 +158,36 @@ TEST_F(ColGraphTest, Ellipses) {
                                   {104, 150}}));
 }
 
+// The scaled coordinate is nearest(v * f) with ties to the even neighbour, on the exact ratio.
+TEST_F(ColGraphTest, EllipseScalingRoundsTiesToEven) {
+  // Half-axes 4 and 2: the radius-4 walk gives (x, y) = (0,4), (1,4), (2,3), (3,3); with f = 1/2
+  // the points are (x, nearest(y/2)) and (y, nearest(x/2)): 3/2 gives 2, 1/2 gives 0, so
+  // (4, 1) never appears.
+  const std::vector<Point> quarter{{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 0}, {3, 1}};
+  const auto mirrored = [&](int cx, int cy, bool transposed) {
+    Points out;
+    for (auto [a, b] : quarter) {
+      if (transposed) std::swap(a, b);
+      for (const int sx : {-1, 1})
+        for (const int sy : {-1, 1}) out.insert({cx + sx * a, cy + sy * b});
+    }
+    return out;
+  };
+  cg.bEllipse(50, 50, 4, 2, 1);
+  EXPECT_EQ(pixels_of(1), mirrored(50, 50, false));
+  cg.bEllipse(150, 50, 2, 4, 2);
+  EXPECT_EQ(pixels_of(2), mirrored(150, 50, true));
+
+  // Half-axes 28 and 10: the radius-28 walk passes (18, 21), and 21 * 10 / 28 is exactly 7.5,
+  // so the point lands on row 8 from the centre (a binary 10/28 factor would give 7).
+  cg.bEllipse(100, 120, 28, 10, 3);
+  const Points p = pixels_of(3);
+  for (const auto& [x, y] : std::vector<Point>{{118, 128}, {82, 128}, {118, 112}, {82, 112}})
+    EXPECT_TRUE(p.count({x, y})) << x << "," << y;
+  EXPECT_FALSE(p.count({118, 127}));
+  EXPECT_FALSE(p.count({118, 113}));
+}
+
 class ColGraphTextTest : public ColGraphTest {
  protected:
   void SetUp() override {

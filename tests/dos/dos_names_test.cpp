@@ -122,6 +122,22 @@ TEST(DosFind, RegularFilesOnlyWithoutCaseInByteOrder) {
   EXPECT_TRUE(pc::Dos(dir.path() / "missing").find("*.*").empty());
 }
 
+TEST(DosFind, TheDirectoryAttributeAddsMatchingDirectories) {
+  TempDir dir;
+  for (const char* n : {"b.im", "A.IM", "x.txt"}) dir.write(n, "x");
+  for (const char* d : {"Pics.im", "other", ".cache.im"}) std::filesystem::create_directory(dir.path() / d);
+  const pc::Dos dos(dir.path());
+  // A search for every attribute lists a matching directory like a file, in byte order.
+  EXPECT_EQ(dos.find("*.im", pc::kAnyFile), (std::vector<std::string>{"A.IM", "Pics.im", "b.im"}));
+  EXPECT_EQ(dos.find("*.im", pc::kAttrDirectory), (std::vector<std::string>{"A.IM", "Pics.im", "b.im"}));
+  EXPECT_EQ(dos.find("*.*", pc::kAnyFile).size(), 5u);
+  // Without the directory bit only files.
+  EXPECT_EQ(dos.find("*.im", 0x27), (std::vector<std::string>{"A.IM", "b.im"}));
+  EXPECT_EQ(dos.find("*.im"), (std::vector<std::string>{"A.IM", "b.im"}));
+  // A listed directory cannot be opened as a file.
+  EXPECT_FALSE(pc::File::open_read(dos, "PICS.IM"));
+}
+
 TEST(DosFind, RemoveWithoutCase) {
   TempDir dir;
   dir.write("Old.txt", "x");

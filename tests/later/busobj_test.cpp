@@ -109,6 +109,68 @@ TEST(Move, OneTickInFirstGearFollowsTheDriveTrain) {
   EXPECT_NEAR(b.Bus.Strong, (1 - (temp / 250000) * (temp / 250000)) * 60, 1e-9);
 }
 
+// One drive-train step in every gear state, each value worked out from the model's formulas.
+TEST(DriveTrain, OneStepInNeutralForwardAndReverseWithPedalAndBrake) {
+  struct Case {
+    const char* what;
+    uint8_t model;
+    int8_t index;
+    double w1, w2, speed, strong, acc;
+    double expect_w1, expect_w2, expect_speed;
+  };
+  // Bus 0: FrAir 0.0011, FrMeh 0.0015, Brake 0.035, HydK 100, BestW 1500, reverse 0.8, first 0.75.
+  // Bus 1: FrAir 0.0015, FrMeh 0.001, Brake 0.03, HydK 150, BestW 1400, second 1.5.
+  // Bus 3: Mass 1.5, FrAir 0.0013, FrMeh 0.0011, Brake 0.04, HydK 500, BestW 1300, reverse 0.6.
+  const double c_rev_plus = (800 - 400) * 0.4 / (0.01 + 0.64);
+  const double w1_rev_plus = 400 + c_rev_plus - (0.0015 + 0.0011 * 0.3) / 0.8 * 1500;
+  const double c_fwd_minus = (1000 - 1400) * 0.2 / (0.01 + 2.25);
+  const double w1_fwd_minus = 1400 + c_fwd_minus - (0.0015 * 1.5 + 0.001 + 0.03 * 0.5) / 1.5 * 1400;
+  const double c_rev_minus = (600 - 500) * 0.1 / (0.01 + 0.36) / 1.5;
+  const double w1_rev_minus = 500 + c_rev_minus - (0.0011 + 0.0013 * 0.2 + 0.04) / 1.5 / 0.6 * 1300;
+  const std::vector<Case> cases = {
+      {"pedal, neutral, rolling backwards: rolls towards 0, the output side follows the engine", 1, 0, 50,
+       700, -1, 30, 0.5, 700, 700 + 30 * 0.5 * (1 - 70.0 / 1670), -1 + (1 * 0.0015 + 0.001)},
+      {"pedal, reverse", 0, -1, 400, 800, -0.3, 40, 0.5, w1_rev_plus,
+       800 + 40 * 0.5 * (1 - 70.0 / 1570) - (800 - w1_rev_plus) * 0.4, -w1_rev_plus * 0.8 / 1500},
+      {"brake, neutral: converter both ways, idle pull, speed less friction and brake", 0, 0, 300, 900, 2,
+       50, -1, (5 * 600.0 + 100) / 6, 750, 2 - (0.0011 * 2 + 0.0015 + 0.035)},
+      {"half brake, second gear", 1, 2, 1400, 1000, 1.5, 30, -0.5, w1_fwd_minus,
+       1000 - (1000 - w1_fwd_minus) * 0.2, w1_fwd_minus * 1.5 / 1400},
+      {"brake, reverse", 3, -1, 500, 600, -0.2, 50, -1, w1_rev_minus, 600 - (600 - w1_rev_minus) * 0.1,
+       -w1_rev_minus * 0.6 / 1300},
+      {"brake at a crawl in first gear: the output side stops at 0", 0, 1, 5, 5, 0.0025, 0, -1, 0, 5, 0},
+      {"brake, neutral, backwards", 1, 0, 100, 100, -0.5, 0, -1, 100, 100, -0.5 + (0.001 + 0.0015 * 0.5 + 0.03)},
+  };
+  for (const auto& c : cases) {
+    BusObj b = bus_of(c.model);
+    b.Bus.Index = b.Bus.ManualIndex = c.index;
+    b.Bus.w1 = c.w1;
+    b.Bus.w2 = c.w2;
+    b.Bus.Speed = c.speed;
+    b.Bus.Strong = c.strong;
+    b.Acc = c.acc;
+    if (c.acc > 0)
+      b.AccPlus();
+    else
+      b.AccMinus();
+    EXPECT_NEAR(b.Bus.w1, c.expect_w1, 1e-9) << c.what;
+    EXPECT_NEAR(b.Bus.w2, c.expect_w2, 1e-9) << c.what;
+    EXPECT_NEAR(b.Bus.Speed, c.expect_speed, 1e-12) << c.what;
+  }
+}
+
+TEST(Move, FastTurnsShrinkWithTheSpeed) {
+  BusObj b = bus_of(0);
+  b.Bus.Speed = 4;
+  b.Bus.FrAir = b.Bus.FrMeh = 0;  // neutral, no friction: the speed stays
+  b.Bus.Strong = 0;
+  b.Rt = -0.5;
+  b.Acc = 1;
+  b.Move();
+  EXPECT_DOUBLE_EQ(b.Bus.Angle, -0.5 * 0.022 / 4 * 2);
+  EXPECT_DOUBLE_EQ(b.Bus.X, std::cos(b.Bus.Angle) * 4 * 0.30560265313240853);
+}
+
 TEST(Move, TheTurnBandsJoinAtHalfAndTwo) {
   for (const double s : {0.5, 2.0, -0.5, -2.0}) {
     auto turn = [](double speed) {
@@ -211,8 +273,10 @@ TEST(SetIndex, AutomaticShiftsUpAndDownWithTheRoadSpeed) {
   EXPECT_EQ(b.Bus.Index, 2);
   EXPECT_DOUBLE_EQ(b.Bus.w1, 1000 * 1.5 / 2.25);
   b.Bus.Speed = 1.1;  // below 0.8 * 1.5
+  b.Bus.w1 = 900;
   b.SetIndex(std::nullopt);
   EXPECT_EQ(b.Bus.Index, 1);
+  EXPECT_DOUBLE_EQ(b.Bus.w1, 900 * 2.25 / 1.5);
   // Model 3 always allows every gear.
   BusObj v = bus_of(3);
   v.Bus.w2 = 1000;
@@ -226,6 +290,35 @@ TEST(SetIndex, AutomaticShiftsUpAndDownWithTheRoadSpeed) {
   s.SetIndex(std::nullopt);
   EXPECT_EQ(s.Bus.Index, 0);
   EXPECT_EQ(s.Bus.w1, 100);
+}
+
+TEST(SetIndex, AutomaticEngagesTheFirstGearFasterThanTheRoadWithTheEngine300To500Above) {
+  struct Case {
+    double speed, w2;
+    int8_t expect;
+  };
+  // Bus 2: gears 1.5, 2.25, 3.5, BestW 1400. At speed 2 the gear is 2 and W = 2 / 2.25 * 1400;
+  // at speed 4 no gear is faster, so the top gear 3 with W = 4 / 3.5 * 1400 = 1600.
+  const double w = 2 / 2.25 * 1400;
+  for (const auto& c : std::vector<Case>{{2, w + 301, 2},
+                                         {2, w + 499, 2},
+                                         {2, w + 299, 0},
+                                         {2, w + 501, 0},
+                                         {4, 1901, 3},
+                                         {4, 1899, 0},
+                                         {0, 350, 1}}) {
+    BusObj b = bus_of(2);
+    b.Bus.Speed = c.speed;
+    b.Bus.w2 = c.w2;
+    b.Bus.w1 = 77;
+    b.SetIndex('3');
+    EXPECT_EQ(b.Bus.ManualIndex, 3) << c.speed << " " << c.w2;
+    EXPECT_EQ(b.Bus.Index, c.expect) << c.speed << " " << c.w2;
+    if (c.expect != 0)
+      EXPECT_DOUBLE_EQ(b.Bus.w1, c.speed / b.Bus.tr(c.expect) * 1400) << c.speed;
+    else
+      EXPECT_EQ(b.Bus.w1, 77) << c.speed << " " << c.w2;
+  }
 }
 
 TEST(Crash, LeavingTheSquare) {

@@ -84,6 +84,11 @@ TEST(ModelSetRead, CountElevenFailsAfterTenRecords) {
   TMap map;
   EXPECT_FALSE(models::decode_map(bytes, map));
   EXPECT_EQ(map.Models[9].Name, "J");  // the tenth record was read, nothing beyond it was stored
+  EXPECT_EQ(map.Count, 10);            // no count in memory runs past the ten models
+
+  TMap big;
+  EXPECT_FALSE(models::decode_map(Bytes{255}, big));
+  EXPECT_LE(big.Count, models::kMaxModels);
 }
 
 TEST(ModelSetRead, NameLengthAboveSixteenReadsSixteen) {
@@ -168,6 +173,15 @@ TEST(ModelSetFile, RewriteReplacesTheWholeFile) {
   dir.write("SET.D3D", std::string(500, '\x55'));
   ASSERT_TRUE(models::WriteMap(dos, "SET.D3D", one_model_a()));
   EXPECT_EQ(dir.read("SET.D3D"), std::string("\x01\x01") + char(masked('A')) + "\x01\xF0\xF0\xF0");
+}
+
+TEST(ModelSetFile, FailedWriteIsReportedAndKeepsTheOldFile) {
+  testing_support::TempDir dir;
+  const pc::Dos dos(dir.path());
+  dir.write("SET.D3D", std::string("\x00", 1));
+  std::filesystem::permissions(dir.path() / "SET.D3D", std::filesystem::perms::owner_read);
+  EXPECT_FALSE(models::WriteMap(dos, "SET.D3D", one_model_a()));
+  EXPECT_EQ(dir.read("SET.D3D"), std::string("\x00", 1));
 }
 
 T3DModel numbered_lines(uint8_t count) {

@@ -34,6 +34,34 @@ TEST_F(MouseTest, HideTwiceThenOneShowShows) {
   EXPECT_TRUE(m.visible());
 }
 
+// Each operation is one driver request (MouseZone two); show and hide only when they change
+// the state the module keeps, so a repeated call reaches the driver not at all.
+TEST_F(MouseTest, DriverRequestsPerOperation) {
+  struct Case {
+    const char* what;
+    void (*op)(mouse::Mouse&);
+    uint32_t requests;
+  };
+  const Case cases[] = {
+      {"HideMouse while hidden", [](mouse::Mouse& m) { m.HideMouse(); }, 0},
+      {"ShowMouse while hidden", [](mouse::Mouse& m) { m.ShowMouse(); }, 1},
+      {"ShowMouse while shown", [](mouse::Mouse& m) { m.ShowMouse(); }, 0},
+      {"HideMouse while shown", [](mouse::Mouse& m) { m.HideMouse(); }, 1},
+      {"HideMouse again", [](mouse::Mouse& m) { m.HideMouse(); }, 0},
+      {"MouseX", [](mouse::Mouse& m) { m.MouseX(); }, 1},
+      {"MouseY", [](mouse::Mouse& m) { m.MouseY(); }, 1},
+      {"MouseGotoXY", [](mouse::Mouse& m) { m.MouseGotoXY(1, 2); }, 1},
+      {"lBPressed", [](mouse::Mouse& m) { m.lBPressed(); }, 1},
+      {"rBPressed", [](mouse::Mouse& m) { m.rBPressed(); }, 1},
+      {"MouseZone", [](mouse::Mouse& m) { m.MouseZone(9, 9, 0, 0); }, 2},
+  };
+  for (const auto& c : cases) {
+    const uint32_t before = pc->mouse_requests();
+    c.op(m);
+    EXPECT_EQ(pc->mouse_requests() - before, c.requests) << c.what;
+  }
+}
+
 TEST_F(MouseTest, GotoAndRead) {
   m.MouseZone(0, 0, 639, 479);
   m.MouseGotoXY(320, 240);

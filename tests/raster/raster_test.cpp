@@ -131,15 +131,34 @@ TEST_F(RasterTest, ChWallsPaintsNothingWithoutWalls) {
 }
 
 TEST_F(RasterTest, ChWallsPaintsLowWallAndTheHighWallAboveIt) {
-  ras.SetWall(0, 130, 20, 130, false);
-  ras.SetWall(0, 120, 20, 120, true);
-  ras.ChWalls();
-  // Low wall: foot 130, top 100 + 2 * (100 - 130) - 0.6 = 39.4, colours of row 130.
-  // High wall behind: foot 100 + 200 / 10 = 120, drawn down to row 38, the row above the low wall.
-  for (int y = 0; y <= 38; ++y) ASSERT_EQ(px(10, y), 185) << y;
-  for (int y = 39; y <= 130; ++y) ASSERT_EQ(px(10, y), 199) << y;
-  EXPECT_EQ(px(10, 131), 0);
-  EXPECT_EQ(px(21, 100), 0);
+  // The same two walls in either order: HWalls keeps the top of the highest part, so the high
+  // wall behind shows above the low wall whichever of them the track lists first.
+  for (const bool high_first : {false, true}) {
+    SCOPED_TRACE(high_first);
+    std::ranges::fill(cg.frame_span(), uint8_t{0});
+    ras.buf.clear(100);
+    if (high_first) ras.SetWall(0, 120, 20, 120, true);
+    ras.SetWall(0, 130, 20, 130, false);
+    if (!high_first) ras.SetWall(0, 120, 20, 120, true);
+    EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 130);
+    EXPECT_FALSE(ras.buf.H[10]);
+    EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], 100 + 10 * (100 - 120));
+    ras.ChWalls();
+    // Low wall: foot 130, top 100 + 2 * (100 - 130) - 0.6 = 39.4, colours of row 130.
+    // High wall behind: foot 100 + 200 / 10 = 120, drawn down to row 38, the row above the low
+    // wall, in the colour of row 120: 125 + 3 * 20.
+    for (int y = 0; y <= 38; ++y) ASSERT_EQ(px(10, y), 185) << y;
+    for (int y = 39; y <= 130; ++y) ASSERT_EQ(px(10, y), 199) << y;
+    EXPECT_EQ(px(10, 131), 0);
+    EXPECT_EQ(px(21, 100), 0);
+  }
+  // A high wall in front of a farther low wall hides it: the low wall is not recorded at all.
+  ras.buf.clear(100);
+  ras.SetWall(0, 130, 20, 130, true);
+  ras.SetWall(0, 120, 20, 120, false);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 130);
+  EXPECT_TRUE(ras.buf.H[10]);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], 100 + 10 * (100 - 130));
 }
 
 TEST_F(RasterTest, WallStripesCountFromTheFoot) {

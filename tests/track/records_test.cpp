@@ -82,6 +82,26 @@ TEST(RecordBlock, WriterCutsTheNameToFifteen) {
   EXPECT_EQ(back->name, std::string(15, 'n'));
 }
 
+TEST(RecordBlock, WriterKeepsTheTimeWithinOneToTwoThousand) {
+  // A finish in under half a second rounds to 0 s; a block of 0 s would read back as no record.
+  Record quick;
+  quick.time = 0;
+  // T = 1: check bytes 1 div D1 and 1 mod D2, empty name, bus 0, no path, empty file name.
+  EXPECT_EQ(encode_record_block(quick, ""),
+            (std::vector<uint8_t>{0x01, 0x00, uint8_t(1 / D1), uint8_t(1 % D2), 0x00, 0x00}));
+  ASSERT_TRUE(decode_record_block(encode_record_block(quick, "")));
+  EXPECT_EQ(decode_record_block(encode_record_block(quick, ""))->time, 1);
+
+  Record slow;
+  slow.time = 2500;
+  const auto bytes = encode_record_block(slow, "");
+  // T = 2000 = 07D0h, its check bytes, then 1999 path points of (0, 0).
+  ASSERT_EQ(bytes.size(), 6u + 4u * 1999u);
+  EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6)),
+            (std::vector<uint8_t>{0xD0, 0x07, uint8_t(2000 / D1), uint8_t(2000 % D2), 0x00, 0x00}));
+  EXPECT_TRUE(decode_record_block(bytes));
+}
+
 TEST(RecordBlock, BadBlocksAreNoRecord) {
   auto wrong_first = block(125, "ab", 1);
   wrong_first.bytes[2] ^= 1;

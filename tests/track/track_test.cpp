@@ -297,6 +297,26 @@ TEST(RecordWriter, ChangedFileKeepsItsOldRecord) {
   EXPECT_FALSE(dir.exists("LOOP.RC"));
 }
 
+TEST(RecordWriter, FailedRewriteIsReportedAndKeepsTheOldFile) {
+  testing_support::TempDir dir;
+  const pc::Dos dos(dir.path());
+  TrackBytes f;
+  f.w(1).seg(5, 6, 7, 8).start_and_finish().colours().b('R').text("old block");
+  dir.write("LOCK.RC", f.bytes);
+  auto track = kestrun::load_track(dos, "LOCK.RC");
+  ASSERT_TRUE(track);
+  // A write-protected track cannot be rewritten: nothing is stored, and the caller hears of it.
+  std::filesystem::permissions(dir.path() / "LOCK.RC", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+  EXPECT_FALSE(kestrun::write_record(dos, *track, sample_record(7)));
+  EXPECT_EQ(dir.read("LOCK.RC"), std::string(f.bytes.begin(), f.bytes.end()));
+  // No temporary file is left beside it.
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
+}
+
 TEST(RecordWriter, OldFormatTrackIsStoredInTheCurrentFormat) {
   testing_support::TempDir dir;
   const pc::Dos dos(dir.path());

@@ -74,6 +74,41 @@ TEST_F(ViewTest, LowWallAtDepthTwentyAndTwo) {
   EXPECT_EQ(count(199), 64000);
 }
 
+TEST_F(ViewTest, HeadingTurnsTheViewAroundTheEye) {
+  // The heading a looks along (-sin a, cos a). For each heading, a low wall 25 ahead of the eye
+  // whose ends lie 1 and 12 to the side that the sideways coordinate (u - eyeX) * cos a +
+  // (w - eyeY) * sin a counts negative: its columns are 160 + 175 * 1 / 25 = 167 to
+  // 160 + 175 * 12 / 25 = 244, foot row 100 + 0.1 / 25 * 2000 = 108, top 100 + 2 * (100 - 108) -
+  // 0.6 = 83.4, wall colour 125 + 3 * 8 = 149.
+  struct Case {
+    double Alpha;
+    uint16_t x1, y1, x2, y2;
+  };
+  const double pi = std::numbers::pi;
+  const Case cases[] = {
+      {0, 4999, 5025, 4988, 5025},           // looking along +y: the wall's ends at x - 1, x - 12
+      {pi / 2, 4975, 4999, 4975, 4988},      // along -x
+      {pi, 5001, 4975, 5012, 4975},          // along -y
+      {3 * pi / 2, 5025, 5001, 5025, 5012},  // along +x
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Alpha);
+    game->track.col = 0;
+    add(seg(SegmentKind::LowWall, c.x1, c.y1, c.x2, c.y2));
+    clear();
+    show_from_eye(5000, 5000, c.Alpha);
+    EXPECT_EQ(px(166, 100), 0);
+    EXPECT_EQ(px(167, 100), 149);
+    EXPECT_EQ(px(244, 100), 149);
+    EXPECT_EQ(px(245, 100), 0);
+    EXPECT_EQ(px(200, 82), 0);
+    EXPECT_EQ(px(200, 83), 149);
+    EXPECT_EQ(px(200, 108), 149);
+    EXPECT_EQ(px(200, 109), 0);
+    EXPECT_EQ(count(149), (244 - 167 + 1) * (108 - 83 + 1));
+  }
+}
+
 TEST_F(ViewTest, NearTestAndNearPlaneCut) {
   add(seg(SegmentKind::LowWall, 4990, 5100, 5010, 5100));
   // A heading turned so that the ends lie at depths 0.18 and 0.15: neither is deeper than 0.2.
@@ -155,6 +190,20 @@ TEST_F(ViewTest, StarsOnlyOnNightAndEveningSkies) {
   clear();
   show_from_eye(5000, 5000);
   EXPECT_EQ(count(15), 0);
+}
+
+TEST_F(ViewTest, StarsTurnWithTheHeading) {
+  // d = X * pi / 16384 - Alpha: with Alpha = pi / 8 the star at azimuth 2048 is straight ahead
+  // (column 160) and the one at azimuth 0 at column 160 + nearest(175 * tan(-pi / 8)) = 88; one a
+  // quarter turn away (cos d = 0) is not drawn.
+  game->IsStars = true;
+  game->Stars.fill({8192 + 2048, 350});
+  game->Stars[0] = {2048, 350};
+  game->Stars[1] = {0, 420};
+  show_from_eye(5000, 5000, std::numbers::pi / 8);
+  EXPECT_EQ(px(160, 50), 15);
+  EXPECT_EQ(px(88, 60), 15);
+  EXPECT_EQ(count(15), 2);
 }
 
 TEST_F(ViewTest, StarsStayAboveWallTopsAndFall) {
@@ -275,6 +324,25 @@ TEST_F(ViewTest, SceneryModelLineAndItsDistanceTest) {
   EXPECT_GT(std::ranges::count_if(cg.frame_span(), [](uint8_t c) { return c >= 225; }), 0);
 }
 
+TEST_F(ViewTest, SceneryModelTurnedByItsHeading) {
+  // Heading byte 64, a quarter turn: sin A = 1, cos A = 0, so grid point (gx, gy) stands at
+  // (X + 0.28 * (gy - 7.5), Y + 0.28 * (gx - 7.5)). The vertical line at grid (15, 7) stands at
+  // (X - 0.14, Y + 2.1); unturned it would stand at (X + 2.1, Y + 0.14).
+  kestrun::Scenery& sc = game->scenery;
+  sc.IsObjects = true;
+  sc.Map.Count = 1;
+  sc.Map.Models[0].Count = 1;
+  sc.Map.Models[0].Lines[0] = models::T3DPoint::from_ends(15, 7, 0, 15, 7, 15);
+  sc.Objects.Count = 1;
+  sc.Objects.Points[0] = {1, 5000, 5000, 64 * std::numbers::pi / 128};
+  // Eye 20 before the line, looking along +y: column 160, rows 80 to 110, model colour 235.
+  show_from_eye(4999.86, 4982.1);
+  for (int y = 80; y <= 110; ++y) ASSERT_EQ(px(160, y), 235) << y;
+  EXPECT_EQ(px(160, 79), 0);
+  EXPECT_EQ(px(160, 111), 0);
+  EXPECT_EQ(count(235), 31);
+}
+
 TEST_F(ViewTest, FinishSidesInColourThree) {
   game->track.tpr = {4990, 5020, 5010, 5030};
   game->track.fin = kestrun::finish_sides(game->track.tpr);
@@ -295,6 +363,34 @@ TEST_F(ViewTest, OldFormatShowsTheMessageInsteadOfTheWorld) {
   EXPECT_EQ(px(5 + 38 * 8 - 1, 22), 5);
   EXPECT_EQ(count(5), (25 + 38) * 64);
   EXPECT_EQ(count(199), 0);
+}
+
+TEST_F(ViewTest, OldFormatMessageTexts) {
+  // A font whose glyph N has the code N in its top row and nothing below: the top pixel row of
+  // each character cell spells the character's byte (bit 7 leftmost).
+  std::string font(2048, '\0');
+  for (int n = 0; n < 256; ++n) font[static_cast<std::size_t>(n) * 8] = static_cast<char>(n);
+  dir.write("codes.fnt", font);
+  cg.bReadCharTable("codes.fnt");
+  game->track.qcolors = false;
+  show_from_eye(5000, 5000);
+  auto read_text = [&](int x, int y, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+      int code = 0;
+      for (int k = 0; k < 8; ++k) code = code * 2 + (px(x + i * 8 + k, y) == 5 ? 1 : 0);
+      text.push_back(static_cast<char>(code));
+    }
+    return text;
+  };
+  // "Устаревший формат карты. " and "Попробуйте открыть её с помощью Drevan", code page 866.
+  EXPECT_EQ(read_text(5, 5, 26), std::string("\x93\xe1\xe2\xa0\xe0\xa5\xa2\xe8\xa8\xa9 "
+                                             "\xe4\xae\xe0\xac\xa0\xe2 \xaa\xa0\xe0\xe2\xeb. ") +
+                                     std::string(1, '\0'));
+  EXPECT_EQ(read_text(5, 15, 39), std::string("\x8f\xae\xaf\xe0\xae\xa1\xe3\xa9\xe2\xa5 "
+                                              "\xae\xe2\xaa\xe0\xeb\xe2\xec \xa5\xf1 \xe1 "
+                                              "\xaf\xae\xac\xae\xe9\xec\xee Drevan") +
+                                      std::string(1, '\0'));
 }
 
 }  // namespace
