@@ -268,6 +268,18 @@ TEST_F(RasterTest, ModelLinesStepOverRowsOrColumns) {
   for (int y = 0; y < 200; ++y) ASSERT_EQ(px(100, y), 249) << y;
 }
 
+TEST_F(RasterTest, ModelLinesShorterThanAPixel) {
+  // Column-stepping (0.03 across, 0.02 down), |Dx| <= 0.1: one pixel with the larger ground row
+  // (120, colour 245) on the screen row of that same end (30.51: row 31).
+  ras.GreatLine(50.02, 30.49, 110, 50.05, 30.51, 120);
+  EXPECT_EQ(px(50, 31), 245);
+  EXPECT_EQ(painted(), 1);
+  // Row-stepping, |Dy| = 0.05 <= 0.1: the end with the larger column gives column and ground row.
+  ras.GreatLine(60.01, 40, 110, 60, 40.05, 120);
+  EXPECT_EQ(px(60, 40), 235);
+  EXPECT_EQ(painted(), 2);
+}
+
 TEST_F(RasterTest, NearerWallHidesModelLines) {
   ras.SetWall(40, 160, 60, 160, false);
   ras.GreatLine(50, 10, 150, 50, 60, 150);

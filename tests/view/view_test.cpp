@@ -75,21 +75,21 @@ TEST_F(ViewTest, LowWallAtDepthTwentyAndTwo) {
 }
 
 TEST_F(ViewTest, HeadingTurnsTheViewAroundTheEye) {
-  // The heading a looks along (-sin a, cos a). For each heading, a low wall 25 ahead of the eye
+  // The heading a looks along (-sin a, cos a). For each heading, a low wall 26 ahead of the eye
   // whose ends lie 1 and 12 to the side that the sideways coordinate (u - eyeX) * cos a +
-  // (w - eyeY) * sin a counts negative: its columns are 160 + 175 * 1 / 25 = 167 to
-  // 160 + 175 * 12 / 25 = 244, foot row 100 + 0.1 / 25 * 2000 = 108, top 100 + 2 * (100 - 108) -
-  // 0.6 = 83.4, wall colour 125 + 3 * 8 = 149.
+  // (w - eyeY) * sin a counts negative: its columns are 160 + 175 * 1 / 26 = 166.7 (167) to
+  // 160 + 175 * 12 / 26 = 240.8 (241), foot row 100 + 0.1 / 26 * 2000 = 107.69 (108), top
+  // 100 + 2 * (100 - 107.69) - 0.6 = 84.02 (84), wall colour 125 + trunc(3 * 7.69) = 148.
   struct Case {
     double Alpha;
     uint16_t x1, y1, x2, y2;
   };
   const double pi = std::numbers::pi;
   const Case cases[] = {
-      {0, 4999, 5025, 4988, 5025},           // looking along +y: the wall's ends at x - 1, x - 12
-      {pi / 2, 4975, 4999, 4975, 4988},      // along -x
-      {pi, 5001, 4975, 5012, 4975},          // along -y
-      {3 * pi / 2, 5025, 5001, 5025, 5012},  // along +x
+      {0, 4999, 5026, 4988, 5026},           // looking along +y: the wall's ends at x - 1, x - 12
+      {pi / 2, 4974, 4999, 4974, 4988},      // along -x
+      {pi, 5001, 4974, 5012, 4974},          // along -y
+      {3 * pi / 2, 5026, 5001, 5026, 5012},  // along +x
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Alpha);
@@ -98,14 +98,14 @@ TEST_F(ViewTest, HeadingTurnsTheViewAroundTheEye) {
     clear();
     show_from_eye(5000, 5000, c.Alpha);
     EXPECT_EQ(px(166, 100), 0);
-    EXPECT_EQ(px(167, 100), 149);
-    EXPECT_EQ(px(244, 100), 149);
-    EXPECT_EQ(px(245, 100), 0);
-    EXPECT_EQ(px(200, 82), 0);
-    EXPECT_EQ(px(200, 83), 149);
-    EXPECT_EQ(px(200, 108), 149);
+    EXPECT_EQ(px(167, 100), 148);
+    EXPECT_EQ(px(241, 100), 148);
+    EXPECT_EQ(px(242, 100), 0);
+    EXPECT_EQ(px(200, 83), 0);
+    EXPECT_EQ(px(200, 84), 148);
+    EXPECT_EQ(px(200, 108), 148);
     EXPECT_EQ(px(200, 109), 0);
-    EXPECT_EQ(count(149), (244 - 167 + 1) * (108 - 83 + 1));
+    EXPECT_EQ(count(148), (241 - 167 + 1) * (108 - 84 + 1));
   }
 }
 
@@ -173,8 +173,9 @@ TEST_F(ViewTest, WallsListedAfterAGroundLineAreNotPainted) {
 
 TEST_F(ViewTest, StarsOnlyOnNightAndEveningSkies) {
   game->IsStars = true;
-  game->Stars.fill({0, 350});    // straight ahead, row 50
-  game->Stars[1] = {2048, 350};  // an eighth of a half turn left: column 160 + nearest(175 tan(pi/8)) = 232
+  game->Stars.fill({0, 350});  // straight ahead, row 50
+  // An eighth of a half turn to the right: column 160 + nearest(175 tan(pi / 8)) = 232.
+  game->Stars[1] = {2048, 350};
   for (uint8_t sky = 1; sky <= 4; ++sky) {
     SCOPED_TRACE(int(sky));
     game->ScC = sky;
