@@ -34,8 +34,10 @@ RaceResult Race(pc::Pc& pc, RaceInput& input, Later& st) {
     bus.GetAccRt(in.Mx, in.My);
     bus.SetIndex(in.Key);
     bus.Move();
+    input.frame(bus);
+    // Counted once the views are drawn, so a frame that takes longer than a tick shows it.
     const uint32_t behind = pc.ticks() - remembered;
-    input.frame(bus, static_cast<int>(std::min<uint32_t>(behind, kMaxOverrunMarks)));
+    input.overrun(static_cast<int>(std::min<uint32_t>(behind, kMaxOverrunMarks)));
     WaitNextTick(pc, remembered);
     recorder.tick(bus.Bus.X, bus.Bus.Y, bus.Bus.Speed);
     if (in.Key == kEscKey) {

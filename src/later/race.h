@@ -31,7 +31,10 @@ class RaceInput {
   virtual bool ask(std::string_view question) = 0;
   virtual void show(std::string_view message) = 0;
   // The frame of this tick is drawn (the views are not part of the race step itself).
-  virtual void frame(const BusObj& /*bus*/, int /*overrun_marks*/) {}
+  virtual void frame(const BusObj& /*bus*/) {}
+  // Then, on that frame, the frame-overrun indicator: one mark for each BIOS tick that has passed
+  // since the tick remembered at the end of the previous pass's wait (drawing included), at most 40.
+  virtual void overrun(int /*marks*/) {}
 };
 
 enum class RaceEnd { kCrash, kStall, kFinish, kQuit };

@@ -56,9 +56,9 @@ class File {
   File& operator=(File&&) noexcept;
   ~File();
 
-  uint8_t read_byte();                      // 26 past the end
+  uint8_t read_byte();                       // 26 past the end
   std::size_t read(std::span<uint8_t> out);  // bytes actually read (the rest is filled with 26)
-  bool eof() const;                         // no more bytes to read
+  bool eof() const;                          // no more bytes to read
   uint32_t size() const;
   uint32_t position() const;
   void seek(uint32_t pos);

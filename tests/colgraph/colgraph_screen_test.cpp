@@ -2,6 +2,7 @@
 // its restore, the block copy to video memory and DAC writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "colgraph_fixture.h"
@@ -23,6 +24,9 @@ TEST(ColGraphScreen, InitSwitchesToMode13AndCloseRestores) {
   EXPECT_EQ(cg.bGetMaxY, 199);
   ASSERT_EQ(cg.frame_span().size(), 64000u);
   EXPECT_EQ(cg.char_table().size(), 2048u);
+  // Both blocks start blank rather than holding whatever memory held.
+  EXPECT_TRUE(std::all_of(cg.frame_span().begin(), cg.frame_span().end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(cg.char_table().begin(), cg.char_table().end(), [](uint8_t b) { return b == 0; }));
   cg.bInitGraph();  // opened twice: the close still goes back to the first mode
   cg.bCloseGraph();
   EXPECT_FALSE(cg.is_open());

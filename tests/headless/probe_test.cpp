@@ -112,6 +112,21 @@ TEST(Probe, ScriptThatEndsWhileTheProgramWaitsFailsClearly) {
       << run.output;
 }
 
+TEST(Probe, HeadlessWithoutAScriptFailsClearlyInsteadOfWaitingForEver) {
+  const std::string command = std::string(PC_PROBE_PATH) + " --headless 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(output.find("headless: the input script holds no events (give them with --script FILE)"),
+            std::string::npos)
+      << output;
+}
+
 TEST(Probe, MistakesInTheScriptStopTheRunBeforeItStarts) {
   testing_support::TempDir dir;
   struct Case {

@@ -45,6 +45,7 @@ TEST(Script, MistakesNameTheLine) {
       {"wait x", "script line 1: bad number of ticks 'x'"},
       {"wait -1", "script line 1: bad number of ticks '-1'"},
       {"key", "script line 1: expected 'key NAME'"},
+      {"key #", "script line 1: expected 'key NAME' (# starts a comment: write \"#\" for the # key)"},
       {"type Ivan", "script line 1: expected 'type \"TEXT\"'"},
       {"type \"Iv", "script line 1: unterminated quoted text"},
       {"type \"€\"", "script line 1: '€' has no code page 866 character"},
@@ -89,6 +90,11 @@ TEST(Script, ExpandsIntoSingleIdleEvents) {
   EXPECT_EQ(s->events[10].ticks, 1u);
   EXPECT_EQ(s->events[12].file, "s.png");
   EXPECT_EQ(s->last_line, 6);
+  // A quoted # is the key itself.
+  const auto hash = parse_script("key \"#\" # the hash key\nhold \"#\" 2\n", error);
+  ASSERT_TRUE(hash.has_value()) << error;
+  EXPECT_EQ(hash->events[0].key.ch, '#');
+  EXPECT_EQ(hash->events[1].key.ch, '#');
 }
 
 TEST(HeadlessPc, DeliversOneEventPerIdleAndOneTickPerIdle) {

@@ -33,6 +33,107 @@ TEST(BusInit, SetsTheModelTable) {
   EXPECT_EQ(bus_of(0).Bus.tr(5), 3.0);
 }
 
+TEST(BusInit, EveryFieldOfTheFourModels) {
+  struct Row {
+    double BasicStrong, Mass, FrAir, FrMeh;
+    int CountT;
+    std::array<double, 8> Transmission;  // gears -1..6
+    double Brake, HydK;
+    bool Auto;
+    double Rot, BestW, LWidth, LFor, LBack;
+  };
+  const std::array<Row, 4> rows = {{
+      {60,
+       1.0,
+       0.0011,
+       0.0015,
+       5,
+       {0.8, 0, 0.75, 1.25, 1.75, 2.25, 3.0, 0},
+       0.035,
+       100,
+       false,
+       0.022,
+       1500,
+       1.05,
+       5.0,
+       1.0},
+      {75,
+       1.0,
+       0.0015,
+       0.001,
+       4,
+       {1.0, 0, 0.7, 1.5, 2.25, 3.5, 0, 0},
+       0.03,
+       150,
+       false,
+       0.02,
+       1400,
+       1.05,
+       5.0,
+       1.5},
+      {75,
+       1.0,
+       0.0015,
+       0.001,
+       3,
+       {1.0, 0, 1.5, 2.25, 3.5, 0, 0, 0},
+       0.03,
+       400,
+       true,
+       0.02,
+       1400,
+       1.05,
+       5.0,
+       1.5},
+      {85,
+       1.5,
+       0.0013,
+       0.0011,
+       4,
+       {0.6, 0, 1.0, 1.5, 2.0, 3.0, 0, 0},
+       0.04,
+       500,
+       true,
+       0.018,
+       1300,
+       1.1,
+       6.0,
+       2.5},
+  }};
+  for (uint8_t n = 0; n < 4; ++n) {
+    BusObj b;
+    b.Bus.Strong = 12.5;  // kept from before
+    b.Bus.X = 7;
+    b.BusInit(n);
+    const Row& r = rows[n];
+    const TBus& t = b.Bus;
+    EXPECT_EQ(t.BasicStrong, r.BasicStrong) << int{n};
+    EXPECT_EQ(t.Mass, r.Mass) << int{n};
+    EXPECT_EQ(t.FrAir, r.FrAir) << int{n};
+    EXPECT_EQ(t.FrMeh, r.FrMeh) << int{n};
+    EXPECT_EQ(t.CountT, r.CountT) << int{n};
+    for (int g = -1; g <= 6; ++g)
+      EXPECT_EQ(t.tr(g), r.Transmission[static_cast<std::size_t>(g + 1)]) << int{n};
+    EXPECT_EQ(t.Brake, r.Brake) << int{n};
+    EXPECT_EQ(t.HydK, r.HydK) << int{n};
+    EXPECT_EQ(t.Auto, r.Auto) << int{n};
+    EXPECT_EQ(t.Rot, r.Rot) << int{n};
+    EXPECT_EQ(t.BestW, r.BestW) << int{n};
+    EXPECT_EQ(t.LWidth, r.LWidth) << int{n};
+    EXPECT_EQ(t.LFor, r.LFor) << int{n};
+    EXPECT_EQ(t.LBack, r.LBack) << int{n};
+    EXPECT_EQ(t.Name, n);
+    EXPECT_EQ(t.Speed, 0);
+    EXPECT_EQ(t.Index, 0);
+    EXPECT_EQ(t.ManualIndex, 0);
+    EXPECT_EQ(t.Strong, 12.5);
+    EXPECT_EQ(t.X, 7);
+  }
+  // A model number from outside 0..3 gives the last model instead of reading past the table.
+  EXPECT_EQ(bus_of(7).Bus.Name, 3);
+  EXPECT_EQ(bus_of(7).Bus.BasicStrong, 85);
+}
+
 TEST(Curves, PowerFactorAndIdlePull) {
   EXPECT_NEAR(PowerFactor(0), 1 - 70.0 / 2370, 1e-15);
   EXPECT_NEAR(PowerFactor(1500), 1 - 70.0 / 870, 1e-15);
@@ -132,14 +233,15 @@ TEST(DriveTrain, OneStepInNeutralForwardAndReverseWithPedalAndBrake) {
        700, -1, 30, 0.5, 700, 700 + 30 * 0.5 * (1 - 70.0 / 1670), -1 + (1 * 0.0015 + 0.001)},
       {"pedal, reverse", 0, -1, 400, 800, -0.3, 40, 0.5, w1_rev_plus,
        800 + 40 * 0.5 * (1 - 70.0 / 1570) - (800 - w1_rev_plus) * 0.4, -w1_rev_plus * 0.8 / 1500},
-      {"brake, neutral: converter both ways, idle pull, speed less friction and brake", 0, 0, 300, 900, 2,
-       50, -1, (5 * 600.0 + 100) / 6, 750, 2 - (0.0011 * 2 + 0.0015 + 0.035)},
+      {"brake, neutral: converter both ways, idle pull, speed less friction and brake", 0, 0, 300, 900, 2, 50,
+       -1, (5 * 600.0 + 100) / 6, 750, 2 - (0.0011 * 2 + 0.0015 + 0.035)},
       {"half brake, second gear", 1, 2, 1400, 1000, 1.5, 30, -0.5, w1_fwd_minus,
        1000 - (1000 - w1_fwd_minus) * 0.2, w1_fwd_minus * 1.5 / 1400},
       {"brake, reverse", 3, -1, 500, 600, -0.2, 50, -1, w1_rev_minus, 600 - (600 - w1_rev_minus) * 0.1,
        -w1_rev_minus * 0.6 / 1300},
       {"brake at a crawl in first gear: the output side stops at 0", 0, 1, 5, 5, 0.0025, 0, -1, 0, 5, 0},
-      {"brake, neutral, backwards", 1, 0, 100, 100, -0.5, 0, -1, 100, 100, -0.5 + (0.001 + 0.0015 * 0.5 + 0.03)},
+      {"brake, neutral, backwards", 1, 0, 100, 100, -0.5, 0, -1, 100, 100,
+       -0.5 + (0.001 + 0.0015 * 0.5 + 0.03)},
   };
   for (const auto& c : cases) {
     BusObj b = bus_of(c.model);

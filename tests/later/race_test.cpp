@@ -18,16 +18,23 @@ using namespace later_test;
 using testing_support::TempDir;
 
 // Input from a table: from each listed tick on, the mouse stands where it says; keys come at
-// their ticks; the question is answered from a list.
+// their ticks; the question is answered from a list. What each frame showed is kept.
 class ScriptedInput : public RaceInput {
  public:
-  std::map<int, std::pair<int16_t, int16_t>> mouse{{0, {1200, 240}}};
+  std::map<int, std::pair<int16_t, int16_t>> mouse;
   std::map<int, uint8_t> keys;
   std::vector<bool> answers;
   std::vector<std::string> questions, shown, calls;
   int tick = 0;
   double min_w2 = 1e9;
   std::vector<int8_t> gears;
+  std::vector<double> speeds;
+  std::vector<int> marks;  // the overrun indicator of each frame
+  // Drawing a frame takes this many BIOS ticks of `pc` (none without a PC).
+  pc::Pc* pc = nullptr;
+  int draw_ticks = 0;
+
+  ScriptedInput() { mouse[0] = {1200, 240}; }  // the centre cell until the script says otherwise
 
   State read() override {
     State s;
@@ -52,10 +59,13 @@ class ScriptedInput : public RaceInput {
     return a;
   }
   void show(std::string_view m) override { shown.emplace_back(m); }
-  void frame(const BusObj& bus, int) override {
+  void frame(const BusObj& bus) override {
+    for (int i = 0; i < draw_ticks && pc; ++i) pc->idle();
     min_w2 = std::min(min_w2, bus.Bus.w2);
     gears.push_back(bus.Bus.Index);
+    speeds.push_back(bus.Bus.Speed);
   }
+  void overrun(int n) override { marks.push_back(n); }
 };
 
 struct RaceOnHeadlessPc : ::testing::Test {
@@ -96,6 +106,37 @@ TEST_F(RaceOnHeadlessPc, EscAsksAndAYesEndsTheRaceSilently) {
   EXPECT_EQ(input.calls, calls);
   EXPECT_NEAR(st->Gamer.Time, 7 * kTickSeconds, 1e-12);
   EXPECT_EQ(st->Gamer.Name, "ANNA");
+}
+
+TEST_F(RaceOnHeadlessPc, TheOverrunIndicatorCountsTheTicksAFrameTook) {
+  track({});
+  input.keys = {{4, kEscKey}};
+  input.answers = {true};
+  const uint32_t start = pc->ticks();
+  Race(*pc, input, *st);
+  // Frames drawn within their tick: no marks, one BIOS tick a pass.
+  EXPECT_EQ(input.marks, (std::vector<int>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(pc->ticks() - start, 5u);
+
+  // Frames that take 3 ticks to draw: 3 marks each, and the wait after them does not add a tick.
+  ScriptedInput slow;
+  slow.pc = pc.get();
+  slow.draw_ticks = 3;
+  slow.keys = {{4, kEscKey}};
+  slow.answers = {true};
+  const uint32_t slow_start = pc->ticks();
+  Race(*pc, slow, *st);
+  EXPECT_EQ(slow.marks, (std::vector<int>{3, 3, 3, 3, 3}));
+  EXPECT_EQ(pc->ticks() - slow_start, 15u);
+
+  // At most 40 marks.
+  ScriptedInput stuck;
+  stuck.pc = pc.get();
+  stuck.draw_ticks = 45;
+  stuck.keys = {{1, kEscKey}};
+  stuck.answers = {true};
+  Race(*pc, stuck, *st);
+  EXPECT_EQ(stuck.marks, (std::vector<int>{40, 40}));
 }
 
 TEST_F(RaceOnHeadlessPc, AHardBrakedManualBusStalls) {
@@ -160,6 +201,57 @@ TEST_F(RaceOnHeadlessPc, StandingStillInTheFinishStoresTheRun) {
   ASSERT_EQ(browse.first(), std::nullopt);
   EXPECT_EQ(racer->Name, "ANNA");
   EXPECT_EQ(racer->Positions[0], (TWPoint{30600, 30000}));
+}
+
+// First gear at full throttle for 200 ticks, then neutral and the full brake; Esc (yes) at 500.
+struct BrakeToAStop {
+  int16_t start_x;
+  RaceResult result;
+  double end_x = 0;
+  std::vector<double> speeds;
+};
+
+BrakeToAStop brake_to_a_stop(int16_t start_x) {
+  TempDir dir;
+  TrackFields fields;
+  fields.sx = start_x;  // heading 0: along +X, through the finish (5090, 4990) - (5110, 5010)
+  dir.write("T.RC", as_string(track_file(fields)));
+  auto pc = pc::headless::make_test_pc(dir.path());
+  auto st = std::make_unique<Later>();
+  EXPECT_TRUE(OpenMap(pc->dos(), "T.RC", st->Map));
+  st->FileName = "T.RC";
+  st->Nick = "ANNA";
+  ScriptedInput input;
+  input.keys = {{0, '1'}, {200, '0'}, {500, kEscKey}};
+  input.answers = {true};
+  input.mouse = {{0, {1200, 0}}, {200, {1200, 479}}};
+  BrakeToAStop run{start_x, Race(*pc, input, *st), st->Bus.Bus.X, input.speeds};
+  return run;
+}
+
+TEST(RaceFinish, OnlyAStopInsideTheFinishWinsInTheTickTheSpeedReachesZero) {
+  // Far from the finish the bus stops and stands until Esc: that gives its stopping distance.
+  const BrakeToAStop probe = brake_to_a_stop(1000);
+  ASSERT_EQ(probe.result.end, RaceEnd::kQuit);
+  ASSERT_EQ(probe.speeds.back(), 0);
+  const double travel = probe.end_x - 1000;
+  ASSERT_GT(travel, 40);
+
+  // Stopping in the middle of the finish wins in the first tick the speed is 0.
+  const BrakeToAStop win = brake_to_a_stop(static_cast<int16_t>(5100 - travel));
+  ASSERT_EQ(win.result.end, RaceEnd::kFinish);
+  EXPECT_GE(win.end_x, 5090);
+  EXPECT_LE(win.end_x, 5110);
+  ASSERT_GE(win.speeds.size(), 2u);
+  EXPECT_EQ(win.speeds.back(), 0);
+  EXPECT_GT(win.speeds[win.speeds.size() - 2], 0);
+
+  // Started 30 units further on (still before the finish), the bus drives through the finish at
+  // speed and stops beyond it.
+  const BrakeToAStop through = brake_to_a_stop(static_cast<int16_t>(5100 - travel + 30));
+  ASSERT_LT(through.start_x, 5090);
+  EXPECT_EQ(through.result.end, RaceEnd::kQuit);
+  EXPECT_GT(through.end_x, 5110);
 }
 
 TEST_F(RaceOnHeadlessPc, AFinishOnAChangedTrackIsNotStored) {

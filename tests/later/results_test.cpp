@@ -119,6 +119,15 @@ TEST_F(Store, TwoRunsAreBrowsedOldestFirst) {
   EXPECT_EQ(opponent->Name, "BOB");
   EXPECT_EQ(browse.restart(), std::nullopt);
   EXPECT_EQ(racer->Name, "ANNA");
+  // The results screen of another track without results shows nobody: the run read before
+  // cannot be replayed or chosen there.
+  ResultsBrowser other(dos, "NONE.RC", *racer);
+  EXPECT_EQ(other.first(), std::string("Нет результатов!"_cp));
+  EXPECT_EQ(other.check_usable(), std::string("Не выбран игрок!"_cp));
+  auto untouched = std::make_unique<TRecord>();
+  untouched->Name = "KEPT";
+  EXPECT_EQ(other.choose_opponent(*untouched), std::string("Не выбран игрок!"_cp));
+  EXPECT_EQ(untouched->Name, "KEPT");
 }
 
 TEST_F(Store, BrowsingStopsAtACorruptBlockWithItsCode) {
@@ -170,6 +179,19 @@ TEST_F(Store, ATrackThatCannotBeReadIsLeftAlone) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Вы изменили карту!!!"_cp);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "T.RC"));
+}
+
+TEST_F(Store, AWriteProtectedTrackCannotTakeTheResult) {
+  const auto path = dir.path() / "T.RC";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  set_run(10, "ANNA", 0);
+  const auto messages = StoreResult(dos, "T.RC", track, *gamer);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].substr(0, 32), std::string("Поздравляю! Ваше время: 0:00:10;"_cp));
+  EXPECT_EQ(messages[1], "Ваш результат невозможно записать!"_cp);
+  EXPECT_EQ(file(), original);
 }
 
 TEST(Opponent, InterpolatesBetweenSecondsAndStaysAtItsLastPoint) {

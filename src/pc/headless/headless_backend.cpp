@@ -37,9 +37,14 @@ class HeadlessBackend final : public Backend {
     }
     ++now_;
     if (++idles_after_end_ > options_.grace_ticks) {
-      std::fprintf(stderr,
-                   "headless: the input script ended (line %d) but the program is still waiting for input\n",
-                   script_->last_line);
+      if (script_->events.empty())
+        std::fprintf(stderr,
+                     "headless: the input script holds no events (give them with --script FILE) but the "
+                     "program is still waiting for input\n");
+      else
+        std::fprintf(
+            stderr, "headless: the input script ended (line %d) but the program is still waiting for input\n",
+            script_->last_line);
       pc.halt(kScriptExhaustedExit);
     }
   }

@@ -157,7 +157,12 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
     if (w.empty()) continue;
     const std::string cmd = quoted[0] ? std::string("\"") : lower(w[0]);
     const auto want = [&](std::size_t args) { return w.size() == args + 1; };
-    const auto usage = [&](const char* form) { return fail(std::string("expected '") + form + "'"); };
+    const auto usage = [&](const char* form) {
+      // "key #" loses its key to the comment; say how to name that key.
+      const bool comment_ate_it = line.find('#') != std::string_view::npos && (cmd == "key" || cmd == "hold");
+      return fail(std::string("expected '") + form + "'" +
+                  (comment_ate_it ? " (# starts a comment: write \"#\" for the # key)" : ""));
+    };
     ScriptEvent e;
     e.line = line_no;
     auto& ev = script.events;

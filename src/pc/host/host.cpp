@@ -88,7 +88,11 @@ std::unique_ptr<Pc> make_pc(std::vector<std::string>& args, const std::string& w
   if (!take_options(args, options)) return nullptr;
   std::unique_ptr<Backend> backend;
   if (options.headless) {
-    backend = headless::make_headless_backend(options.headless_options);  // prints its own message
+    // Without --script the input is an empty script: a program that waits for a key then stops
+    // with a message instead of waiting for ever.
+    auto& ho = options.headless_options;
+    if (!ho.script_file && !ho.script_text) ho.script_text = std::string();
+    backend = headless::make_headless_backend(ho);  // prints its own message
   } else {
 #ifdef KESTRUN_HAVE_SDL
     sdl::SdlOptions sdl_options;
