@@ -1,5 +1,6 @@
 // Stroke text: glyph geometry at sizes 4 and 7, textwidth agreeing with what is drawn, the
 // justification rules, Cyrillic letters and characters the font lacks.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,13 @@ TEST_F(TextTest, SizesScaleBySizeOver4) {
 // characters), the whole text stays inside [x, x + textwidth), and the ink reaches close to
 // both ends of that box.
 TEST_F(TextTest, TextwidthAgreesWithTheDrawnText) {
-  const std::vector<std::string_view> texts = {"Kestrun V 1.09"_cp,
-                                               "Вариант 320X200"_cp,
-                                               "Управление:"_cp,
-                                               "Выйти&в&систему"_cp,
-                                               "Кнопки A - Z (или G - B) предназначены для переключения"_cp,
-                                               "ЁЙёйЩщЮюЖж"_cp,
-                                               "WiW"_cp};
+  const std::array<std::string_view, 7> texts = {"Kestrun V 1.09"_cp,
+                                                 "Вариант 320X200"_cp,
+                                                 "Управление:"_cp,
+                                                 "Выйти&в&систему"_cp,
+                                                 "Кнопки A - Z (или G - B) предназначены для переключения"_cp,
+                                                 "ЁЙёйЩщЮюЖж"_cp,
+                                                 "WiW"_cp};
   for (const int size : {4, 7}) {
     g_->settextstyle(graph::SmallFont, graph::HorizDir, size);
     for (const auto s : texts) {

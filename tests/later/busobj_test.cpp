@@ -261,6 +261,25 @@ TEST(DriveTrain, OneStepInNeutralForwardAndReverseWithPedalAndBrake) {
   }
 }
 
+TEST(Move, TheEngineLosesPowerAsItHeatsUp) {
+  // Held at w rpm the heat settles at 100 * w, and the power at 1 - (100 * w / 250000)^2 of the
+  // cold engine's: 1 - 0.6^2 = 0.64 at 1500 rpm, 1 - 0.92^2 = 0.1536 at 2300 rpm.
+  for (const auto& [rpm, factor] : std::vector<std::pair<double, double>>{{1500, 0.64}, {2300, 0.1536}}) {
+    BusObj b = bus_of(1);
+    for (int tick = 0; tick < 30000; ++tick) {
+      b.Bus.w1 = b.Bus.w2 = rpm;
+      b.Move();
+    }
+    EXPECT_NEAR(b.Bus.Temperature, 100 * rpm, 1e-6) << rpm;
+    EXPECT_NEAR(b.Bus.Strong, factor * 75, 1e-9) << rpm;
+  }
+  // The first tick of a cold, idle engine: 0.999 * 120000 + 0.1 * 100.
+  BusObj cold = bus_of(0);
+  cold.Move();
+  const double heat = (0.999 * 120000 + 10) / 250000;
+  EXPECT_DOUBLE_EQ(cold.Bus.Strong, (1 - heat * heat) * 60);
+}
+
 TEST(Move, FastTurnsShrinkWithTheSpeed) {
   BusObj b = bus_of(0);
   b.Bus.Speed = 4;
