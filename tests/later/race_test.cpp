@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numbers>
 
 #include "fixtures.h"
 #include "later/pc_input.h"
@@ -179,6 +180,28 @@ TEST_F(RaceOnHeadlessPc, LeavingTheSquareEndsWithTheCrashMessage) {
   EXPECT_EQ(r.end, RaceEnd::kCrash);
   EXPECT_EQ(input.shown, std::vector<std::string>{std::string("Вы не справились с управлением!"_cp)});
   EXPECT_LT(st->Bus.Bus.X, 0);
+}
+
+TEST_F(RaceOnHeadlessPc, TheBusStartsOnTheNegatedStartHeading) {
+  // Heading byte 64 is pi / 2; the bus takes -pi / 2 and so drives along (cos, sin) = (0, -1):
+  // towards smaller Y, with X unchanged. Without the negation it would drive towards larger Y;
+  // heading 0 and 128 cannot tell the two apart.
+  TrackFields fields;
+  fields.heading = 64;
+  track(fields);
+  st->BusNum = 0;
+  input.keys = {{0, '1'}, {60, kEscKey}};
+  input.answers = {true};
+  input.mouse = {{0, {1200, 0}}};  // full throttle, no steering
+  const RaceResult r = Race(*pc, input, *st);
+  ASSERT_EQ(r.end, RaceEnd::kQuit);
+  EXPECT_DOUBLE_EQ(st->Bus.Bus.Angle, -std::numbers::pi / 2);
+  EXPECT_NEAR(st->Bus.Bus.X, 4900, 1e-9);
+  EXPECT_LT(st->Bus.Bus.Y, 5000 - 1);
+  // The recorded path follows: second 0 at the start, a later second further along -Y.
+  EXPECT_EQ(st->Gamer.Positions[0], (TWPoint{4900 * 6, 5000 * 6}));
+  EXPECT_EQ(st->Gamer.Positions[3].X, 4900 * 6);
+  EXPECT_LT(st->Gamer.Positions[3].Y, 5000 * 6);
 }
 
 TEST_F(RaceOnHeadlessPc, StandingStillInTheFinishStoresTheRun) {

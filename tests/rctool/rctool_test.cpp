@@ -12,6 +12,7 @@
 #include "models/models.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"
+#include "track_source.h"
 
 namespace {
 
@@ -221,6 +222,44 @@ TEST(RctoolBuild, RoadWallsAtTheirOffsetsWithMitredCornersAndGatesInsideTheLegs)
   };
   for (const char* e : expected) EXPECT_TRUE(contains(r.output, e)) << e << "\n" << r.output;
   EXPECT_TRUE(contains(r.output, "finish reachable from the start: yes")) << r.output;
+}
+
+// A road whose centre line or edges reach far off the field is refused on the road's line before
+// its pieces or gates are made (it used to try to make billions of them and run out of memory).
+TEST(RctoolBuild, RoadFarOffTheFieldFailsWithoutMakingItsPieces) {
+  struct Case {
+    const char* road;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"  step 1\n  edges low 5\n  point 100 100\n  point 1e9 100\n", "runs off the field at (1e+09, 105)"},
+      {"  edges low 5\n  point 100 100\n  point 1e300 100\n", "runs off the field"},
+      {"  edges low 1e300\n  point 100 100\n  point 200 100\n", "runs off the field"},
+      {"  gates 1 5\n  point 100 100\n  point 1e12 100\n", "gates make more than 3000 segments"},
+      {"  gates 1 5\n  point -1e308 100\n  point 1e308 100\n", "gates make more than 3000 segments"},
+      // 3001 gates along 3002 m: one more than a track holds.
+      {"  gates 1 5\n  point 1 10\n  point 3003 10\n", "gates make more than 3000 segments"},
+  };
+  for (const Case& c : cases) {
+    const std::string source = std::string("track\nroad\n") + c.road + "end\n";
+    std::vector<rctool::SourceLine> lines;
+    rctool::SourceError error;
+    ASSERT_TRUE(rctool::split_source(source, lines, error));
+    rctool::TrackSource out;
+    EXPECT_FALSE(rctool::parse_track(lines, out, error)) << c.road;
+    EXPECT_EQ(error.line, 2) << c.road;
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << c.road << "\n" << error.message;
+  }
+  // 3000 gates along 3001 m are made (and then fit the track only as its sole segments).
+  std::vector<rctool::SourceLine> lines;
+  rctool::SourceError error;
+  ASSERT_TRUE(rctool::split_source(
+      "track\nstart 1 1 0\nfinish 1 1 2 2\ncolour 0 1 1 1\ncolour 1 1 1 1\ncolour 2 1 1 1\n"
+      "road\n  gates 1 5\n  point 1 10\n  point 3002 10\nend\n",
+      lines, error));
+  rctool::TrackSource out;
+  EXPECT_TRUE(rctool::parse_track(lines, out, error)) << error.message;
+  EXPECT_EQ(out.track.col, 3000);
 }
 
 TEST(RctoolBuild, StartTowardAPointGivesTheNearestHeading) {

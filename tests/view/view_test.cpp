@@ -207,6 +207,25 @@ TEST_F(ViewTest, StarsTurnWithTheHeading) {
   EXPECT_EQ(count(15), 2);
 }
 
+TEST_F(ViewTest, StarRowIsTheHeightDividedBySevenWholly) {
+  // Heights 349, 350 and 356 all give row 50 (whole division: 356 / 7 = 50.86 would round to
+  // 51), 357 gives row 51. Each star straight ahead in its own frame: column 160.
+  game->IsStars = true;
+  game->ScC = 1;
+  struct Case {
+    int16_t height;
+    int row;
+  };
+  for (const Case& c : {Case{349, 49}, Case{350, 50}, Case{356, 50}, Case{357, 51}}) {
+    SCOPED_TRACE(c.height);
+    game->Stars.fill({0, c.height});
+    clear();
+    show_from_eye(5000, 5000);
+    EXPECT_EQ(px(160, c.row), 15);
+    EXPECT_EQ(count(15), 1);
+  }
+}
+
 TEST_F(ViewTest, StarsStayAboveWallTopsAndFall) {
   game->IsStars = true;
   game->Stars.fill({0, 630});  // row 90, below the top of a wall at depth 20 (79.4)

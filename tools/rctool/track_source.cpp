@@ -3,6 +3,7 @@
 #include "track_source.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "road.h"
@@ -287,6 +288,9 @@ class TrackParser {
           error_ = {point_lines[bad], "the road turns back too sharply at this point"};
           return false;
         }
+        // The corners first: a leg that runs far off the field would otherwise be split into
+        // more pieces than memory holds before the check of its points could refuse it.
+        if (!add_points(poly, road_line, e.kind, false)) return false;
         const std::vector<Pt> pts = split_legs(poly, closed, step);
         if (!add_points(pts, road_line, e.kind)) return false;
       }
@@ -299,6 +303,20 @@ class TrackParser {
         error_ = {road_line, "'gates' needs a half width when the road has no edges"};
         return false;
       }
+      // Every gate is one segment, and a line of length L holds fewer than L / EVERY of them
+      // (none on its ends or corners): count before making them, so that a centre line far off
+      // the field fails here instead of running out of memory.
+      double length = 0;
+      const std::size_t legs = closed ? centre.size() : centre.size() - 1;
+      for (std::size_t i = 0; i < legs; ++i) {
+        const Pt a = centre[i], b = centre[(i + 1) % centre.size()];
+        length += std::hypot(b.x - a.x, b.y - a.y);
+      }
+      if (!(length / gate_every <= kestrun::kMaxSegments + 1)) {
+        error_ = {road_line,
+                  "the road's gates make more than " + std::to_string(kestrun::kMaxSegments) + " segments"};
+        return false;
+      }
       for (const auto& [a, b] : cross_lines(centre, closed, gate_every, half))
         if (!add_points({a, b}, road_line, SegmentKind::Arch)) return false;
     }
@@ -306,17 +324,24 @@ class TrackParser {
   }
 
   // Rounds the points to whole metres and adds the pieces between them (zero-length pieces,
-  // left over from rounding, are dropped).
-  bool add_points(const std::vector<Pt>& pts, int line, SegmentKind kind) {
+  // left over from rounding, are dropped); with `make` false only checks that they lie on the field.
+  bool add_points(const std::vector<Pt>& pts, int line, SegmentKind kind, bool make = true) {
+    // Whole metres 0..kMaxCoordinate, rounded half away from zero; also false for NaN.
+    const auto on_field = [](double v) { return v > -0.5 && v < kestrun::kMaxCoordinate + 0.5; };
     long px = 0, py = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-      const long x = std::lround(pts[i].x), y = std::lround(pts[i].y);
-      if (x < 0 || x > kestrun::kMaxCoordinate || y < 0 || y > kestrun::kMaxCoordinate) {
+      if (!on_field(pts[i].x) || !on_field(pts[i].y)) {
+        const auto metres = [](double v) {
+          char text[32];
+          std::snprintf(text, sizeof text, std::fabs(v) < 1e9 ? "%.0f" : "%g", std::round(v));
+          return std::string(text);
+        };
         error_ = {line,
-                  "the road runs off the field at (" + std::to_string(x) + ", " + std::to_string(y) + ")"};
+                  "the road runs off the field at (" + metres(pts[i].x) + ", " + metres(pts[i].y) + ")"};
         return false;
       }
-      if (i > 0 && (x != px || y != py))
+      const long x = std::lround(pts[i].x), y = std::lround(pts[i].y);
+      if (make && i > 0 && (x != px || y != py))
         add({kind, static_cast<uint16_t>(px), static_cast<uint16_t>(py), static_cast<uint16_t>(x),
              static_cast<uint16_t>(y)});
       px = x;

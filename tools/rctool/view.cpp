@@ -162,8 +162,13 @@ int cmd_view(const std::vector<std::string>& args) {
   kestrun::ColGraph cg(*pc);
   cg.bInitGraph();
   // DOS names resolve against the track's directory; an absolute name is used as it is.
-  cg.bReadCharTable(opt->font.empty() ? std::string("stand8x8.fnt")
-                                      : std::filesystem::absolute(opt->font).string());
+  const std::string font_name =
+      opt->font.empty() ? std::string("stand8x8.fnt") : std::filesystem::absolute(opt->font).string();
+  // The race ignores a missing font silently; a tool user should hear why texts are invisible.
+  if (!pc->dos().exists(font_name))
+    std::fprintf(stderr, "rctool view: warning: no font %s, texts in the frame stay invisible (see --font)\n",
+                 font_name.c_str());
+  cg.bReadCharTable(font_name);
 
   kestrun::RaceColours colours;
   colours.r = game->track.r;

@@ -14,6 +14,7 @@
 // Hurt, Cognition, Inc. (the acknowledgement the fonts' licence asks for; the generated table
 // carries it too).
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,17 +40,35 @@ struct HGlyph {
 constexpr int kHersheyBaseline = 9;
 
 // One glyph a line: 5 columns number, 3 columns vertex count, then coordinate pairs offset
-// by 'R'; the first pair is the left and right margin, " R" lifts the pen.
-std::optional<std::vector<HGlyph>> read_jhf(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
+// by 'R'; the first pair is the left and right margin, " R" lifts the pen. A file that cannot be
+// opened or holds a line that is not a glyph gives the reason in `error` and no glyphs, so the
+// build stops with a message naming the file instead of a crash or a made-up font.
+std::optional<std::vector<HGlyph>> read_jhf(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be opened";
+    return std::nullopt;
+  }
   std::vector<HGlyph> out;
   std::string line, pending;
+  int line_number = 0;
   while (std::getline(in, line)) {
+    ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     pending += line;
     if (pending.size() < 8) continue;
-    const int count = std::stoi(pending.substr(5, 3));
+    // The count field is right-aligned digits; anything else is not a Hershey glyph line.
+    const std::string field = pending.substr(5, 3);
+    const std::size_t digits = field.find_first_not_of(' ');
+    int count = 0;
+    const char* end = field.data() + field.size();
+    const auto parsed = digits == std::string::npos
+                            ? std::from_chars_result{field.data(), std::errc::invalid_argument}
+                            : std::from_chars(field.data() + digits, end, count);
+    if (parsed.ec != std::errc{} || parsed.ptr != end || count < 1) {
+      error = file + ":" + std::to_string(line_number) + ": not a glyph line (vertex count '" + field + "')";
+      return std::nullopt;
+    }
     if (pending.size() < 8 + 2 * static_cast<size_t>(count)) continue;  // glyph continues below
     const std::string data = pending.substr(8);
     pending.clear();
@@ -178,12 +197,21 @@ int main(int argc, char** argv) {
     std::cerr << "usage: strokefont FUTURAL.jhf CYRILLIC.jhf OUT.cpp\n";
     return 2;
   }
-  const auto latin = read_jhf(argv[1]);
-  const auto cyr = read_jhf(argv[2]);
-  if (!latin || !cyr || latin->size() < 95 || cyr->size() < 95) {
-    std::cerr << "strokefont: cannot read the Hershey fonts\n";
-    return 1;
+  // Both fonts must hold at least the 95 printable ASCII positions the table is built from.
+  std::optional<std::vector<HGlyph>> fonts[2];
+  for (int f = 0; f < 2; ++f) {
+    std::string error;
+    fonts[f] = read_jhf(argv[1 + f], error);
+    if (fonts[f] && fonts[f]->size() < 95)
+      error = std::string(argv[1 + f]) + ": holds " + std::to_string(fonts[f]->size()) +
+              " glyphs, 95 are needed (file cut short?)";
+    if (!error.empty()) {
+      std::cerr << "strokefont: cannot read the Hershey fonts: " << error << "\n";
+      return 1;
+    }
   }
+  const auto& latin = fonts[0];
+  const auto& cyr = fonts[1];
   std::vector<std::optional<HGlyph>> table(256);
   for (int c = 32; c <= 126; ++c) table[c] = (*latin)[c - 32];
   const auto at = [&](char ascii) { return single_line((*cyr)[static_cast<unsigned char>(ascii) - 32]); };

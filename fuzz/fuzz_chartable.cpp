@@ -1,0 +1,81 @@
+// Fuzz target for the race screen's character table: a font file of any length and content is
+// read into the table, then text is drawn with it at positions taken from the input. The table
+// must hold exactly the file's first 2048 bytes (blank past a short file) and every glyph bit
+// set must land on its own pixel, clipped to the frame, without touching anything else.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrun/colgraph.h"
+#include "pc/headless/headless_backend.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+struct Screen {
+  testing_support::TempDir dir;
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
+  kestrun::ColGraph cg{*pc};
+  Screen() { cg.bInitGraph(); }
+};
+
+int16_t word_at(const uint8_t* data, std::size_t size, std::size_t at) {
+  if (at + 1 >= size) return 0;
+  return static_cast<int16_t>(data[at] | data[at + 1] << 8);
+}
+
+// Draws `text` at (x, y) on a frame cleared to 0 and checks each pixel against the table.
+void draw_and_check(kestrun::ColGraph& cg, int x, int y, const std::string& text, uint8_t colour) {
+  cg.bBar(0, 0, 319, 199, 0);
+  cg.bFillTextXY(x, y, text, colour);
+  const auto table = cg.char_table();
+  const uint8_t* frame = cg.frame();
+  const std::size_t shown = std::min<std::size_t>(text.size(), 255);
+  for (int py = 0; py < 200; ++py) {
+    for (int px = 0; px < 320; ++px) {
+      bool lit = false;
+      const long dx = long{px} - x, dy = long{py} - y;
+      if (dx >= 0 && dy >= 0 && dy < 8 && dx / 8 < static_cast<long>(shown)) {
+        const auto glyph = static_cast<uint8_t>(text[static_cast<std::size_t>(dx / 8)]);
+        lit = (table[glyph * 8u + static_cast<std::size_t>(dy)] & (0x80 >> (dx % 8))) != 0;
+      }
+      check(frame[py * 320 + px] == (lit ? colour : 0));
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Screen screen;
+  kestrun::ColGraph& cg = screen.cg;
+  screen.dir.write("FONT.FNT", std::vector<unsigned char>(data, data + size));
+  cg.bReadCharTable("FONT.FNT");
+  const auto table = cg.char_table();
+  check(table.size() == kestrun::CharsSize);
+  const std::size_t held = std::min<std::size_t>(size, kestrun::CharsSize);
+  check(std::equal(data, data + held, table.begin()));
+  check(std::all_of(table.begin() + static_cast<std::ptrdiff_t>(held), table.end(),
+                    [](uint8_t b) { return b == 0; }));
+
+  // Every character once, then a text and a position from the input, then the corners and far
+  // off the frame (the text runs in from the left and top).
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  const uint8_t colour = size > 0 ? static_cast<uint8_t>(data[0] | 1) : 15;
+  draw_and_check(cg, 0, 0, all.substr(0, 40), colour);
+  draw_and_check(cg, 0, 100, all.substr(200), colour);
+  const std::string from_input(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 300));
+  draw_and_check(cg, word_at(data, size, 0), word_at(data, size, 2), from_input, colour);
+  draw_and_check(cg, word_at(data, size, 4) % 330 - 8, word_at(data, size, 6) % 210 - 8, from_input, colour);
+  for (const auto& [x, y] : {std::pair{-7, -7}, {315, 195}, {-2047, 50}, {-32768, 32767}, {32767, -32768}})
+    draw_and_check(cg, x, y, all, colour);
+  return 0;
+}
