@@ -179,20 +179,15 @@ void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
   for (int x = X1; x <= X2; ++x) bVertLine(x, Y1, Y2, Color);
 }
 
-void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
-  // The circle's box misses the frame: nothing of it can show.
-  if (int64_t{X} + R < 0 || int64_t{X} - R > MaxX || int64_t{Y} + R < 0 || int64_t{Y} - R > MaxY) return;
+namespace {
+
+// The midpoint circle walk of radius R: visit(x, y) for each step of the first octant, x rising
+// from 0 while y >= x. The circle and the ellipse share it.
+template <typename Visit>
+void midpoint_walk(int R, Visit visit) {
   int64_t x = 0, y = R, D = 3 - 2 * int64_t{R};
   while (y >= x) {
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    bPutPixel(X + ix, Y + iy, Color);
-    bPutPixel(X - ix, Y + iy, Color);
-    bPutPixel(X + ix, Y - iy, Color);
-    bPutPixel(X - ix, Y - iy, Color);
-    bPutPixel(X + iy, Y + ix, Color);
-    bPutPixel(X - iy, Y + ix, Color);
-    bPutPixel(X + iy, Y - ix, Color);
-    bPutPixel(X - iy, Y - ix, Color);
+    visit(static_cast<int>(x), static_cast<int>(y));
     if (D < 0) {
       D += 4 * x + 6;
     } else {
@@ -201,6 +196,25 @@ void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
     }
     ++x;
   }
+}
+
+}  // namespace
+
+// The four mirror images (X +- dx, Y +- dy), in the order the outlines plot them.
+void ColGraph::plot_mirrored(int X, int Y, int dx, int dy, uint8_t Color) {
+  bPutPixel(X + dx, Y + dy, Color);
+  bPutPixel(X - dx, Y + dy, Color);
+  bPutPixel(X + dx, Y - dy, Color);
+  bPutPixel(X - dx, Y - dy, Color);
+}
+
+void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
+  // The circle's box misses the frame: nothing of it can show.
+  if (int64_t{X} + R < 0 || int64_t{X} - R > MaxX || int64_t{Y} + R < 0 || int64_t{Y} - R > MaxY) return;
+  midpoint_walk(R, [&](int x, int y) {
+    plot_mirrored(X, Y, x, y, Color);
+    plot_mirrored(X, Y, y, x, Color);
+  });
 }
 
 void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
@@ -213,37 +227,15 @@ void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
   // exact fraction: a binary factor such as 10/28 puts 21 * 10/28 = 7.5 a hair below the tie.
   // A point ellipse (larger half-axis 0) would divide 0 by 0; its one pixel is the centre.
   const auto scaled = [other, R](int64_t v) { return static_cast<int>(nearest_fraction(v * other, R)); };
-  int64_t x = 0, y = R, D = 3 - 2 * int64_t{R};
-  while (y >= x) {
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    const int sy = scaled(y), sx = scaled(x);
+  midpoint_walk(R, [&](int x, int y) {
     if (wide) {
-      bPutPixel(X + ix, Y + sy, Color);
-      bPutPixel(X - ix, Y + sy, Color);
-      bPutPixel(X + ix, Y - sy, Color);
-      bPutPixel(X - ix, Y - sy, Color);
-      bPutPixel(X + iy, Y + sx, Color);
-      bPutPixel(X - iy, Y + sx, Color);
-      bPutPixel(X + iy, Y - sx, Color);
-      bPutPixel(X - iy, Y - sx, Color);
+      plot_mirrored(X, Y, x, scaled(y), Color);
+      plot_mirrored(X, Y, y, scaled(x), Color);
     } else {
-      bPutPixel(X + sy, Y + ix, Color);
-      bPutPixel(X - sy, Y + ix, Color);
-      bPutPixel(X + sy, Y - ix, Color);
-      bPutPixel(X - sy, Y - ix, Color);
-      bPutPixel(X + sx, Y + iy, Color);
-      bPutPixel(X - sx, Y + iy, Color);
-      bPutPixel(X + sx, Y - iy, Color);
-      bPutPixel(X - sx, Y - iy, Color);
+      plot_mirrored(X, Y, scaled(y), x, Color);
+      plot_mirrored(X, Y, scaled(x), y, Color);
     }
-    if (D < 0) {
-      D += 4 * x + 6;
-    } else {
-      D += 4 * (x - y) + 10;
-      --y;
-    }
-    ++x;
-  }
+  });
 }
 
 void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {

@@ -68,6 +68,7 @@ class ColGraph {
   pc::Pc& pc() { return pc_; }
 
  private:
+  void plot_mirrored(int X, int Y, int dx, int dy, uint8_t Color);
   pc::Pc& pc_;
   uint8_t StartMode = pc::kModeText80;
   uint16_t MaxX = 0, MaxY = 0;  // the clipping bounds

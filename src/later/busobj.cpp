@@ -218,6 +218,19 @@ void BusObj::SetIndex(std::optional<uint8_t> Key) {
   }
 }
 
+namespace {
+
+// In gear the road speed follows the output shaft; a bus cannot roll against its gear's direction.
+void RoadSpeedFromOutput(TBus& b, bool reverse, double r) {
+  b.Speed = (reverse ? -b.w1 : b.w1) * r / b.BestW;
+  if (reverse ? b.Speed > 0 : b.Speed < 0) {
+    b.Speed = 0;
+    b.w1 = 0;
+  }
+}
+
+}  // namespace
+
 void BusObj::AccPlus() {
   TBus& b = Bus;
   const double H = b.Strong / b.HydK;
@@ -239,11 +252,7 @@ void BusObj::AccPlus() {
     const double P = PowerFactor(b.w2);
     b.w1 = b.w1 + C - R / r * b.BestW;
     b.w2 = std::min(b.w2 + b.Strong * Acc * P - (b.w2 - b.w1) * H, kMaxRpm);
-    b.Speed = (reverse ? -b.w1 : b.w1) * r / b.BestW;
-    if (reverse ? b.Speed > 0 : b.Speed < 0) {
-      b.Speed = 0;
-      b.w1 = 0;
-    }
+    RoadSpeedFromOutput(b, reverse, r);
   }
   if (b.w2 < 0) b.w2 = 0;
 }
@@ -274,11 +283,7 @@ void BusObj::AccMinus() {
     b.w1 += C;
     b.w1 = std::max(b.w1 - D / r * b.BestW, 0.0);
     b.w2 -= (b.w2 - b.w1) * H;
-    b.Speed = (reverse ? -b.w1 : b.w1) * r / b.BestW;
-    if (reverse ? b.Speed > 0 : b.Speed < 0) {
-      b.Speed = 0;
-      b.w1 = 0;
-    }
+    RoadSpeedFromOutput(b, reverse, r);
   }
   if (b.w2 < 0) b.w2 = 0;
 }

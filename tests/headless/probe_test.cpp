@@ -2,34 +2,28 @@
 // end up as known pixels in the `shot` PNG; a script that runs out or has a mistake fails clearly.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct RunResult {
-  int exit_code = -1;
-  std::string output;  // stdout and stderr
-};
+using RunResult = testing_support::CommandRun;
+
+// Runs pc_probe with the given options, stderr merged into the output.
+RunResult run_probe_with(const std::string& options) {
+  return testing_support::run_command(std::string(PC_PROBE_PATH) + " " + options);
+}
 
 RunResult run_probe(const testing_support::TempDir& dir, const std::string& script, std::string shots = {}) {
   dir.write("script.txt", script);
   if (shots.empty()) shots = dir.str();
-  const std::string command = std::string(PC_PROBE_PATH) + " --headless --script '" +
-                              (dir.path() / "script.txt").string() + "' --shots '" + shots + "' 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  return result;
+  return run_probe_with("--headless --script '" + (dir.path() / "script.txt").string() + "' --shots '" +
+                        shots + "'");
 }
 
 struct Png {
@@ -113,18 +107,11 @@ TEST(Probe, ScriptThatEndsWhileTheProgramWaitsFailsClearly) {
 }
 
 TEST(Probe, HeadlessWithoutAScriptFailsClearlyInsteadOfWaitingForEver) {
-  const std::string command = std::string(PC_PROBE_PATH) + " --headless 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_NE(output.find("headless: the input script holds no events (give them with --script FILE)"),
+  const auto run = run_probe_with("--headless");
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_NE(run.output.find("headless: the input script holds no events (give them with --script FILE)"),
             std::string::npos)
-      << output;
+      << run.output;
 }
 
 TEST(Probe, MistakesInTheScriptStopTheRunBeforeItStarts) {
@@ -152,15 +139,9 @@ TEST(Probe, AShotThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST(Probe, UnknownHostOptionValueIsRejected) {
-  const std::string command = std::string(PC_PROBE_PATH) + " --headless --seed x 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(output.find("--seed wants a whole number"), std::string::npos) << output;
+  const auto run = run_probe_with("--headless --seed x");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.output.find("--seed wants a whole number"), std::string::npos) << run.output;
 }
 
 }  // namespace

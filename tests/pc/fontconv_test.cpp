@@ -1,30 +1,19 @@
 // The font converter: the game's 8x8 font file, and clear failures on missing or broken fonts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
 #include "pc/glyphs.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Run {
-  int exit_code = -1;
-  std::string output;
-};
+using Run = testing_support::CommandRun;
 
 Run fontconv(const std::string& args) {
-  const std::string command = std::string(FONTCONV_PATH) + " " + args + " 2>&1";
-  Run run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-  return run;
+  return testing_support::run_command(std::string(FONTCONV_PATH) + " " + args);
 }
 
 std::string psf1(int height, int glyph_bytes) {

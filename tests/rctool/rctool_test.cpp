@@ -10,6 +10,7 @@
 
 #include "kestrun/records.h"
 #include "models/models.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"
 #include "track_source.h"
@@ -24,16 +25,8 @@ struct ToolRun {
 };
 
 ToolRun rctool(const std::string& arguments) {
-  ToolRun r;
-  const std::string command = std::string(RCTOOL_PATH) + " " + arguments + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const auto run = testing_support::run_command(std::string(RCTOOL_PATH) + " " + arguments);
+  return {run.exit_code, run.output};
 }
 
 std::string q(const TempDir& dir, const std::string& name) {

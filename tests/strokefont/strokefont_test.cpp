@@ -1,33 +1,20 @@
 // The stroke font converter: the real Hershey fonts convert, and a missing, short or corrupt
 // font file stops it with a message naming the file (never a crash, never a table).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Run {
-  bool exited = false;  // false when the converter died of a signal (a crash)
-  int exit_code = -1;
-  std::string output;
-};
+using Run = testing_support::CommandRun;
 
 Run strokefont(const std::string& latin, const std::string& cyrillic, const std::string& out) {
-  const std::string command =
-      std::string(STROKEFONT_PATH) + " '" + latin + "' '" + cyrillic + "' '" + out + "' 2>&1";
-  Run run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  const int status = pclose(pipe);
-  run.exited = WIFEXITED(status);
-  if (run.exited) run.exit_code = WEXITSTATUS(status);
-  return run;
+  return testing_support::run_command(std::string(STROKEFONT_PATH) + " '" + latin + "' '" + cyrillic + "' '" +
+                                      out + "'");
 }
 
 // A well-formed glyph line: number, vertex count 2 (the margins and one point), the pairs.
