@@ -191,7 +191,8 @@ class RaceTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The standard pilot: space at the first idle, then drive; Enter once the race has ended.
+  // The standard pilot: space at the first idle, then drive; Enter once the race has ended, Esc
+  // once `stop` says so.
   void drive(Pilot& pilot, std::function<bool()> stop = {}) {
     started = false;
     backend->on_idle = [this, &pilot, stop](pc::Pc& p) {
@@ -200,9 +201,14 @@ class RaceTest : public ::testing::Test {
         return;
       }
       const kestrun::bus& b = game->tekbus;
-      if (ended() || (stop && stop())) {
+      if (ended()) {
         backend->buttons(p, 0);
         backend->stroke(p, 13, 28, "Enter");
+        return;
+      }
+      if (stop && stop()) {
+        backend->buttons(p, 0);
+        backend->stroke(p, 27, 1, "Esc");
         return;
       }
       pilot.act(p, *backend, b);
