@@ -236,6 +236,7 @@ class RaceTest : public ::testing::Test {
   std::unique_ptr<kestrun::Game> game;
   std::unique_ptr<kestrun::Shell> sh;
   bool started = false;
+  int frames_at_cap = 0;
 };
 
 }  // namespace race_test

@@ -649,5 +649,80 @@ TEST_F(RaceTest, HeldLeftButtonTurnsTheWheelToFullLockAndItSelfCentres) {
   EXPECT_EQ(std::vector<int>(seen.begin() + 15, seen.begin() + 30), released);
 }
 
+
+TEST_F(RaceTest, GearKeysByCharacterOrPlaceAndOnlyUpToTheGearCount) {
+  game->autostup = false;  // the manual gearbox of model 1, four gears
+  struct Step {
+    uint8_t ch, scan;
+    int gear;
+  };
+  const Step steps[] = {
+      {'a', 30, 2}, {0xE4, 30, 3} /* ф on the A key */, {'Z', 44, 2}, {0xEF, 44, 1} /* я */,
+      {'G', 34, 2}, {'b', 48, 1},  {'4', 5, 4},  {'5', 6, 4} /* no fifth gear */,
+      {'1', 2, 1},  {0xA8, 48, 1} /* и on the B key: already in first */};
+  std::size_t next = 0;
+  int wait = 0;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (!started) {
+      started = backend->stroke(p, ' ', 57, "Space");
+      return;
+    }
+    if (backend->now < 25) return;
+    if (next == std::size(steps)) {
+      backend->stroke(p, 27, 1, "Esc");
+      return;
+    }
+    if (wait == 0) backend->stroke(p, steps[next].ch, steps[next].scan, "k");
+    if (++wait == 3) {
+      EXPECT_EQ(game->tekbus.tekstup, steps[next].gear) << next;
+      ++next;
+      wait = 0;
+    }
+  };
+  race();
+  EXPECT_EQ(next, std::size(steps));
+}
+
+TEST_F(RaceTest, TheClockStopsAtTwoThousandSecondsAndTheLastSampleKeepsBeingWritten) {
+  game->rassto = 0;  // nothing to draw: a quick 36400 frames
+  backend->on_idle = [&](pc::Pc& p) {
+    if (!started) {
+      started = backend->stroke(p, ' ', 57, "Space");
+      return;
+    }
+    if (game->time >= 2000 && ++frames_at_cap > 20) backend->stroke(p, 27, 1, "Esc");
+  };
+  race();
+  EXPECT_EQ(game->time, 2000);
+  EXPECT_EQ(log_lines()[1], cp("  Вышел на 2000.000 секунде."_cp));
+  EXPECT_EQ(game->koord[2000].X1, 2150 * 6);
+  EXPECT_EQ(game->koord[2000].Y1, 2000 * 6);
+}
+
+TEST_F(RaceTest, NoDisplaySettingBreaksTheView) {
+  // Extreme wall heights, a bright background, falling stars, mono: a few seconds on the town.
+  struct Settings {
+    uint8_t He;
+    bool back, fall;
+    uint8_t sky;
+  };
+  for (const Settings s : {Settings{0, false, true, 1}, Settings{255, true, true, 4}, Settings{1, true, false, 2},
+                           Settings{128, false, true, 3}}) {
+    game->He = s.He;
+    game->GrBack = s.back;
+    game->BlR = game->BlG = game->BlB = 63;
+    game->GrStarFall = s.fall;
+    game->Mono = true;
+    game->ScC = s.sky;
+    game->rassto = 3;
+    game->name = "town.rc";
+    Pilot pilot;
+    pilot.line = {{0, 0}, {1, 1}};  // wherever: it only has to drive
+    drive(pilot, [&] { return game->time > 3; });
+    EXPECT_EQ(race(), std::nullopt) << int(s.He);
+    EXPECT_FALSE(log_lines().empty());
+  }
+}
+
 }  // namespace
 }  // namespace race_test
