@@ -1,13 +1,13 @@
 // Records at the finish: the record check in its order, the stored time rounded to the nearest
 // (ties to even), a bus that no reader accepts, the record state, a corrupt block replaced by the
 // next finish, and a track file that cannot be rewritten (a full disk) kept whole.
-#include <gtest/gtest.h>
+#include "kestrun/finish.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
-#include "kestrun/finish.h"
 #include "kestrun/track.h"
 #include "race_fixture.h"
 #include "text/cp866.h"
@@ -56,8 +56,8 @@ TEST_F(RaceTest, RecordCheckTestsItsFourConditionsInOrder) {
 TEST(FinishRecord, TimeRoundedToTheNearestTiesToEven) {
   auto game = std::make_unique<kestrun::Game>();
   game->nick = "Tester";
-  const std::pair<double, uint16_t> cases[] = {
-      {124.6, 125}, {124.5, 124}, {125.5, 126}, {99.515, 100}, {1999.5, 2000}, {1999.7, 2000}, {2.49, 2}};
+  const std::pair<double, uint16_t> cases[] = {{124.6, 125},   {124.5, 124},   {125.5, 126}, {99.515, 100},
+                                               {1999.5, 2000}, {1999.7, 2000}, {2.49, 2}};
   for (const auto& [time, T] : cases) {
     game->time = time;
     const kestrun::Record rec = kestrun::finish_record(*game);
@@ -181,11 +181,13 @@ TEST_F(RaceTest, ATrackDirectoryThatCannotBeWrittenKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any directory";
   kestrun::set_record_state(*game, std::nullopt);
   const std::string before = dir.read("training.rc");
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
   Pilot pilot;
   drive(pilot);
   EXPECT_EQ(race(), std::nullopt);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
   EXPECT_EQ(dir.read("training.rc"), before);
 }
 

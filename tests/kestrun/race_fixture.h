@@ -215,7 +215,8 @@ class RaceTest : public ::testing::Test {
     };
   }
   bool ended() const {
-    return kestrun::in_finish(game->track.tpr, game->tekbus.x, game->tekbus.y) || (game->taran && !game->cheetund);
+    return kestrun::in_finish(game->track.tpr, game->tekbus.x, game->tekbus.y) ||
+           (game->taran && !game->cheetund);
   }
 
   std::vector<std::string> log_lines() const {
