@@ -16,8 +16,9 @@ class ShotsTest : public RaceTest {
  protected:
   void shot(pc::Pc& p, const char* name) {
     ++taken;
-    if (const char* to = std::getenv("KESTRUN_SHOTS"))
+    if (const char* to = std::getenv("KESTRUN_SHOTS")) {
       EXPECT_TRUE(pc::headless::save_png(p.render(), std::filesystem::path(to) / name)) << name;
+    }
   }
   int taken = 0;
 };
