@@ -13,7 +13,8 @@
 //     4 units below it, so that a line of text never inks the rows a menu draws around it:
 //     descenders are shortened to the body, the few signs that stand above the cap line
 //     (# $ ( ) / [ ] ^ { | } j) are squeezed below it, and Й and Ё get a letter 17 units tall
-//     with the breve or the dots in the body's top units.
+//     with the breve or the dots in the body's top units; the dots over i, j and ё are single
+//     points, so that a row stays free between them and the letter.
 // The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the U. S.
 // National Bureau of Standards; the format of the font data was originally created by James
 // Hurt, Cognition, Inc. (the acknowledgement the fonts' licence asks for; the generated table
@@ -220,6 +221,20 @@ HGlyph fitted(HGlyph g) {
   return g;
 }
 
+// The dots over i, j and ё are small rings a unit or two across: at the menu's size they would
+// round into the row above the stem and join it. Each becomes one point at the ring's top.
+HGlyph with_point_dots(HGlyph g) {
+  constexpr int kXLine = -14;
+  for (auto& s : g.strokes) {
+    int x1 = 1000, x2 = -1000, y1 = 1000, y2 = -1000;
+    for (const auto& p : s)
+      x1 = std::min(x1, p.x), x2 = std::max(x2, p.x), y1 = std::min(y1, p.y), y2 = std::max(y2, p.y);
+    if (s.size() > 1 && x2 - x1 <= 2 && y2 - y1 <= 2 && y2 - kHersheyBaseline < kXLine)
+      s = {{(x1 + x2) / 2, y1}};
+  }
+  return g;
+}
+
 int centre_of(const HGlyph& g) {
   int lo = 1000, hi = -1000;
   for (const auto& s : g.strokes)
@@ -317,7 +332,7 @@ int main(int argc, char** argv) {
   table[0xFF] = (*latin)[0];  // no-break space
   for (int c = 0; c < 256; ++c) {
     if (!table[c]) continue;
-    table[c] = fitted(std::move(*table[c]));
+    table[c] = with_point_dots(fitted(std::move(*table[c])));
     for (const auto& st : table[c]->strokes)
       for (const auto& p : st)
         if (p.y - kHersheyBaseline < kCapLine || p.y - kHersheyBaseline > kDescent) {
