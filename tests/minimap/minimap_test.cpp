@@ -140,7 +140,7 @@ TEST_F(PreviewTest, TrackSpanningNineHundredFiftyIsDrawnWithKooOneTenth) {
   EXPECT_EQ(px(607, 56), graph::Yellow);  // right side (a ground line)
   // Start (475, 200) -> (559.5 -> 560, 52): a circle of radius 2 in colour 2.
   EXPECT_EQ(extent(graph::Green, 500, 20, 620, 140), (Box{558, 50, 562, 54}));
-  EXPECT_EQ(px(560, 52), kFill == 0 ? 0 : 0);  // the centre is not on the circle: the box is cleared
+  EXPECT_EQ(px(560, 52), 0);  // inside the circle: the cleared box
   // Finish (900, 400)-(940, 470) -> columns 602..606, rows 72..79, a solid bar in colour 3.
   EXPECT_EQ(extent(graph::Cyan), (Box{602, 72, 606, 79}));
   EXPECT_EQ(count_not(graph::Cyan, 602, 72, 606, 79), 0);
