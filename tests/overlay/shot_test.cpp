@@ -57,6 +57,7 @@ TEST(RaceFrameShot, TownWithDialsMapAndGap) {
   kestrun::load_scenery(pc->dos(), game->track, game->scenery);
   for (bool& t : game->Texture) t = pc->random(3) < 2;
 
+  ASSERT_TRUE(std::filesystem::exists(data / "stand8x8.fnt")) << "the game's font is built with the data";
   kestrun::ColGraph cg(*pc);
   cg.bInitGraph();
   cg.bReadCharTable("stand8x8.fnt");
