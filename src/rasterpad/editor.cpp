@@ -28,18 +28,10 @@ bool Editor::load() {
     y = kNewSize;
     return true;
   }
-  x = file->read_byte();
-  y = file->read_byte();
-  if (x < 1 || x > kMaxWidth || y < 1 || y > kMaxHeight) {
-    file->close();
-    g.kit.msg(std::string("Error in file "_cp) + g.selection, "Press ENTER..."_cp);
-    return false;
-  }
-  // Missing bytes read as 26 (colour 10); only the low four bits of a cell count.
-  for (int row = 1; row <= y; ++row)
-    for (int col = 1; col <= x; ++col) color[col][row] = file->read_byte() % 16;
+  const bool ok = read_picture(*file, x, y, color);
   file->close();
-  return true;
+  if (!ok) g.kit.msg(std::string("Error in file "_cp) + g.selection, "Press ENTER..."_cp);
+  return ok;
 }
 
 void Editor::run() {

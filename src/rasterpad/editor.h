@@ -3,7 +3,6 @@
 // the file, saving, and leaving with the save question.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "rasterpad/picture_file.h"
@@ -25,8 +24,7 @@ class Editor {
 
   // The editing state.
   int16_t x = kNewSize, y = kNewSize;
-  // color[c][r]: column c 1..78, row r 1..50 (index 0 unused).
-  std::array<std::array<uint8_t, kMaxHeight + 1>, kMaxWidth + 1> color{};
+  ColorGrid color{};
   uint8_t sel = 0;
   bool p = false, p_ = false, r = false;
 
