@@ -30,32 +30,30 @@ TEST(PictureFileTest, EveryHeaderValueIsReadOrRefusedAsTheSizeRuleSays) {
   testing_support::TempDir dir;
   const pc::Dos dos(dir.path());
   for (const auto& [w, h] : headers()) {
-    {
-      const int cells = w * h;
-      // Four lengths in turn: header only, one cell short, exact, a few bytes more.
-      const int lengths[4] = {0, cells > 0 ? cells - 1 : 0, cells, cells + 3};
-      const int length = std::min(lengths[(w + h) % 4], 4000);
-      std::string content = {static_cast<char>(w), static_cast<char>(h)};
-      for (int i = 0; i < length; ++i) content.push_back(static_cast<char>(i * 7 + w));
-      dir.write("p.im", content);
-      auto file = rasterpad::open_picture(dos, "p.im");
-      ASSERT_TRUE(file);
-      ColorGrid color;
-      for (auto& column : color) column.fill(0xEE);
-      int16_t x = 0, y = 0;
-      const bool ok = rasterpad::read_picture(*file, x, y, color);
-      ASSERT_EQ(ok, w >= 1 && w <= 78 && h >= 1 && h <= 50) << w << "x" << h;
-      ASSERT_EQ(x, w);
-      ASSERT_EQ(y, h);
-      for (int c = 0; c <= 78; ++c)
-        for (int r = 0; r <= 50; ++r) {
-          const bool inside = ok && c >= 1 && c <= w && r >= 1 && r <= h;
-          const int i = (r - 1) * w + (c - 1);
-          const int expected = !inside ? 0xEE : i < length ? static_cast<uint8_t>(i * 7 + w) % 16 : 10;
-          ASSERT_EQ(color[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)], expected)
-              << w << "x" << h << " cell " << c << "," << r;
-        }
-    }
+    const int cells = w * h;
+    // Four lengths in turn: header only, one cell short, exact, a few bytes more.
+    const int lengths[4] = {0, cells > 0 ? cells - 1 : 0, cells, cells + 3};
+    const int length = std::min(lengths[(w + h) % 4], 4000);
+    std::string content = {static_cast<char>(w), static_cast<char>(h)};
+    for (int i = 0; i < length; ++i) content.push_back(static_cast<char>(i * 7 + w));
+    dir.write("p.im", content);
+    auto file = rasterpad::open_picture(dos, "p.im");
+    ASSERT_TRUE(file);
+    ColorGrid color;
+    for (auto& column : color) column.fill(0xEE);
+    int16_t x = 0, y = 0;
+    const bool ok = rasterpad::read_picture(*file, x, y, color);
+    ASSERT_EQ(ok, w >= 1 && w <= 78 && h >= 1 && h <= 50) << w << "x" << h;
+    ASSERT_EQ(x, w);
+    ASSERT_EQ(y, h);
+    for (int c = 0; c <= 78; ++c)
+      for (int r = 0; r <= 50; ++r) {
+        const bool inside = ok && c >= 1 && c <= w && r >= 1 && r <= h;
+        const int i = (r - 1) * w + (c - 1);
+        const int expected = !inside ? 0xEE : i < length ? static_cast<uint8_t>(i * 7 + w) % 16 : 10;
+        ASSERT_EQ(color[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)], expected)
+            << w << "x" << h << " cell " << c << "," << r;
+      }
   }
 }
 
