@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "kestrun/finish.h"
+#include "kestrun/minimap.h"
 #include "kestrun/track.h"
 #include "race_fixture.h"
 #include "text/cp866.h"
@@ -30,7 +31,7 @@ double number_in(const std::string& line) {
 }
 
 TEST_F(RaceTest, TrainingLoopToTheFinishLogsTheRaceAndStoresTheRecord) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot pilot;
   drive(pilot);
   EXPECT_EQ(race(), std::nullopt);
@@ -90,7 +91,7 @@ kestrun::Lines low_wall(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
 }
 
 TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot first;
   drive(first);
   race();
@@ -99,7 +100,7 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
   ASSERT_TRUE(preview && preview->record);
 
   // The menu's preview fills the record state; the next race runs against it, slower.
-  kestrun::set_record_state(*game, preview->record);
+  kestrun::take_record(*game, preview->record);
   Pilot second;
   second.target_speed = 32;
   drive(second);
@@ -121,7 +122,7 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
 }
 
 TEST_F(RaceTest, FinishScreenShowsTheTimeAndTheRecordOverTheLastFrame) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot pilot;
   drive(pilot);
   std::vector<uint8_t> last;
@@ -422,7 +423,7 @@ class CheatTest : public RaceTest, public ::testing::WithParamInterface<int> {};
 TEST_P(CheatTest, BlocksTheRecord) {
   bool* flags[] = {&game->cheetmosh, &game->cheetper, &game->cheetcar, &game->cheetund};
   *flags[GetParam()] = true;
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   const std::string before = dir.read("training.rc");
   Pilot pilot;
   drive(pilot);
@@ -448,7 +449,7 @@ TEST_F(RaceTest, CheatCarDrivesModelFiveButTheLogNamesTheChosenBus) {
   // The flag switched off, the next race still drives model 5 and may set a record: stored with
   // the bus "unknown" (0), since a record naming bus 5 would be refused when read.
   game->cheetcar = false;
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot again;
   drive(again);
   race();

@@ -185,7 +185,7 @@ TEST(AddLog, AppendsLinesAndDropsThemWhenTheFileCannotBeMade) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Log.txt"));
 }
 
-// The whole program on a headless PC: the menu ends it (its exit button), exit code 0.
+// The whole program on a headless PC: Esc in the menu ends it with exit code 0.
 int run_game(const std::filesystem::path& root, std::string script) {
   auto pc = pc::headless::make_test_pc(root, std::move(script));
   try {
@@ -242,12 +242,12 @@ TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
 
 TEST(Startup, TheProgramEndsWithCodeZeroAndSavesTheName) {
   testing_support::TempDir dir;
-  EXPECT_EQ(run_game(dir.path(), ""), 0);
+  EXPECT_EQ(run_game(dir.path(), "key Esc\n"), 0);
   EXPECT_EQ(dir.read("Name.txt"), "Unknown");
   // A name file that cannot be replaced: the program still ends with 0.
   testing_support::TempDir dir2;
   std::filesystem::create_directory(dir2.path() / "Name.txt");
-  EXPECT_EQ(run_game(dir2.path(), ""), 0);
+  EXPECT_EQ(run_game(dir2.path(), "key Esc\n"), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir2.path() / "Name.txt"));
 }
 

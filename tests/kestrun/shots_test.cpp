@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kestrun/finish.h"
+#include "kestrun/minimap.h"
 #include "pc/headless/headless_backend.h"
 #include "race_fixture.h"
 
@@ -25,7 +26,7 @@ class ShotsTest : public RaceTest {
 
 TEST_F(ShotsTest, CountInRaceFinishAndCrash) {
   game->ScC = 4;  // evening: stars over a blue sky
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot pilot;
   drive(pilot);
   int idles = 0;
