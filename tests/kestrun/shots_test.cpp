@@ -30,14 +30,10 @@ TEST_F(ShotsTest, CountInRaceFinishAndCrash) {
   Pilot pilot;
   drive(pilot);
   int idles = 0;
-  bool race_shot = false, finish_shot = false;
+  bool finish_shot = false;
   auto drive_idle = backend->on_idle;
   backend->on_idle = [&](pc::Pc& p) {
     if (++idles == 12) shot(p, "countin.png");
-    if (!race_shot && game->time > 40) {
-      shot(p, "race.png");
-      race_shot = true;
-    }
     if (!finish_shot && ended()) {
       shot(p, "finish.png");
       finish_shot = true;
@@ -46,6 +42,26 @@ TEST_F(ShotsTest, CountInRaceFinishAndCrash) {
   };
   race();
 
+  // Against that record, a little slower, with the minimap: dials, map, ghost and gap.
+  const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
+  ASSERT_TRUE(preview && preview->record);
+  kestrun::take_record(*game, preview->record);
+  game->ismap = 1;
+  Pilot second;
+  second.target_speed = 42;
+  drive(second);
+  bool race_shot = false;
+  drive_idle = backend->on_idle;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (!race_shot && game->time > 30.2) {
+      shot(p, "race.png");
+      race_shot = true;
+    }
+    drive_idle(p);
+  };
+  race();
+
+  game->ismap = 0;
   Pilot straight;
   straight.line = {{2150, 2000}, {9000, 2000}};
   drive(straight);
