@@ -94,7 +94,22 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
   kestrun::take_record(*game, std::nullopt);
   Pilot first;
   drive(first);
+  // The gap line "Отрыв: ..." at (10, 189) in colour 15: nothing else of that colour is drawn
+  // there (the stars stay above row 115, the clock is green and to the right).
+  const auto gap_shown = [&] {
+    for (int y = 189; y < 197; ++y)
+      for (int x = 10; x < 130; ++x)
+        if (cg->bGetPixel(x, y) == 15) return true;
+    return false;
+  };
+  int gap_frames = 0;
+  auto first_idle = backend->on_idle;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (cg->is_open() && gap_shown()) ++gap_frames;
+    first_idle(p);
+  };
   race();
+  EXPECT_EQ(gap_frames, 0);  // no record, no gap
   const std::string with_record = dir.read("training.rc");
   const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
   ASSERT_TRUE(preview && preview->record);
@@ -109,6 +124,7 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
   backend->on_idle = [&](pc::Pc& p) {
     // The ghost is the only thing drawn in colour Yll (14) on this track.
     if (cg->is_open() && std::ranges::count(cg->frame_span(), game->Yll) > 0) ++ghost_frames;
+    if (cg->is_open() && gap_shown()) ++gap_frames;
     drive_idle(p);
   };
   race();
@@ -119,6 +135,7 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
   EXPECT_TRUE(lines[7].starts_with(cp("  Проехал"_cp)));
   EXPECT_EQ(dir.read("training.rc"), with_record);
   EXPECT_GT(ghost_frames, 100);
+  EXPECT_GT(gap_frames, 1000);
 }
 
 TEST_F(RaceTest, FinishScreenShowsTheTimeAndTheRecordOverTheLastFrame) {
