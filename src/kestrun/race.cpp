@@ -92,8 +92,7 @@ void start_screens(Shell& sh) {
   sh.cg.bOutBuffer();
 
   sh.pc.flush_keys();
-  while (sh.pc.bios_readkey().ch != kSpace) {
-  }
+  wait_for_key(sh, kSpace);
 
   show_scene(sh);
   sh.cg.bOutBuffer();

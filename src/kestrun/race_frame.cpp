@@ -93,9 +93,4 @@ std::string metres_text(long double length) {
   return buf;
 }
 
-void wait_for_enter(pc::Pc& pc) {
-  while (pc.bios_readkey().ch != kEnter) {
-  }
-}
-
 }  // namespace kestrun

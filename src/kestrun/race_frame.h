@@ -68,7 +68,4 @@ inline std::string join(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-// Reads whole keys until Enter; every other key is read and ignored.
-void wait_for_enter(pc::Pc& pc);
-
 }  // namespace kestrun

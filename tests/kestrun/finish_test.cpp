@@ -2,13 +2,13 @@
 // (ties to even), a bus that no reader accepts, the record state, a corrupt block replaced by the
 // next finish, and a track file that cannot be rewritten (a full disk) kept whole.
 #include "kestrun/finish.h"
-#include "kestrun/minimap.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
+#include "kestrun/minimap.h"
 #include "kestrun/track.h"
 #include "race_fixture.h"
 #include "text/cp866.h"

@@ -284,6 +284,31 @@ TEST_F(RaceTest, AltF4EndsTheProgramAndSavesTheName) {
   EXPECT_TRUE(lines[2].starts_with(cp("  Проехал"_cp)));
 }
 
+TEST_F(RaceTest, AltF4WhileTheRaceWaitsForAKeyEndsTheProgramWithTheNameSaved) {
+  // The window's close request arrives as Alt+F4: before the start, at the finish, after a crash.
+  enum class When { kStart, kFinish, kCrash };
+  for (const When when : {When::kStart, When::kFinish, When::kCrash}) {
+    std::filesystem::remove(dir.path() / "Name.txt");
+    game->nick = "Closer";
+    Pilot pilot;
+    if (when == When::kCrash) pilot.line = {{2150, 2000}, {9000, 2000}};
+    drive(pilot);
+    const auto drive_idle = backend->on_idle;
+    backend->on_idle = [&, when](pc::Pc& p) {
+      if (when == When::kStart || ended()) {
+        backend->stroke(p, 0, 107, "Alt+F4");
+        return;
+      }
+      drive_idle(p);
+    };
+    EXPECT_EQ(race(), 0);
+    EXPECT_EQ(dir.read("Name.txt"), "Closer");
+    EXPECT_EQ(pc->bios_get_mode(), pc::kModeText80);
+    EXPECT_FALSE(cg->is_open());
+    EXPECT_FALSE(graph->is_open());
+  }
+}
+
 TEST_F(RaceTest, PauseStopsTheClockUntilTheNextKeyAndEscStillWorks) {
   Pilot pilot;
   drive(pilot);

@@ -184,7 +184,8 @@ TEST(GameWindow, NameTrackDriveEscAndExitInARealWindow) {
 
   EXPECT_EQ(dir.read("Name.txt"), std::string("Иван"_cp));
   const std::string log = dir.read("Log.txt");
-  EXPECT_TRUE(log.starts_with(std::string("Игра на training.rc, игрок Иван, автобус ЛАЗ, коробка - автомат.\r\n"_cp)))
+  EXPECT_TRUE(
+      log.starts_with(std::string("Игра на training.rc, игрок Иван, автобус ЛАЗ, коробка - автомат.\r\n"_cp)))
       << text::to_utf8(log);
   EXPECT_NE(log.find(std::string("  Вышел на "_cp)), std::string::npos) << text::to_utf8(log);
   // It moved: the distance line names more than 0 metres.
