@@ -192,4 +192,43 @@ TEST(GameWindow, NameTrackDriveEscAndExitInARealWindow) {
   EXPECT_EQ(log.find(std::string("  Проехал 0 метров."_cp)), std::string::npos) << text::to_utf8(log);
 }
 
+TEST(GameWindow, ARussianLayoutDrivesWithTheKeysMarkedEAndD) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: no window tests";
+  if (!on_path("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+  XServer x;
+  std::string error;
+  ASSERT_TRUE(x.start(error)) << error;
+  ASSERT_EQ(run_command({"setxkbmap", "-display", x.display(), "-layout", "ru"}).code, 0);
+  testing_support::TempDir dir;
+  race_test::copy_demo_data(dir.path());
+  GameWindow game;
+  ASSERT_TRUE(game.start(x, dir.path(), error)) << error;
+
+  game.key("Down");
+  game.key("Down");
+  game.key("Return");
+  std::this_thread::sleep_for(1s);
+  game.key("space");
+  std::this_thread::sleep_for(1500ms);
+  // On this layout the keys marked E and D type "у" and "в": xdotool finds them on those keys.
+  game.xdotool({"keydown", "--window", game.window(), "Cyrillic_u"});
+  std::this_thread::sleep_for(2500ms);
+  game.xdotool({"keyup", "--window", game.window(), "Cyrillic_u"});
+  game.xdotool({"keydown", "--window", game.window(), "Cyrillic_ve"});
+  std::this_thread::sleep_for(1500ms);
+  game.xdotool({"keyup", "--window", game.window(), "Cyrillic_ve"});
+  game.key("Escape");
+  std::this_thread::sleep_for(800ms);
+  game.click(560, 430);
+  const auto code = game.process().wait_exit(10s);
+  ASSERT_TRUE(code) << dir.read("kestrun.log");
+  EXPECT_EQ(*code, 0);
+  const std::string log = dir.read("Log.txt");
+  const auto at = log.find(std::string("  Проехал "_cp));
+  ASSERT_NE(at, std::string::npos) << text::to_utf8(log);
+  const int metres = std::atoi(log.c_str() + at + std::string("  Проехал "_cp).size());
+  // About 2.5 s of throttle from a standing start: several metres, then the brake stops the bus.
+  EXPECT_GT(metres, 3) << text::to_utf8(log);
+}
+
 }  // namespace
