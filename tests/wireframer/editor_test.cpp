@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench.h"
 #include "editor_fixture.h"
 #include "text/cp866.h"
 
@@ -128,7 +129,7 @@ TEST(EditorSession, MarkerColumnSelectsNameRenamesNewModelRowCreates) {
                              // On the "Новая модель" text itself: nothing.
                              list_name(4) + "shot still.png\n" +
                              // Left of it: a new model, named "D".
-                             list_marker(4) + "wait 2\n" + backspaces(12) +
+                             list_marker(4) + "wait 2\nshot naming.png\n" + backspaces(12) +
                              "type \"D\"\nkey Enter\nwait 3\n" + "shot fourth.png\n" + list_marker(3) +
                              list_name(3) + backspaces(1) + "type \"Ц\"\nkey Enter\nwait 3\n" + kSave +
                              kExit + kPickerExit;
@@ -159,6 +160,20 @@ TEST(EditorSession, MarkerColumnSelectsNameRenamesNewModelRowCreates) {
         ASSERT_EQ(still->at(x, y), second->at(x, y)) << x << "," << y;
       }
   EXPECT_EQ(still->at(4, 23), kWhite);
+  // While the new model is named, its row holds only the name field's copy of "Новая модель":
+  // the text as the library writes it at (10, 15 * 4 - 11 + 2), left-justified, vertically centred.
+  const auto naming = read_shot(dir.path() / "naming.png");
+  ASSERT_TRUE(naming);
+  Bench ref;
+  ref.graph.settextjustify(graph::LeftText, graph::CenterText);
+  ref.graph.outtextxy(10, 15 * 4 - 9, "Новая модель"_cp);
+  const int caret = 10 + ref.graph.textwidth("Новая модель"_cp) - 1;
+  for (int y = 15 * 4 - 14; y <= 15 * 4 - 1; ++y)
+    for (int x = 9; x < 160; ++x)
+      if (x != caret) {
+        ASSERT_EQ(naming->at(x, y) == kWhite, ref.px(x, y) == graph::White) << x << "," << y;
+      }
+  EXPECT_EQ(naming->at(caret, 15 * 4 - 11), kYellow);
   // Four models: the fourth marked, "Новая модель" moved to row 5.
   const auto fourth = read_shot(dir.path() / "fourth.png");
   ASSERT_TRUE(fourth);
