@@ -4,6 +4,7 @@
 // the question, and presses carried from one screen into the next.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,71 @@ TEST(CarriedPress, TheImportButtonsPressDoesNotChooseInThePicker) {
   const auto shot = read_shot(dir.path() / "picker.png");
   ASSERT_TRUE(shot);
   EXPECT_GT(shot->count(5, 261, 80, 269, kWhite), 10);  // the import picker's "Задать имя", row 27
+}
+
+}  // namespace
+}  // namespace wireframer_test
+
+namespace wireframer_test {
+namespace {
+
+// Looks at what the screen shows at every tick of a run: the backend of a headless PC with a
+// check of the visible page after each idle.
+class WatchingBackend final : public pc::Backend {
+ public:
+  explicit WatchingBackend(std::unique_ptr<pc::Backend> inner) : inner_(std::move(inner)) {}
+  uint32_t ticks() override { return inner_->ticks(); }
+  void idle(pc::Pc& pc) override {
+    inner_->idle(pc);
+    if (pc.bios_get_mode() != pc::kModeEga640x350) return;
+    const auto page = pc.planar_page(pc.visual_page());
+    const auto at = [&](int x, int y) { return page[static_cast<std::size_t>(y) * 640 + x]; };
+    // A complete editor frame has its buttons' frames.
+    const bool frame =
+        at(75, 190) == graph::Green && at(75, 340) == graph::Green && at(10, 250) == graph::Green;
+    if (frame) {
+      seen_frame_ = true;
+      ++complete_;
+    } else if (seen_frame_) {
+      ++incomplete_;
+    }
+    if (pc.visual_page() != last_page_) ++flips_;
+    last_page_ = pc.visual_page();
+  }
+  void speaker(unsigned hz) override { inner_->speaker(hz); }
+  void shutdown(pc::Pc& pc) override { inner_->shutdown(pc); }
+
+  int complete_ = 0, incomplete_ = 0, flips_ = 0;
+
+ private:
+  std::unique_ptr<pc::Backend> inner_;
+  bool seen_frame_ = false;
+  int last_page_ = 0;
+};
+
+// Each frame is drawn on the page not shown and then shown: the pages take turns, and whenever the
+// screen can be looked at (between ticks) it shows a whole frame, also while a name is typed.
+TEST(Frames, EveryTickShowsACompleteFrameAndThePagesTakeTurns) {
+  TempDir dir;
+  write_set(dir, "SET.D3D", set_of({model("A", {T3DPoint::from_ends(2, 8, 3, 10, 8, 3)}), model("B", {})}));
+  pc::headless::HeadlessOptions options;
+  options.script_text = "wait 3\n" + drag(cell_x(1), cell_y(1), cell_x(9), cell_y(5)) +
+                        "key r\nwait 2\nkey t\nwait 2\n" + list_marker(2) + "wait 5\n" + list_name(1) +
+                        "type \"x\"\nkey Enter\nwait 5\n";
+  options.shots_dir = dir.path();
+  auto backend = std::make_unique<WatchingBackend>(pc::headless::make_headless_backend(options));
+  const WatchingBackend* watch = backend.get();
+  pc::Pc::Options pc_options;
+  pc_options.root = dir.str();
+  pc::Pc pc(std::move(backend), pc_options);
+  try {
+    wireframer::wireframer_main(pc, {"SET.D3D"});
+  } catch (const pc::ProgramEnd&) {
+  }
+  EXPECT_GT(watch->complete_, 60);
+  EXPECT_EQ(watch->incomplete_, 0);
+  // The pages take turns: about one flip a tick (none while the name is typed on page 0).
+  EXPECT_GT(watch->flips_, 40);
 }
 
 }  // namespace
