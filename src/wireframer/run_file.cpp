@@ -2,6 +2,7 @@
 // the view keys, renaming, deleting, saving, importing and leaving.
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/cp866.h"
