@@ -1,0 +1,55 @@
+// The file chooser `open`: the sorted list of pictures in the current directory, "New" with the
+// name editor, and "Exit" (or Escape) after a yes/no question.
+#include "rasterpad/rasterpad.h"
+#include "text/cp866.h"
+
+namespace rasterpad {
+
+namespace {
+constexpr uint8_t kEscape = 27;
+}
+
+void Rasterpad::open() {
+  kit.st = std::string("Do you really want exit? (Y/N)"_cp);
+  for (;;) {
+    // The screen, read and drawn afresh on entry and after a no to the exit question.
+    kit.clear();
+    console.set_attribute(0);
+    console.clear();
+    console.set_attribute(15);
+    getfiles(pc.dos(), "*.im", s);
+    sort_names(s);
+    const int16_t cou = std::max<int16_t>(s.count, 4);
+    kit.writexy(30, 1, "Select file:"_cp);
+    for (int i = 1; i <= s.count; ++i)
+      kit.writeact(1, static_cast<int16_t>(i), s.component[static_cast<std::size_t>(i - 1)]);
+    kit.writeact(20, static_cast<int16_t>(cou - 1), "New"_cp);
+    kit.writeact(20, cou, "Exit"_cp);
+    mouse.ShowMouse();
+
+    for (;;) {
+      read_key();
+      read_mouse_cell();
+      if (kit.pressed("Exit"_cp) || h == kEscape) {
+        mouse.HideMouse();
+        if (kit.confirm()) hal();
+        break;  // build the screen again
+      }
+      if (kit.pressed("New"_cp)) {
+        kit.writexy(60, static_cast<int16_t>(cou - 1), "Enter name of file:"_cp);
+        kit.readfname(62, cou, selection);
+        selection += ".im"_cp;
+        return;
+      }
+      // A listed name, by its row: names stand in rows 1..count in list order.
+      if (kit.pressed("") && my >= 1 && my <= s.count) {
+        selection = s.full[static_cast<std::size_t>(my - 1)];
+        return;
+      }
+      console.goto_xy(80, 50);
+      kit.wait(1);
+    }
+  }
+}
+
+}  // namespace rasterpad

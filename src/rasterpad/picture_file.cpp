@@ -1,0 +1,24 @@
+// Opening and reading a picture file.
+#include "rasterpad/picture_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace rasterpad {
+
+std::optional<pc::File> open_picture(const pc::Dos& dos, std::string_view name) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(dos.resolve(name), ec)) return std::nullopt;
+  return pc::File::open_read(dos, name);
+}
+
+bool read_picture(pc::File& file, int16_t& x, int16_t& y, ColorGrid& color) {
+  x = file.read_byte();
+  y = file.read_byte();
+  if (x < 1 || x > kMaxWidth || y < 1 || y > kMaxHeight) return false;
+  for (int row = 1; row <= y; ++row)
+    for (int col = 1; col <= x; ++col) color[col][row] = file.read_byte() % 16;
+  return true;
+}
+
+}  // namespace rasterpad

@@ -1,0 +1,47 @@
+// The picture editor's program: its devices and the variables the chooser and the editing screen
+// share, start-up (`init`), the end (`hal`), the chooser (`open`) and the main cycle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mouse/mouse.h"
+#include "pc/console.h"
+#include "pc/pc.h"
+#include "rasterpad/buttons.h"
+#include "rasterpad/ex_crt.h"
+
+namespace rasterpad {
+
+class Rasterpad {
+ public:
+  explicit Rasterpad(pc::Pc& pc);
+
+  // init, then for ever an editing run followed by the chooser; ends only through hal.
+  [[noreturn]] void main_program(const std::vector<std::string>& args);
+
+  // The 80x50 screen, the mouse on its cells, and the file to edit (argument or chooser).
+  void init(const std::vector<std::string>& args);
+  // One editing run on `selection`.
+  void run();
+  // The chooser: returns with `selection` set, or ends the program.
+  void open();
+  [[noreturn]] void hal();
+
+  // If a key is waiting: h := its code (and h1 := the second code of a two-code key), else h := 1.
+  void read_key();
+  // mx, my := the mouse cell now.
+  void read_mouse_cell();
+
+  pc::Pc& pc;
+  pc::Console console;
+  mouse::Mouse mouse;
+  ExCrt kit;
+
+  std::string selection;
+  list s;
+  uint8_t h = 1, h1 = 0;
+  int16_t mx = 1, my = 1;
+};
+
+}  // namespace rasterpad
