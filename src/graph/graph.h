@@ -18,13 +18,17 @@
 //     margins, rounded once per character), so drawing s puts character k exactly at
 //     x + textwidth(first k characters). Every pixel drawn lies in [left, left + textwidth): a
 //     stroke point that would land on the next character's first column is held one column in.
-//   - textheight(s) is the height of the capitals in rows (cap line to baseline inclusive);
-//     descenders (g, p, y, р, у, ...) hang up to a third of it below the baseline, accents (Й, Ё)
-//     stand above the cap line.
+//   - textheight(s) is the height of the font's body in rows: from the cap line down to the
+//     lowest descender, 8 rows at size 4 (7 of capitals and 1 of descenders), 13 at size 7.
+//     Every character's ink lies in the body: descenders (g, p, y, р, у, д, ...) are short,
+//     brackets and bars reach from the cap line to the descenders' end, and Й and Ё carry their
+//     accent in the body's top row over a slightly lower letter.
 //   - The text box is textwidth x textheight. Horizontal: LeftText puts its left column at x,
 //     CenterText at x - textwidth/2, RightText at x - textwidth. Vertical: TopText puts the cap
-//     line at y, CenterText at y - textheight/2 (the capitals' middle row on y), BottomText puts
-//     the baseline on y.
+//     line (the box's top row) at y; CenterText puts the top of the small letters (the x-height
+//     line) on y, so the box starts 2 rows above y at size 4 (3 at size 7) and a line of text
+//     sits in rows y - 2 .. y + 5, the rows a menu centres its entries on; BottomText puts the
+//     baseline on y (descenders hang below it).
 //   - Characters the font lacks (00..1F, 7F, the box drawing B0..DF, F2..FE) draw nothing and
 //     advance the width of a space; FF (no-break space) is a space.
 //   - Only horizontal text is drawn: VertDir is accepted and remembered but text is still

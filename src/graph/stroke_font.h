@@ -24,7 +24,11 @@ struct Glyph {
   uint16_t count;  // number of vertices (pen-ups included)
 };
 
+// The body every glyph fits in: from the cap line kCapHeight units above the baseline to kDescent
+// units below it (descenders end there; nothing stands above the cap line, accents included).
 inline constexpr int kCapHeight = 21;  // font units from the baseline to the cap line
+inline constexpr int kXHeight = 14;    // font units from the baseline to the top of the small letters
+inline constexpr int kDescent = 4;     // font units from the baseline to the lowest ink
 
 std::span<const Glyph, 256> glyphs();
 std::span<const Vertex> vertices();

@@ -24,8 +24,19 @@ int advance(uint8_t c, int size) {
   return std::max(1, scaled(shown.right - shown.left, size));
 }
 
-int cap_rows(int size) {
-  return scaled(font::kCapHeight, size) + 1;
+// Rows of the body above the baseline row and below it, and the rows from the cap line down to
+// the small letters' top.
+int ascent(int size) {
+  return scaled(font::kCapHeight, size);
+}
+int descent(int size) {
+  return scaled(font::kDescent, size);
+}
+int body_rows(int size) {
+  return ascent(size) + 1 + descent(size);
+}
+int cap_to_x_line(int size) {
+  return ascent(size) - scaled(font::kXHeight, size);
 }
 
 }  // namespace
@@ -53,21 +64,21 @@ int Graph::textwidth(std::string_view text) const {
 }
 
 int Graph::textheight(std::string_view /*text*/) const {
-  return cap_rows(stroke_size());
+  return body_rows(stroke_size());
 }
 
 void Graph::outtextxy(int x, int y, std::string_view text) {
   const auto mem = page();
   if (mem.empty()) return;
   const int size = stroke_size();
-  const int width = textwidth(text), height = cap_rows(size);
+  const int width = textwidth(text);
   int left = x;
   if (horiz_ == CenterText) left = x - width / 2;
   if (horiz_ == RightText) left = x - width;
-  int top = y;
-  if (vert_ == CenterText) top = y - height / 2;
-  if (vert_ == BottomText) top = y - (height - 1);
-  const int baseline = top + height - 1 + vp_y1_;
+  int top = y;  // the cap line, the body's top row
+  if (vert_ == CenterText) top = y - cap_to_x_line(size);
+  if (vert_ == BottomText) top = y - ascent(size);
+  const int baseline = top + ascent(size) + vp_y1_;
   int pen = left + vp_x1_;
   const Clip clip = clip_rect();
   const auto color = static_cast<uint8_t>(color_);

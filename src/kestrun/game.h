@@ -97,6 +97,16 @@ struct Game {
   uint8_t Wht = 15, Grn = 10, Yll = 14;
   uint8_t timer = 0;    // frames left to show the view-distance text
   uint8_t latency = 0;  // ticks the last frame took
+
+  // The frame loop's state shared with its steps: the pedal given to move, the steering wheel
+  // (10 straight ahead), the key of this frame (hod the character, 0 for an extended key, 1 for
+  // none; hod1 the extended code; hodscan the scan code of the physical key), the collision of
+  // this frame and whether the 40 km/h line was written.
+  xtype pr = 0;
+  int16_t mx = 10;
+  uint8_t hod = 1, hod1 = 0, hodscan = 0;
+  bool taran = false;
+  bool Was40 = false;
 };
 
 }  // namespace kestrun

@@ -1,16 +1,219 @@
 // The two minimaps (see minimap.h).
 #include "kestrun/minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "graph/graph.h"
+#include "kestrun/busobj.h"
+#include "kestrun/view.h"
+
 namespace kestrun {
+
+namespace {
+
+// Rounded to the nearest integer, kept far inside int so that no position converts with overflow.
+int nearest_int(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(v, -1e7, 1e7)));
+}
+
+// A line of the in-race map; a line whose both ends lie beyond the same edge of the frame has no
+// pixel on it, and the trail of a long race has many of them.
+void map_line(ColGraph& cg, MapPoint a, MapPoint b, uint8_t colour) {
+  if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) || (a.x >= kFrameWidth && b.x >= kFrameWidth) ||
+      (a.y >= kFrameHeight && b.y >= kFrameHeight))
+    return;
+  cg.bLine(a.x, a.y, b.x, b.y, colour);
+}
+
+// Colours of the preview (menu palette) and of the in-race map (race palette).
+constexpr int kPreviewSegment = graph::Yellow, kPreviewStart = graph::Green, kPreviewFinish = graph::Cyan;
+constexpr uint8_t kMapStart = 10, kMapFinish = 3, kMapSegment = 15, kMapGhost = 14, kMapBus = 4,
+                  kMapTrail = 13;
+
+}  // namespace
 
 double rasst(double a, double b, double c, double d) {
   return std::fabs(a - c) + std::fabs(b - d);
 }
 
-void createminimap(Shell&, std::string_view) {}  // to be built
+// --- The preview ---
 
-void create1minimap(Game&, ColGraph&, double) {}  // to be built
+int PreviewScale::column(double x) const {
+  return kPreviewLeft + nearest_int((x - min_x) * koo);
+}
+
+int PreviewScale::row(double y) const {
+  return kPreviewTop + nearest_int((y - min_y) * koo);
+}
+
+PreviewScale preview_scale(const TrackPreview& p) {
+  PreviewScale s;
+  bool first = true;
+  auto widen = [&](int32_t x, int32_t y) {
+    if (first) {
+      s.min_x = s.max_x = x;
+      s.min_y = s.max_y = y;
+      first = false;
+      return;
+    }
+    s.min_x = std::min(s.min_x, x);
+    s.max_x = std::max(s.max_x, x);
+    s.min_y = std::min(s.min_y, y);
+    s.max_y = std::max(s.max_y, y);
+  };
+  for (const Lines& l : p.lin) {
+    widen(x1_of(l), l.Y1);
+    widen(l.X2, l.Y2);
+  }
+  widen(p.startx, p.starty);
+  widen(p.tpr.X1, p.tpr.Y1);
+  widen(p.tpr.X2, p.tpr.Y2);
+  s.koo1 = std::max(s.max_y - s.min_y, s.max_x - s.min_x);
+  s.koo = s.koo1 > 0 ? kPreviewSize / s.koo1 : kPreviewSize;
+  return s;
+}
+
+int16_t preview_start(int16_t v) {
+  return v > kMaxCoordinate ? int16_t{0} : v;
+}
+
+void take_record(Game& game, const std::optional<Record>& record) {
+  for (Lines& k : game.koord) k.X2 = k.Y2 = 0;
+  if (!record) {
+    game.isrec = false;
+    game.rectime = kMaxRecordTime;
+    game.recname = "Unknown";
+    game.recbus = 0;
+    return;
+  }
+  game.isrec = true;
+  game.rectime = record->time;
+  game.recname = record->name;
+  game.recbus = record->bus;
+  const std::size_t end =
+      std::min({static_cast<std::size_t>(record->time), record->path.size(), game.koord.size()});
+  for (std::size_t s = 1; s < end; ++s) {
+    game.koord[s].X2 = record->path[s].x;
+    game.koord[s].Y2 = record->path[s].y;
+  }
+}
+
+std::string record_bus_and_time(uint16_t recbus, uint16_t rectime) {
+  const std::string_view bus = recbus < namebus1.size() ? namebus1[recbus] : namebus1[0];
+  return std::string(bus) + " " + instr(rectime / 60) + "." + instr(rectime % 60);
+}
+
+namespace {
+
+void draw_preview(graph::Graph& g, const TrackPreview& p, const PreviewScale& s, int16_t startx,
+                  int16_t starty) {
+  g.setcolor(kPreviewSegment);
+  for (const Lines& l : p.lin) g.line(s.column(x1_of(l)), s.row(l.Y1), s.column(l.X2), s.row(l.Y2));
+  g.setcolor(kPreviewStart);
+  // A start above 9999 is drawn at 0, which may lie outside the bounds it widened: the circle is
+  // then left out rather than drawn over the rest of the menu.
+  const int sx = s.column(startx), sy = s.row(starty);
+  if (sx >= kPreviewLeft && sx <= kPreviewLeft + kPreviewSize && sy >= kPreviewTop &&
+      sy <= kPreviewTop + kPreviewSize)
+    g.circle(sx, sy, 2);
+  g.setfillstyle(graph::SolidFill, kPreviewFinish);
+  g.bar(s.column(p.tpr.X1), s.row(p.tpr.Y1), s.column(p.tpr.X2), s.row(p.tpr.Y2));
+}
+
+void draw_record_line(graph::Graph& g, const Game& game) {
+  g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
+  g.settextjustify(graph::LeftText, graph::CenterText);
+  g.setcolor(kPreviewStart);
+  g.outtextxy(485, 135, "Рекорд трассы:"_cp);
+  g.setcolor(graph::White);
+  g.outtextxy(485, 145, game.recname);
+  g.outtextxy(485, 155, record_bus_and_time(game.recbus, game.rectime));
+}
+
+}  // namespace
+
+void createminimap(Shell& sh, std::string_view n) {
+  graph::Graph& g = sh.graph;
+  Game& game = sh.game;
+  sh.mouse.HideMouse();
+  g.setfillstyle(graph::SolidFill, graph::Black);
+  g.bar(510, 30, 609, 129);
+  game.isrec = false;
+
+  if (const auto preview = read_preview(sh.pc.dos(), n)) {
+    const PreviewScale s = preview_scale(*preview);
+    const int16_t startx = preview_start(preview->startx), starty = preview_start(preview->starty);
+    Track& t = game.track;
+    t.col = static_cast<uint16_t>(std::min<std::size_t>(preview->lin.size(), t.lin.size()));
+    std::copy_n(preview->lin.begin(), t.col, t.lin.begin());
+    t.startx = startx;
+    t.starty = starty;
+    t.tpr = preview->tpr;
+    take_record(game, preview->record);
+    draw_preview(g, *preview, s, startx, starty);
+  }
+
+  g.setfillstyle(graph::SolidFill, graph::Black);
+  g.bar(482, 132, 638, 167);
+  if (game.isrec)
+    draw_record_line(g, game);
+  else
+    take_record(game, std::nullopt);
+}
+
+// --- The in-race map ---
+
+MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
+  const int dx = nearest_int(x - bx), dy = nearest_int(y - by);
+  const int divisor = game.YY5 != 0 ? game.YY5 : 1;  // a layout constant, 4 in every race
+  return {160 + static_cast<int>(std::floor(dx / 4.0)), game.YY6 + dy / divisor};
+}
+
+bool near_bus(double bx, double by, double x, double y) {
+  return rasst(x, y, bx, by) < 400;
+}
+
+void create1minimap(Game& game, ColGraph& cg, double aa) {
+  const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
+  auto at = [&](double x, double y) { return map_point(game, bx, by, x, y); };
+  auto near = [&](double x, double y) { return near_bus(bx, by, x, y); };
+  const Track& t = game.track;
+
+  if (near(t.startx, t.starty)) {
+    const MapPoint p = at(t.startx, t.starty);
+    cg.bCircle(p.x, p.y, 2, kMapStart);
+  }
+  if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
+    const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
+    cg.bBar(a.x, a.y, b.x, b.y, kMapFinish);
+  }
+  const int col = std::min<int>(t.col, kMaxSegments);
+  for (int i = 0; i < col; ++i) {
+    const Lines& l = t.lin[i];
+    if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
+      map_line(cg, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
+  }
+  if (game.isrec && game.time > 1.0) {
+    SetRacer(game);
+    const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
+                 py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
+    if (near(px, py)) {
+      const MapPoint p = at(px, py);
+      cg.bCircle(p.x, p.y, 3, kMapGhost);
+    }
+  }
+  cg.bCircle(160, game.horizont, 2, kMapBus);
+  cg.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)), kMapBus);
+  if (game.ismap == 2 && game.time >= 1) {
+    const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
+    for (int i = 1; i <= seconds; ++i) {
+      const Lines& a = game.koord[i - 1];
+      const Lines& b = game.koord[i];
+      map_line(cg, at(a.X1 / 6.0, a.Y1 / 6.0), at(b.X1 / 6.0, b.Y1 / 6.0), kMapTrail);
+    }
+  }
+}
 
 }  // namespace kestrun

@@ -2,12 +2,22 @@
 // to the record run and the race clock.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "kestrun/colgraph.h"
 #include "kestrun/game.h"
 
 namespace kestrun {
 
-// Draws the overlay for the bus heading Alpha into the frame of `cg`.
+// Draws the overlay for the bus heading Alpha into the frame of `cg`. The gap's second (renewed
+// once a race second) is kept from frame to frame with the game.
 void DrawOverlay(Game& game, ColGraph& cg, double Alpha);
+
+// The same with the gap's second held by the caller.
+void DrawOverlay(Game& game, ColGraph& cg, uint16_t& MinSekond, double Alpha);
+
+// The race clock: the rounded time as two-digit minutes "." two-digit seconds (65.4 s: "01.05").
+std::string clock_text(double time);
 
 }  // namespace kestrun

@@ -159,7 +159,7 @@ void SetRacer(Game& game) {
   game.racer[1] = {px - 1, py + 1, px + 1, py - 1};
 }
 
-void ShowWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
+void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   const bool ghost = game.isrec && game.time > 1.0;
   if (ghost) SetRacer(game);
 
@@ -171,7 +171,6 @@ void ShowWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   if (!track.qcolors) {
     cg.bFillTextXY(5, 5, "Устаревший формат карты. "_cp, 5);
     cg.bFillTextXY(5, 15, "Попробуйте открыть её с помощью Drevan"_cp, 5);
-    DrawOverlay(game, cg, Alpha);
     return;
   }
 
@@ -221,7 +220,10 @@ void ShowWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
     for (const ExLines& r : game.racer) flat_segment(cam, ras, r.X1, r.Y1, r.X2, r.Y2, game.Yll);
 
   for (const Lines& f : track.fin) flat_segment(cam, ras, f.X1, f.Y1, f.X2, f.Y2, 3);
+}
 
+void ShowWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
+  DrawWorld(game, cg, X, Y, Alpha);
   DrawOverlay(game, cg, Alpha);
 }
 

@@ -30,4 +30,7 @@ void SetRacer(Game& game);
 // game.racer and, with falling stars, the star heights.
 void ShowWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha);
 
+// The world of ShowWorld alone, without the overlay (also the old-format message in its place).
+void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha);
+
 }  // namespace kestrun

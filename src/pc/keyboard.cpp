@@ -1,7 +1,19 @@
 // The BIOS keyboard buffer and the typematic repeat.
 #include "pc/keyboard.h"
 
+#include <array>
+
 namespace pc {
+
+char us_character(uint8_t scan) {
+  // Scan codes 16..25 (Q..P), 30..38 (A..L) and 44..50 (Z..M) hold the letter rows; 2..11 the
+  // digits 1..9 and 0.
+  static constexpr std::array<char, 51> kUs = {
+      0,   0,   '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0,   0,   0,   0,   'q',
+      'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', 0,   0,   0,   0,   'a', 's', 'd', 'f',
+      'g', 'h', 'j', 'k', 'l', 0,   0,   0,   0,   0,   'z', 'x', 'c', 'v', 'b', 'n', 'm'};
+  return scan < kUs.size() ? kUs[scan] : 0;
+}
 
 bool KeyBuffer::push(KeyCode key) {
   if (count_ == kCapacity) return false;
@@ -22,6 +34,19 @@ uint8_t KeyBuffer::read_byte() {
   --count_;
   if (key.ch == 0) pending_scan_ = key.scan;
   return key.ch;
+}
+
+KeyCode KeyBuffer::read_key() {
+  if (pending_scan_) {
+    const uint8_t scan = *pending_scan_;
+    pending_scan_.reset();
+    return KeyCode{0, scan};
+  }
+  if (count_ == 0) return KeyCode{};
+  const KeyCode key = ring_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  return key;
 }
 
 void KeyBuffer::flush() {

@@ -13,6 +13,11 @@ struct KeyCode {
   uint8_t scan = 0;
 };
 
+// The character a US keyboard gives for the scan code of a letter key ('a'..'z') or a digit key of
+// the top row ('1'..'9', '0'); 0 for every other scan code. Lets a program act on where a key is,
+// whatever the layout made of it.
+char us_character(uint8_t scan);
+
 class KeyBuffer {
  public:
   static constexpr int kCapacity = 15;  // the BIOS ring of 16 words keeps one free
@@ -23,6 +28,9 @@ class KeyBuffer {
   // The next byte as DOS hands it out: an extended key gives 0 now and its scan code next time.
   // Only call when has_byte().
   uint8_t read_byte();
+  // The next whole key as INT 16h hands it out: character and scan code together (an extended key
+  // whose 0 byte was already read gives ch 0 and its scan code). Only call when has_byte().
+  KeyCode read_key();
   void flush();
   int count() const { return count_; }
 

@@ -56,6 +56,11 @@ uint8_t Pc::readkey() {
   return s_->keys.read_byte();
 }
 
+KeyCode Pc::bios_readkey() {
+  while (!s_->keys.has_byte()) idle();
+  return s_->keys.read_key();
+}
+
 void Pc::flush_keys() {
   s_->keys.flush();
 }
@@ -175,6 +180,9 @@ bool Pc::take_screen_changed() {
 // --- Speaker ---
 
 void Pc::sound(unsigned hz) {
+  // The timer's divisor 1193182 / hz does not fit its 16 bits at 18 Hz and below: the speaker is
+  // left as it was.
+  if (hz <= 18) return;
   backend_->speaker(hz);
 }
 void Pc::nosound() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 
@@ -86,6 +87,9 @@ class Pc {
   bool keypressed();  // a key (or the scan byte of an extended key) is waiting
   uint8_t readkey();  // next byte; an extended key gives 0, then its scan code; waits (idling)
   void flush_keys();  // drop every waiting key
+  // INT 16h service 00h: waits (idling) for the next key and gives its character and its scan
+  // code, the place of the key on the keyboard whatever the layout made of it.
+  KeyCode bios_readkey();
 
   // --- Mouse driver (INT 33h functions 0, 1, 2, 3, 4, 5, 7, 8) ---
   void int33(Registers& r);

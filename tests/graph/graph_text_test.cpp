@@ -28,15 +28,16 @@ class TextTest : public GraphTest {
 };
 
 // "H" of the Latin font: margins -11..11, stems at -7 and 7, cap line 21 units above the
-// baseline, bar 11 units above it. Size 4 scales by 4/14, size 7 by 7/14 (ties to even).
+// baseline, bar 11 units above it. Size 4 scales by 4/14, size 7 by 7/14 (ties to even). The
+// body (textheight) adds the descent, 4 units: 1 row at size 4, 2 at size 7.
 TEST_F(TextTest, CapitalHAtSizes4And7) {
   struct Case {
-    int size, advance, left_stem, right_stem, rows, bar_row;
+    int size, advance, left_stem, right_stem, rows, bar_row, body;
   };
-  for (const Case c : {Case{4, 6, 1, 5, 7, 3}, Case{7, 11, 2, 9, 11, 4}}) {
+  for (const Case c : {Case{4, 6, 1, 5, 7, 3, 8}, Case{7, 11, 2, 9, 11, 4, 13}}) {
     g_->settextstyle(graph::SmallFont, graph::HorizDir, c.size);
     EXPECT_EQ(g_->textwidth("H"), c.advance);
-    EXPECT_EQ(g_->textheight("H"), c.rows);
+    EXPECT_EQ(g_->textheight("H"), c.body);
     std::set<Pixel> expected;
     for (int r = 0; r < c.rows; ++r)
       expected.insert({100 + c.left_stem, 200 + r}), expected.insert({100 + c.right_stem, 200 + r});
@@ -108,33 +109,42 @@ TEST_F(TextTest, EveryGlyphStaysInsideItsAdvance) {
   }
 }
 
-// The text box is textwidth x textheight, cap line at its top and baseline at its bottom row.
+// The text box is textwidth x textheight: cap line at its top, the descenders' end at its bottom.
+// Top puts the cap line on y, Center the small letters' top, Bottom the baseline.
 TEST_F(TextTest, JustificationPlacesTheTextBox) {
-  for (const int size : {4, 7}) {
-    g_->settextstyle(graph::SmallFont, graph::HorizDir, size);
+  struct Size {
+    int size, cap_rows, x_line;  // x_line: rows from the cap line down to the small letters' top
+  };
+  for (const Size z : {Size{4, 7, 2}, Size{7, 11, 3}}) {
+    g_->settextstyle(graph::SmallFont, graph::HorizDir, z.size);
     const std::string_view s = "HEH"_cp;  // capitals fill the box from the cap line to the baseline
-    const int w = g_->textwidth(s), h = g_->textheight(s);
+    const int w = g_->textwidth(s);
     g_->settextjustify(graph::LeftText, graph::TopText);
     draw(300, 200, s);
     const Box base = ink();
     ASSERT_EQ(base.y1, 200);
-    ASSERT_EQ(base.y2, 200 + h - 1);
+    ASSERT_EQ(base.y2, 200 + z.cap_rows - 1);
+    draw(300, 200, "gjp|");  // the lowest ink is the box's bottom row
+    ASSERT_EQ(ink().y2, 200 + g_->textheight(s) - 1);
     for (const int horiz : {graph::LeftText, graph::CenterText, graph::RightText}) {
       for (const int vert : {graph::BottomText, graph::CenterText, graph::TopText}) {
         g_->settextjustify(horiz, vert);
         draw(300, 200, s);
         const int dx = horiz == graph::LeftText ? 0 : horiz == graph::CenterText ? -(w / 2) : -w;
-        const int dy = vert == graph::TopText ? 0 : vert == graph::CenterText ? -(h / 2) : -(h - 1);
+        const int dy = vert == graph::TopText ? 0 : vert == graph::CenterText ? -z.x_line : -(z.cap_rows - 1);
         EXPECT_EQ(ink(), (Box{base.x1 + dx, base.y1 + dy, base.x2 + dx, base.y2 + dy}))
-            << "size " << size << " justify " << horiz << "," << vert;
+            << "size " << z.size << " justify " << horiz << "," << vert;
       }
     }
   }
-  // Centred vertically at size 4: the capitals' middle row is on y.
+  // Centred vertically at size 4: the capitals start 2 rows above y, the small letters on y.
   g_->settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g_->settextjustify(graph::LeftText, graph::CenterText);
   draw(2, 14, "H");
-  EXPECT_EQ(ink(), (Box{3, 11, 7, 17}));
+  EXPECT_EQ(ink(), (Box{3, 12, 7, 18}));
+  draw(2, 14, "x");
+  EXPECT_EQ(ink().y1, 14);
+  EXPECT_EQ(ink().y2, 18);
 }
 
 TEST_F(TextTest, TextIsClippedByTheViewPortAndOffsetByIt) {
@@ -166,21 +176,27 @@ TEST_F(TextTest, CyrillicLettersAreDrawnAndDistinct) {
 
 TEST_F(TextTest, SmallLettersSitOnTheBaselineBelowTheCapLine) {
   g_->settextstyle(graph::SmallFont, graph::HorizDir, 7);
-  const int h = g_->textheight("H");
+  const int cap_rows = 11, body = g_->textheight("H");
   for (const auto s : {"а"_cp, "о"_cp, "э"_cp, "я"_cp, "o"_cp}) {
     draw(100, 100, s);
     const Box b = ink();
     EXPECT_GT(b.y1, 100 + 2) << text::to_utf8(s);  // below the cap line
-    EXPECT_EQ(b.y2, 100 + h - 1) << text::to_utf8(s);
+    EXPECT_EQ(b.y2, 100 + cap_rows - 1) << text::to_utf8(s);
   }
-  // Descenders go below the baseline, accents above the cap line.
+  // Descenders go below the baseline, to the body's end; the accents of Й and Ё stand over a
+  // lower letter inside the body, with a free row between them at size 7.
   for (const auto s : {"р"_cp, "у"_cp, "д"_cp, "Щ"_cp, "g"_cp}) {
     draw(100, 100, s);
-    EXPECT_GT(ink().y2, 100 + h - 1) << text::to_utf8(s);
+    EXPECT_GT(ink().y2, 100 + cap_rows - 1) << text::to_utf8(s);
+    EXPECT_LE(ink().y2, 100 + body - 1) << text::to_utf8(s);
   }
   for (const auto s : {"Й"_cp, "Ё"_cp}) {
-    draw(100, 100, s);
-    EXPECT_LT(ink().y1, 100) << text::to_utf8(s);
+    const auto px = draw(100, 100, s);
+    EXPECT_EQ(ink().y1, 100) << text::to_utf8(s);
+    EXPECT_EQ(ink().y2, 100 + cap_rows - 1) << text::to_utf8(s);
+    bool gap = true;
+    for (const auto& [x, y] : px) gap = gap && y != 101;
+    EXPECT_TRUE(gap) << text::to_utf8(s);
   }
 }
 
@@ -198,7 +214,7 @@ TEST_F(TextTest, MissingCharactersDrawNothingAndAdvanceASpace) {
 TEST_F(TextTest, LongestMenuInstructionFitsItsBox) {
   // The menu's instruction lines start at x 142 inside a frame whose right edge is 470.
   EXPECT_LT(142 + g_->textwidth("Кнопки A - Z (или G - B) предназначены для переключения"_cp), 470);
-  EXPECT_EQ(g_->textheight("Ш"_cp), 7);
+  EXPECT_EQ(g_->textheight("Ш"_cp), 8);
 }
 
 }  // namespace

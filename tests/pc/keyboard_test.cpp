@@ -77,6 +77,48 @@ TEST(KeyBuffer, ReadkeyIdlesUntilAKeyArrives) {
 
 // Repeats come at 9 ticks held, then every 1193182 / 655360 = 1.8207 ticks (ten a second):
 // repeat j falls due when the key has been held 9 + ceil((j - 1) * 1.8207) ticks.
+TEST(KeyBuffer, BiosReadkeyGivesCharacterAndScanCodeTogether) {
+  FakeHost host;
+  auto pc = make_fake_pc(host);
+  pc->host_key_stroke(0xE3, 18);  // "у" on the E key of a Russian keyboard
+  pc->host_key_stroke(0, 59);     // F1
+  pc->host_key_stroke(0, 72);     // Up, whose 0 byte is read on its own below
+  pc->host_key_stroke('1', 2);
+  auto k = pc->bios_readkey();
+  EXPECT_EQ(k.ch, 0xE3);
+  EXPECT_EQ(k.scan, 18);
+  k = pc->bios_readkey();
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.scan, 59);
+  EXPECT_EQ(pc->readkey(), 0);
+  k = pc->bios_readkey();  // the Up key's scan code is still waiting
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.scan, 72);
+  k = pc->bios_readkey();
+  EXPECT_EQ(k.ch, '1');
+  EXPECT_EQ(k.scan, 2);
+  EXPECT_FALSE(pc->keypressed());
+}
+
+TEST(KeyBuffer, UsCharacterOfLetterAndDigitKeys) {
+  const std::pair<uint8_t, char> cases[] = {{2, '1'},  {10, '9'}, {11, '0'}, {16, 'q'}, {18, 'e'}, {25, 'p'},
+                                            {30, 'a'}, {32, 'd'}, {34, 'g'}, {38, 'l'}, {44, 'z'}, {48, 'b'},
+                                            {50, 'm'}, {0, 0},    {1, 0},    {12, 0},   {26, 0},   {39, 0},
+                                            {51, 0},   {57, 0},   {59, 0},   {72, 0},   {255, 0}};
+  for (const auto& [scan, ch] : cases) EXPECT_EQ(pc::us_character(scan), ch) << int(scan);
+}
+
+TEST(Speaker, NoToneAtEighteenHertzOrLess) {
+  FakeHost host;
+  auto pc = make_fake_pc(host);
+  pc->sound(19);
+  pc->sound(18);
+  pc->sound(1);
+  pc->nosound();
+  pc->sound(766);
+  EXPECT_EQ(host.speaker, (std::vector<unsigned>{19, 0, 766}));
+}
+
 TEST(Typematic, RepeatsAfterTheDelayThenTenASecond) {
   struct Case {
     uint32_t held;

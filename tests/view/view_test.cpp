@@ -46,7 +46,7 @@ class ViewTest : public ::testing::Test {
   void add(const Lines& l) { game->track.lin[game->track.col++] = l; }
   // Draws the frame with the eye at (ex, ey) for the heading Alpha.
   void show_from_eye(double ex, double ey, double Alpha = 0) {
-    kestrun::ShowWorld(*game, cg, ex + 0.5 * std::sin(Alpha), ey - 0.5 * std::cos(Alpha), Alpha);
+    kestrun::DrawWorld(*game, cg, ex + 0.5 * std::sin(Alpha), ey - 0.5 * std::cos(Alpha), Alpha);
   }
 
   testing_support::TempDir dir;
@@ -443,7 +443,7 @@ TEST(ViewOnLoadedTrack, DrawsTheFileWalls) {
   kestrun::load_scenery(pc->dos(), game->track, game->scenery);
   EXPECT_FALSE(game->scenery.IsObjects);
   // Eye at (5000, 5080): the wall at depth 20, rows 79..110.
-  kestrun::ShowWorld(*game, cg, 5000, 5079.5, 0);
+  kestrun::DrawWorld(*game, cg, 5000, 5079.5, 0);
   EXPECT_EQ(cg.bGetPixel(160, 79), 155);
   EXPECT_EQ(cg.bGetPixel(160, 110), 155);
   EXPECT_EQ(cg.bGetPixel(160, 111), 0);
@@ -491,7 +491,7 @@ TEST(ViewRobustness, AnyEyeAndHeightFactor) {
     for (const auto& e : eyes)
       for (int a = 0; a < 16; ++a) {
         game->He = He;
-        kestrun::ShowWorld(*game, cg, e[0], e[1], a * std::numbers::pi / 8 + 0.01);
+        kestrun::DrawWorld(*game, cg, e[0], e[1], a * std::numbers::pi / 8 + 0.01);
       }
   SUCCEED();
 }

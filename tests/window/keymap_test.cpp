@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
+
+#include "pc/sdl/sdl_input.h"
 
 namespace pc::sdl {
 namespace {
@@ -89,6 +93,73 @@ TEST(Keymap, XtScanCodesOfPhysicalKeys) {
       {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_SPACE, 57}, {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_F13, 0},
   };
   for (const auto& [sc, scan] : cases) EXPECT_EQ(xt_scan(sc), scan) << SDL_GetScancodeName(sc);
+}
+
+// A PC for the input tests: a clock that stands still.
+class StillBackend final : public pc::Backend {
+ public:
+  uint32_t ticks() override { return 0; }
+  void idle(pc::Pc&) override {}
+  void speaker(unsigned) override {}
+  void shutdown(pc::Pc&) override {}
+};
+
+SDL_Event key_event(Uint32 type, SDL_Scancode sc, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym = keysym(sc, sym);
+  return e;
+}
+
+SDL_Event text_event(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+  return e;
+}
+
+// The keys a Russian layout types carry the place of the key they were typed on, whether the
+// text comes right behind the key event or later (an input method).
+TEST(SdlInput, LettersOnACyrillicLayoutKeepThePhysicalScanCode) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  pc::Pc pc(std::make_unique<StillBackend>(), {});
+  SdlInput input;
+  const Rect picture{0, 0, 640, 400};
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  // Text right behind the key event: "у" on the E key.
+  SDL_Event text = text_event("у");
+  SDL_PushEvent(&text);
+  input.handle(key_event(SDL_KEYDOWN, SDL_SCANCODE_E, 0x443), pc, picture);
+  auto k = pc.bios_readkey();
+  EXPECT_EQ(k.ch, 0xE3);
+  EXPECT_EQ(k.scan, 18);
+  input.handle(key_event(SDL_KEYUP, SDL_SCANCODE_E, 0x443), pc, picture);
+
+  // Text after the key event, key still held: "в" on the D key.
+  input.handle(key_event(SDL_KEYDOWN, SDL_SCANCODE_D, 0x432), pc, picture);
+  EXPECT_FALSE(pc.keypressed());
+  input.handle(text_event("в"), pc, picture);
+  k = pc.bios_readkey();
+  EXPECT_EQ(k.ch, 0xA2);
+  EXPECT_EQ(k.scan, 32);
+  input.handle(key_event(SDL_KEYUP, SDL_SCANCODE_D, 0x432), pc, picture);
+
+  // Text after the key was released: one stroke, still with the key's place ("1" on the 1 key).
+  input.handle(key_event(SDL_KEYDOWN, SDL_SCANCODE_1, SDLK_1), pc, picture);
+  input.handle(key_event(SDL_KEYUP, SDL_SCANCODE_1, SDLK_1), pc, picture);
+  input.handle(text_event("1"), pc, picture);
+  k = pc.bios_readkey();
+  EXPECT_EQ(k.ch, '1');
+  EXPECT_EQ(k.scan, 2);
+
+  // Composed text of no key, and a second text for the same key: no place.
+  input.handle(text_event("ё"), pc, picture);
+  k = pc.bios_readkey();
+  EXPECT_EQ(k.ch, 0xF1);
+  EXPECT_EQ(k.scan, 0);
+  EXPECT_FALSE(pc.keypressed());
+  SDL_Quit();
 }
 
 }  // namespace

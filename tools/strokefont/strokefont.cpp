@@ -8,7 +8,13 @@
 //   - takes the letters shaped like Latin ones (А В Е К М Н О Р С Т Х а е о р с у х) from
 //     the Latin font, so mixed text looks like one face;
 //   - builds the letters the font lacks: Й (И with the breve of й), Ё and ё (Е and е with two
-//     dots), and э (the font repeats the capital Э there: squeezed to the x-height).
+//     dots), and э (the font repeats the capital Э there: squeezed to the x-height);
+//   - fits every glyph into the font's body, from the cap line (21 units above the baseline) to
+//     4 units below it, so that a line of text never inks the rows a menu draws around it:
+//     descenders are shortened to the body, the few signs that stand above the cap line
+//     (# $ ( ) / [ ] ^ { | } j) are squeezed below it, and Й and Ё get a letter 17 units tall
+//     with the breve or the dots in the body's top units; the dots over i, j and ё are single
+//     points, so that a row stays free between them and the letter.
 // The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the U. S.
 // National Bureau of Standards; the format of the font data was originally created by James
 // Hurt, Cognition, Inc. (the acknowledgement the fonts' licence asks for; the generated table
@@ -38,6 +44,10 @@ struct HGlyph {
 };
 
 constexpr int kHersheyBaseline = 9;
+// The body every glyph must fit, in the table's units (y up from the baseline negative).
+constexpr int kCapLine = -21;
+constexpr int kDescent = 4;
+constexpr int kAccentedCap = -17;  // top of Й and Ё below their accent
 
 // One glyph a line: 5 columns number, 3 columns vertex count, then coordinate pairs offset
 // by 'R'; the first pair is the left and right margin, " R" lifts the pen. A file that cannot be
@@ -180,13 +190,79 @@ HGlyph single_line(const HGlyph& g) {
   return out;
 }
 
-HGlyph dots_over(HGlyph g, int y) {
+// Scales the part of a glyph above the baseline so that its top is at `top` (table units).
+HGlyph squeezed_above(HGlyph g, int top) {
+  int highest = 0;
+  for (const auto& s : g.strokes)
+    for (const auto& p : s) highest = std::min(highest, p.y - kHersheyBaseline);
+  if (highest >= top) return g;
+  for (auto& s : g.strokes)
+    for (auto& p : s) {
+      const int y = p.y - kHersheyBaseline;
+      if (y < 0)
+        p.y = kHersheyBaseline + static_cast<int>(std::lround(y * static_cast<double>(top) / highest));
+    }
+  return g;
+}
+
+// Brings a glyph into the body [kCapLine, kDescent]: the part above the baseline is squeezed
+// under the cap line, the part below it is shortened to the descent.
+HGlyph fitted(HGlyph g) {
+  g = squeezed_above(std::move(g), kCapLine);
+  int lowest = 0;
+  for (const auto& s : g.strokes)
+    for (const auto& p : s) lowest = std::max(lowest, p.y - kHersheyBaseline);
+  if (lowest <= kDescent) return g;
+  for (auto& s : g.strokes)
+    for (auto& p : s) {
+      const int y = p.y - kHersheyBaseline;
+      if (y > 0) p.y = kHersheyBaseline + static_cast<int>(std::lround(y * double{kDescent} / lowest));
+    }
+  return g;
+}
+
+// The dots over i, j and ё are small rings a unit or two across: at the menu's size they would
+// round into the row above the stem and join it. Each becomes one point at the ring's top.
+HGlyph with_point_dots(HGlyph g) {
+  constexpr int kXLine = -14;
+  for (auto& s : g.strokes) {
+    int x1 = 1000, x2 = -1000, y1 = 1000, y2 = -1000;
+    for (const auto& p : s)
+      x1 = std::min(x1, p.x), x2 = std::max(x2, p.x), y1 = std::min(y1, p.y), y2 = std::max(y2, p.y);
+    if (s.size() > 1 && x2 - x1 <= 2 && y2 - y1 <= 2 && y2 - kHersheyBaseline < kXLine)
+      s = {{(x1 + x2) / 2, y1}};
+  }
+  return g;
+}
+
+int centre_of(const HGlyph& g) {
   int lo = 1000, hi = -1000;
   for (const auto& s : g.strokes)
     for (const auto& p : s) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
-  const int centre = (lo + hi) / 2;
+  return (lo + hi) / 2;
+}
+
+// Two dots, one unit square each, either side of column `centre`, their top at `y` (table units).
+std::vector<Stroke> two_dots(int centre, int y) {
+  const int hy = y + kHersheyBaseline;
+  std::vector<Stroke> out;
   for (const int x : {centre - 4, centre + 3})
-    g.strokes.push_back({{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}});
+    out.push_back({{x, hy}, {x + 1, hy}, {x + 1, hy + 1}, {x, hy + 1}, {x, hy}});
+  return out;
+}
+
+// A capital with an accent: the letter is lowered to kAccentedCap, the accent strokes are
+// flattened into the body's top unit rows, where even 4-pixel text shows them as a row of
+// their own.
+HGlyph accented_capital(HGlyph letter, const std::vector<Stroke>& accent) {
+  HGlyph g = squeezed_above(std::move(letter), kAccentedCap);
+  int lo = 1000, hi = -1000;
+  for (const auto& s : accent)
+    for (const auto& p : s) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+  for (Stroke s : accent) {
+    for (auto& p : s) p.y = kHersheyBaseline + kCapLine + (hi > lo && p.y - lo > (hi - lo) / 2 ? 1 : 0);
+    g.strokes.push_back(std::move(s));
+  }
   return g;
 }
 
@@ -228,17 +304,12 @@ int main(int argc, char** argv) {
       {0x8E, 'O'}, {0x90, 'P'}, {0x91, 'C'}, {0x92, 'T'}, {0x95, 'X'}, {0xA0, 'a'},
       {0xA5, 'e'}, {0xAE, 'o'}, {0xE0, 'p'}, {0xE1, 'c'}, {0xE3, 'y'}, {0xE5, 'x'}};
   for (const auto& [code, ascii] : kLatinShaped) table[code] = (*latin)[ascii - 32];
-  // Й: И with the breve of й lifted from above the x-height (y < -5) to above the cap line.
+  // Й: И with the breve of й above it, both inside the body.
   {
-    HGlyph g = at('I');
-    for (const auto& s : at('e').strokes) {
-      if (std::all_of(s.begin(), s.end(), [](Point p) { return p.y < -6; })) {
-        Stroke lifted = s;
-        for (auto& p : lifted) p.y -= 7;
-        g.strokes.push_back(lifted);
-      }
-    }
-    table[0x89] = g;
+    std::vector<Stroke> breve;
+    for (const auto& s : at('e').strokes)
+      if (std::all_of(s.begin(), s.end(), [](Point p) { return p.y < -6; })) breve.push_back(s);
+    table[0x89] = accented_capital(at('I'), breve);
   }
   // э: the font repeats the capital at its place; squeeze the capital to the x-height.
   {
@@ -252,9 +323,23 @@ int main(int argc, char** argv) {
     g.right = static_cast<int>(std::lround(g.right * 0.8));
     table[0xED] = g;
   }
-  table[0xF0] = dots_over(*table[0x85], -16);  // Ё
-  table[0xF1] = dots_over(*table[0xA5], -11);  // ё
-  table[0xFF] = (*latin)[0];                   // no-break space
+  table[0xF0] = accented_capital(*table[0x85], two_dots(centre_of(*table[0x85]), kCapLine));  // Ё
+  {
+    HGlyph g = *table[0xA5];  // ё: the dots where the small letters' accents are
+    for (auto& st : two_dots(centre_of(g), -20)) g.strokes.push_back(std::move(st));
+    table[0xF1] = g;
+  }
+  table[0xFF] = (*latin)[0];  // no-break space
+  for (int c = 0; c < 256; ++c) {
+    if (!table[c]) continue;
+    table[c] = with_point_dots(fitted(std::move(*table[c])));
+    for (const auto& st : table[c]->strokes)
+      for (const auto& p : st)
+        if (p.y - kHersheyBaseline < kCapLine || p.y - kHersheyBaseline > kDescent) {
+          std::cerr << "strokefont: glyph " << c << " leaves the body after fitting\n";
+          return 1;
+        }
+  }
 
   std::ostringstream verts, glyphs;
   int index = 0;

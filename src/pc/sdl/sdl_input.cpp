@@ -109,6 +109,7 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
 void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
   const std::optional<std::string> typed = take_text_behind();
   if (key.repeat != 0) return;  // the PC does its own typematic repeat
+  awaiting_text_.reset();
   if (is_fullscreen_toggle(key.keysym)) {
     effect = Effect::kToggleFullscreen;
     return;
@@ -117,7 +118,10 @@ void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
     press(pc, key.keysym.scancode, code->ch, code->scan);
     return;
   }
-  if (!typed) return;
+  if (!typed) {
+    if (pc::us_character(xt_scan(key.keysym.scancode)) != 0) awaiting_text_ = AwaitingText{key.keysym.scancode, true};
+    return;
+  }
   const std::string chars = cp866_chars(*typed);
   if (chars.size() == 1) {
     press(pc, key.keysym.scancode, static_cast<uint8_t>(chars[0]), xt_scan(key.keysym.scancode));
@@ -127,12 +131,27 @@ void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
 }
 
 void SdlInput::key_up(const SDL_KeyboardEvent& key, Pc& pc) {
+  if (awaiting_text_ && awaiting_text_->scancode == key.keysym.scancode) awaiting_text_->held = false;
   if (held_.erase(key.keysym.scancode) != 0) pc.host_key_up(static_cast<uint16_t>(key.keysym.scancode));
 }
 
-// Text without a key event of its own (an input method's composed result): single strokes.
+// Text that did not come right behind its key event: one character after a letter or digit key
+// belongs to that key (held: repeated until released; already up: one stroke), with the key's scan
+// code; anything else (an input method's composed result) becomes single strokes.
 void SdlInput::text(const char* utf8, Pc& pc) {
-  for (const char c : cp866_chars(utf8)) pc.host_key_stroke(static_cast<uint8_t>(c), 0);
+  const std::string chars = cp866_chars(utf8);
+  const std::optional<AwaitingText> key = awaiting_text_;
+  awaiting_text_.reset();
+  if (key && chars.size() == 1) {
+    const auto ch = static_cast<uint8_t>(chars[0]);
+    if (key->held) {
+      press(pc, key->scancode, ch, xt_scan(key->scancode));
+    } else {
+      pc.host_key_stroke(ch, xt_scan(key->scancode));
+    }
+    return;
+  }
+  for (const char c : chars) pc.host_key_stroke(static_cast<uint8_t>(c), 0);
 }
 
 void SdlInput::press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan) {
@@ -141,6 +160,7 @@ void SdlInput::press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan) {
 }
 
 void SdlInput::release_all(Pc& pc) {
+  awaiting_text_.reset();
   for (const SDL_Scancode sc : held_) pc.host_key_up(static_cast<uint16_t>(sc));
   held_.clear();
   if (buttons_ != 0) {

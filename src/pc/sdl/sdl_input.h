@@ -44,6 +44,13 @@ class SdlInput {
   void close_request(Pc& pc);
 
   std::set<SDL_Scancode> held_;
+  // A letter or digit key that went down without its text right behind it (an input method may
+  // send the text later): the text that follows gets this key's place as its scan code.
+  struct AwaitingText {
+    SDL_Scancode scancode;
+    bool held;
+  };
+  std::optional<AwaitingText> awaiting_text_;
   uint8_t buttons_ = 0;
   bool wanted_relative_ = false;
   bool relative_ = false;

@@ -1,0 +1,50 @@
+// The gap to the record run (see gap.h).
+#include "kestrun/gap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kestrun/shell.h"
+
+namespace kestrun {
+
+double Dst(double x1, double y1, double x2, double y2) {
+  return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+}
+
+void Nearest(const Game& game, uint16_t& MinSekond) {
+  const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
+  // The record time comes from a file through the preview: the search stays inside the path table.
+  const int last = std::min<int>(game.rectime, kPathSeconds + 1) - 3;
+  double smallest = 0;
+  for (int I = 0; I <= last; ++I) {
+    const double E = Dst(bx, by, game.koord[I].X2 / 6.0, game.koord[I].Y2 / 6.0);
+    if (I == 0 || E < smallest) {
+      smallest = E;
+      MinSekond = static_cast<uint16_t>(I);
+    }
+  }
+}
+
+bool gap_renewal_frame(double time) {
+  return time - std::trunc(time) < 0.055;
+}
+
+void renew_gap(const Game& game, uint16_t& MinSekond) {
+  if (!gap_renewal_frame(game.time)) return;
+  if (game.rectime < 3) {
+    MinSekond = 0;
+    return;
+  }
+  Nearest(game, MinSekond);
+}
+
+std::string gap_text(uint16_t MinSekond, double time) {
+  const double E = MinSekond - time;
+  // The clock is capped at 2000 s; a time from elsewhere still converts without overflow.
+  const double bounded = std::isfinite(E) ? std::clamp(E, -1e6, 1e6) : 0.0;
+  const int K = static_cast<int>(std::fabs(std::nearbyint(bounded)));
+  return std::string("Отрыв: "_cp) + (E >= 0 ? "+" : "-") + instr(K / 60) + "." + instr(K % 60);
+}
+
+}  // namespace kestrun

@@ -1,0 +1,17 @@
+// The game's main program: start-up in its order (random seed, menu screen, settings with their
+// start values, "Name.txt", the wall textures, "Graph.txt") and then the endless cycle of start
+// menu and race. It ends only through hal or bHal, which unwind with exit code 0.
+#pragma once
+
+#include "kestrun/shell.h"
+#include "pc/pc.h"
+
+namespace kestrun {
+
+// Start-up steps 1 to 7 on an existing shell (the menu screen is open afterwards).
+void startup(Shell& sh);
+
+// The whole program on `pc`: builds the shell, starts up, then openfile and runfile for ever.
+void kestrun_main(pc::Pc& pc);
+
+}  // namespace kestrun

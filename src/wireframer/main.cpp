@@ -1,0 +1,14 @@
+// wireframer: the model set editor. `wireframer [FILE]`, with the PC's --headless, --script and
+// --shots options for runs without a window.
+#include <string>
+#include <vector>
+
+#include "pc/host/host.h"
+#include "wireframer/editor.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto pc = pc::host::make_pc(args, "wireframer");
+  if (!pc) return 2;
+  return pc::host::run(*pc, [&](pc::Pc& p) { wireframer::wireframer_main(p, args); });
+}

@@ -1,0 +1,136 @@
+// The file picker (open and import mode) and the import of one model from another set.
+#include <array>
+#include <string_view>
+
+#include "text/cp866.h"
+#include "wireframer/buttons.h"
+#include "wireframer/editor.h"
+#include "wireframer/regular_file.h"
+
+namespace wireframer {
+
+namespace {
+
+struct HelpLine {
+  int x, y;
+  std::string_view text;
+};
+
+constexpr std::array<HelpLine, 7> kHelp = {{
+    {160, 270, "Клавиши q-a-w-s-e-d-r-f меняют вид."_cp},
+    {160, 280, "Клавиши t-g меняют уровень (курсора)."_cp},
+    {160, 290, "Правая кнопка удаляет линии."_cp},
+    {160, 300, "Щелчок СЛЕВА от названия объекта"_cp},
+    {150, 310, "делает его активным."_cp},
+    {160, 320, "Щелчок ПО названию объекта"_cp},
+    {150, 330, "позволяет поменять название."_cp},
+}};
+
+constexpr int kPickerRow = 10;  // pixels per picker entry
+constexpr int kModelRow = 15;   // pixels per model name in the import list
+
+// A press still held from the screen before (the button that opened this one) must not choose
+// anything here: wait for the release first.
+void wait_release(Devices& dev) {
+  while (dev.mouse.lBPressed()) wait_tick(dev.pc);
+}
+
+// A model set that can be read, or nullopt (a missing file, a directory or device under the
+// name, or bytes that are no usable set).
+std::optional<models::TMap> read_set(pc::Dos& dos, std::string_view name) {
+  if (!is_plain_file(dos, name)) return std::nullopt;
+  models::TMap map;
+  if (!models::ReadMap(dos, name, map)) return std::nullopt;
+  return map;
+}
+
+}  // namespace
+
+void OpenFile(Wireframer& w, bool flag) {
+  auto& g = w.dev.graph;
+  auto& mouse = w.dev.mouse;
+  g.setactivepage(0);
+  g.setvisualpage(0);
+  mouse.HideMouse();
+  g.cleardevice();
+  g.setcolor(graph::White);
+  std::vector<std::string> entries = w.dev.pc.dos().find("*.D3D", pc::kAnyFile);
+  if (entries.size() > kMaxPickerFiles) entries.resize(kMaxPickerFiles);
+  entries.emplace_back(flag ? "Новый"_cp : "Задать имя"_cp);
+  const int n = static_cast<int>(entries.size());
+  const Button exit_button{std::string("Выйти"_cp), 500, 300, 620, 340};
+  if (flag) Showbutton(w.dev, exit_button);
+  g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
+  g.settextjustify(graph::LeftText, graph::TopText);
+  g.setcolor(graph::White);
+  for (int k = 1; k <= n; ++k) g.outtextxy(5, kPickerRow * k - 9, entries[static_cast<std::size_t>(k - 1)]);
+  if (flag)
+    for (const auto& h : kHelp) g.outtextxy(h.x, h.y, h.text);
+  mouse.ShowMouse();
+  wait_release(w.dev);
+  int k = 0;
+  for (;;) {
+    if (flag && Buttonpressed(w.dev, exit_button)) Hal(w);
+    if (mouse.lBPressed()) {
+      const int mx = mouse.MouseX(), my = mouse.MouseY();
+      const int row = my / kPickerRow + 1;
+      if (row >= 1 && row <= n && mx < g.textwidth(entries[static_cast<std::size_t>(row - 1)])) {
+        k = row;
+        break;
+      }
+    }
+    wait_tick(w.dev.pc);
+  }
+  w.Name = entries[static_cast<std::size_t>(k - 1)];
+  if (k == n) {
+    w.Name.clear();
+    mouse.HideMouse();
+    g.setcolor(graph::White);
+    g.outtextxy(2, 10 * k + 3, flag ? "Введите имя нового файла:"_cp : "Введите имя файла:"_cp);
+    g.settextjustify(graph::LeftText, graph::CenterText);
+    readname(w.dev, 2, static_cast<int16_t>(10 * k + 17), w.Name);
+    w.Name += ".D3D";
+  }
+  mouse.HideMouse();
+}
+
+bool OpenModel(Wireframer& w, models::T3DModel& Model) {
+  auto& g = w.dev.graph;
+  auto& mouse = w.dev.mouse;
+  const std::string remembered = w.Name;
+  OpenFile(w, false);
+  g.cleardevice();
+  const auto set = read_set(w.dev.pc.dos(), w.Name);
+  if (!set) return false;
+  const Button cancel{std::string("Отмена"_cp), 500, 300, 620, 340};
+  Showbutton(w.dev, cancel);
+  g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
+  g.settextjustify(graph::LeftText, graph::TopText);
+  g.setcolor(graph::White);
+  for (int k = 1; k <= set->Count; ++k)
+    g.outtextxy(2, kModelRow * k - 14, set->Models[static_cast<std::size_t>(k - 1)].Name);
+  mouse.ShowMouse();
+  wait_release(w.dev);
+  for (;;) {
+    if (Buttonpressed(w.dev, cancel)) {
+      mouse.HideMouse();
+      w.Name = remembered;
+      return false;
+    }
+    if (mouse.lBPressed()) {
+      const int mx = mouse.MouseX(), my = mouse.MouseY();
+      const int k = my / kModelRow + 1;
+      if (k >= 1 && k <= set->Count && mx < g.textwidth(set->Models[static_cast<std::size_t>(k - 1)].Name)) {
+        const std::string kept = Model.Name;
+        Model = set->Models[static_cast<std::size_t>(k - 1)];
+        if (!kept.empty()) Model.Name = kept;
+        mouse.HideMouse();
+        w.Name = remembered;
+        return true;
+      }
+    }
+    wait_tick(w.dev.pc);
+  }
+}
+
+}  // namespace wireframer

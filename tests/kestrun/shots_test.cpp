@@ -1,0 +1,65 @@
+// The race's pictures for the user guide: with KESTRUN_SHOTS=DIR set, a count-in, a race frame,
+// the finish screen and the crash screen are saved there as PNG (without it the test only checks
+// that each moment was reached).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kestrun/finish.h"
+#include "pc/headless/headless_backend.h"
+#include "race_fixture.h"
+
+namespace race_test {
+namespace {
+
+class ShotsTest : public RaceTest {
+ protected:
+  void shot(pc::Pc& p, const char* name) {
+    ++taken;
+    if (const char* to = std::getenv("KESTRUN_SHOTS"))
+      EXPECT_TRUE(pc::headless::save_png(p.render(), std::filesystem::path(to) / name)) << name;
+  }
+  int taken = 0;
+};
+
+TEST_F(ShotsTest, CountInRaceFinishAndCrash) {
+  game->ScC = 4;  // evening: stars over a blue sky
+  kestrun::set_record_state(*game, std::nullopt);
+  Pilot pilot;
+  drive(pilot);
+  int idles = 0;
+  bool race_shot = false, finish_shot = false;
+  auto drive_idle = backend->on_idle;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (++idles == 12) shot(p, "countin.png");
+    if (!race_shot && game->time > 40) {
+      shot(p, "race.png");
+      race_shot = true;
+    }
+    if (!finish_shot && ended()) {
+      shot(p, "finish.png");
+      finish_shot = true;
+    }
+    drive_idle(p);
+  };
+  race();
+
+  Pilot straight;
+  straight.line = {{2150, 2000}, {9000, 2000}};
+  drive(straight);
+  bool crash_shot = false;
+  drive_idle = backend->on_idle;
+  backend->on_idle = [&](pc::Pc& p) {
+    // The first idle after the crash waits for Enter on the menu screen with the red texts.
+    if (!crash_shot && ended()) {
+      crash_shot = true;
+      shot(p, "crash.png");
+    }
+    drive_idle(p);
+  };
+  race();
+  EXPECT_EQ(taken, 4);
+}
+
+}  // namespace
+}  // namespace race_test
