@@ -122,7 +122,8 @@ uint16_t sixths(double v) {
 
 // A demo track loaded as the race loads it, with the whole overlay on: the map with trail, the
 // dials, a record (its ghost and the gap). The record run drives straight from the start to the
-// finish's middle at 8 m/s, the player at 7 m/s; `share` of the way is behind the player.
+// finish's middle at 8 m/s, the player at 7 m/s; `share` of the way is behind the player, who
+// looks along the start heading on the start line and at the finish elsewhere.
 std::shared_ptr<Scene> demo(const std::filesystem::path& dir, const std::string& name, double share) {
   auto s = std::make_shared<Scene>(dir);
   kestrun::Game& g = *s->game;
@@ -155,8 +156,8 @@ std::shared_ptr<Scene> demo(const std::filesystem::path& dir, const std::string&
   }
   const auto p = at(7.0 * g.time);
   s->x = p[0], s->y = p[1];
-  s->alpha = std::atan2(-(fx - sx), fy - sy);
   g.tekbus.init(sx, sy, g.track.alpha, 1, true);
+  s->alpha = share > 0 ? std::atan2(-(fx - sx), fy - sy) : static_cast<double>(g.tekbus.rotation);
   g.tekbus.x = s->x;
   g.tekbus.y = s->y;
   g.tekbus.speed = 25.2;

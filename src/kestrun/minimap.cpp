@@ -208,10 +208,11 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
   cg.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)), kMapBus);
   if (game.ismap == 2 && game.time >= 1) {
     const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
+    MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
     for (int i = 1; i <= seconds; ++i) {
-      const Lines& a = game.koord[i - 1];
-      const Lines& b = game.koord[i];
-      map_line(cg, at(a.X1 / 6.0, a.Y1 / 6.0), at(b.X1 / 6.0, b.Y1 / 6.0), kMapTrail);
+      const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
+      map_line(cg, from, to, kMapTrail);
+      from = to;
     }
   }
 }

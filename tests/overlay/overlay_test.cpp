@@ -311,7 +311,6 @@ TEST_F(OverlayTest, ViewDistanceNoticeWhileTheTimerRuns) {
     const std::string expected(kestrun::Strings[r]);
     EXPECT_EQ(text_at(10, 10, static_cast<int>(expected.size()), 15), expected);
   }
-  EXPECT_EQ(text_at(10, 10, 19, 15), std::string("видимость бесконечна"_cp).substr(0, 19));
   // A view setting out of its range shows nothing instead of reading past the table.
   clear();
   game->rassto = 9;
@@ -342,6 +341,7 @@ TEST_F(OverlayTest, DrawnInOrderMapThenDialsThenTexts) {
 TEST_F(OverlayTest, OverlayAlsoOverTheOldFormatMessage) {
   game->time = 65.4;
   game->ispribor = false;
+  const std::string_view message = "Устаревший формат карты. "_cp;
   for (const bool current : {false, true}) {
     SCOPED_TRACE(current);
     clear();
@@ -350,7 +350,6 @@ TEST_F(OverlayTest, OverlayAlsoOverTheOldFormatMessage) {
     kestrun::ShowWorld(*game, cg, 5000, 5000, 0);
     EXPECT_EQ(text_at(280, 189, 5, 10), "01.05");
     EXPECT_EQ(text_at(200, 189, 2, 15), "00");
-    const std::string message("Устаревший формат карты. "_cp);
     EXPECT_EQ(text_at(5, 5, static_cast<int>(message.size()), 5) == message, !current);
   }
 }
