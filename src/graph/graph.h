@@ -17,7 +17,9 @@
 //   - textwidth(s) is the sum of the characters' advances (each the glyph's own width between its
 //     margins, rounded once per character), so drawing s puts character k exactly at
 //     x + textwidth(first k characters). Every pixel drawn lies in [left, left + textwidth): a
-//     stroke point that would land on the next character's first column is held one column in.
+//     glyph's ink spans the columns its leftmost and rightmost points round to, the right one
+//     held inside the advance, and the points between are spread evenly over that span (so a
+//     round letter whose right side would touch the next character stays round).
 //   - textheight(s) is the height of the font's body in rows: from the cap line down to the
 //     lowest descender, 8 rows at size 4 (7 of capitals and 1 of descenders), 13 at size 7.
 //     Every character's ink lies in the body: descenders (g, p, y, р, у, д, ...) are short,

@@ -39,6 +39,35 @@ int cap_to_x_line(int size) {
   return ascent(size) - scaled(font::kXHeight, size);
 }
 
+// Where a glyph's strokes land across its advance: the leftmost and rightmost ink columns are
+// where those points round to (the right one held inside the advance, so nothing touches the
+// next character), and the points between are spread evenly over that span. Holding only the
+// points that overshoot would flatten one side of round letters (o, e, с read as a).
+struct Columns {
+  int ink_left = 0, ink_right = 0;  // font units
+  int first = 0, last = 0;          // pixel columns from the pen
+  int at(int x) const {
+    if (ink_right == ink_left) return first;
+    return first +
+           static_cast<int>(std::nearbyint(double(x - ink_left) * (last - first) / (ink_right - ink_left)));
+  }
+};
+
+Columns columns(const font::Glyph& g, int size, int width_of_glyph) {
+  const auto verts = font::vertices();
+  Columns c{127, -127, 0, 0};
+  for (int i = g.first; i < g.first + g.count; ++i) {
+    const auto v = verts[static_cast<size_t>(i)];
+    if (v.x == font::kPenUp) continue;
+    c.ink_left = std::min<int>(c.ink_left, v.x);
+    c.ink_right = std::max<int>(c.ink_right, v.x);
+  }
+  if (c.ink_left > c.ink_right) return {};
+  c.last = std::min(scaled(c.ink_right - g.left, size), width_of_glyph - 1);
+  c.first = std::min(scaled(c.ink_left - g.left, size), c.last);
+  return c;
+}
+
 }  // namespace
 
 int Graph::stroke_size() const {
@@ -88,6 +117,7 @@ void Graph::outtextxy(int x, int y, std::string_view text) {
     const auto& g = font::glyphs()[c];
     const int width_of_glyph = advance(c, size);
     if (g.present) {
+      const Columns cols = columns(g, size, width_of_glyph);
       bool have_prev = false;
       int px = 0, py = 0;
       for (int i = g.first; i < g.first + g.count; ++i) {
@@ -96,9 +126,7 @@ void Graph::outtextxy(int x, int y, std::string_view text) {
           have_prev = false;
           continue;
         }
-        // Strokes that reach the right margin (serifs, round letters after rounding) are held
-        // to the glyph's last column, so nothing touches the next character's first one.
-        const int nx = pen + std::min(scaled(v.x - g.left, size), width_of_glyph - 1);
+        const int nx = pen + cols.at(v.x);
         const int ny = baseline + scaled(v.y, size);
         if (have_prev) {
           draw_line(clip, mem, px, py, nx, ny, color);

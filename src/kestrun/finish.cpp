@@ -32,24 +32,4 @@ bool store_record(const pc::Dos& dos, const Game& game) {
   return write_record(dos, track, finish_record(game));
 }
 
-void set_record_state(Game& game, const std::optional<Record>& record) {
-  for (Lines& k : game.koord) k.X2 = k.Y2 = 0;
-  if (!record || record->time < 1 || record->time > kMaxRecordTime) {
-    game.isrec = false;
-    game.rectime = kMaxRecordTime;
-    game.recname = "Unknown";
-    game.recbus = 0;
-    return;
-  }
-  game.isrec = true;
-  game.rectime = record->time;
-  game.recname = record->name;
-  game.recbus = record->bus;
-  const std::size_t n = std::min<std::size_t>(record->path.size(), kPathSeconds + 1);
-  for (std::size_t s = 1; s < n; ++s) {
-    game.koord[s].X2 = record->path[s].x;
-    game.koord[s].Y2 = record->path[s].y;
-  }
-}
-
 }  // namespace kestrun

@@ -1,9 +1,6 @@
-// Records at the finish: whether a finished run is a new record of the track, the record the run
-// leaves (time rounded, holder, bus, its own path), and the record state of the program that the
-// menu's preview fills from a track file.
+// Records at the finish: whether a finished run is a new record of the track, and the record the
+// run leaves (time rounded, holder, bus, its own path).
 #pragma once
-
-#include <optional>
 
 #include "kestrun/game.h"
 #include "kestrun/records.h"
@@ -23,9 +20,5 @@ Record finish_record(const Game& game);
 
 // Stores the record in the track file game.name (whole or not at all); false when not stored.
 bool store_record(const pc::Dos& dos, const Game& game);
-
-// The record state for a track: its record, or "no record" (2000 s, "Unknown", bus 0). The path
-// goes into koord's record half, entry 0 and the entries past the record left at (0, 0).
-void set_record_state(Game& game, const std::optional<Record>& record);
 
 }  // namespace kestrun

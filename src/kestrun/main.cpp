@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto pc = pc::host::make_pc(args, "Kestrun");
   if (!pc) return 1;
-  return pc::host::run(*pc, kestrun::kestrun_main);
+  return pc::host::run(*pc, [](pc::Pc& p) { kestrun::kestrun_main(p); });
 }

@@ -47,7 +47,8 @@ void fill_stars(Shell& sh) {
 void show_scene(Shell& sh) {
   draw_background(sh.cg);
   const bus& b = sh.game.tekbus;
-  ShowWorld(sh.game, sh.cg, static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.rotation));
+  ShowWorld(sh.game, sh.cg, static_cast<double>(b.x), static_cast<double>(b.y),
+            static_cast<double>(b.rotation));
 }
 
 // Set-up steps 2 to 10; false when the track does not load (the menu screen is still open).
@@ -91,8 +92,7 @@ void start_screens(Shell& sh) {
   sh.cg.bOutBuffer();
 
   sh.pc.flush_keys();
-  while (sh.pc.bios_readkey().ch != kSpace) {
-  }
+  wait_for_key(sh, kSpace);
 
   show_scene(sh);
   sh.cg.bOutBuffer();
@@ -135,7 +135,8 @@ void gear_keys(Game& g, uint8_t letter) {
   bus& b = g.tekbus;
   if (letter == 'A' || letter == 'a' || letter == 'G' || letter == 'g') b.upstup();
   if (letter == 'Z' || letter == 'z' || letter == 'B' || letter == 'b') b.downstup();
-  if (letter >= '1' && letter <= '0' + std::min<int>(b.colper, 9)) b.setstup(static_cast<uint8_t>(letter - '0'));
+  if (letter >= '1' && letter <= '0' + std::min<int>(b.colper, 9))
+    b.setstup(static_cast<uint8_t>(letter - '0'));
 }
 
 void function_keys(Shell& sh) {
@@ -228,8 +229,7 @@ void runfile(Shell& sh) {
     show_scene(sh);
 
     g.latency = static_cast<uint8_t>((sh.pc.ticks() - static_cast<uint32_t>(g.t)) % 256);
-    if (g.latency < 40)
-      for (int i = 1; i <= g.latency; ++i) sh.cg.bRectangle(317 - 5 * i, 1, 320 - 5 * i, 4, 4);
+    draw_overrun(sh.cg, g.latency);
 
     sh.cg.bOutBuffer();
     delay(sh);

@@ -17,6 +17,17 @@ void log_distance(Shell& sh) {
 
 }  // namespace
 
+void wait_for_key(Shell& sh, uint8_t ch) {
+  for (;;) {
+    const pc::KeyCode key = sh.pc.bios_readkey();
+    if (key.ch == ch) return;
+    if (key.ch == 0 && key.scan == kAltF4) {
+      if (sh.cg.is_open()) bHal(sh);
+      hal(sh);
+    }
+  }
+}
+
 void crash_ending(Shell& sh) {
   Game& g = sh.game;
   AddLog(sh.pc, join({"  Не справился с управлением на "_cp, seconds_text(g.time), " секунде."_cp}));
@@ -28,7 +39,7 @@ void crash_ending(Shell& sh) {
   sh.graph.setcolor(4);
   sh.graph.outtextxy(150, 240, "Вы не справились с управлением!"_cp);
   sh.graph.outtextxy(240, 270, "Нажмите ENTER..."_cp);
-  wait_for_enter(sh.pc);
+  wait_for_key(sh, kEnter);
 }
 
 void finish_ending(Shell& sh) {
@@ -50,7 +61,7 @@ void finish_ending(Shell& sh) {
   }
   sh.cg.bFillTextXY(96, g.yyy4, "Нажмите ENTER..."_cp, 12);
   sh.cg.bOutBuffer();
-  wait_for_enter(sh.pc);
+  wait_for_key(sh, kEnter);
   ext(sh);
 }
 

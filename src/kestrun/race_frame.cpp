@@ -14,6 +14,11 @@ void draw_background(ColGraph& cg) {
   cg.bBar(0, 0, 319, 99, 55);
 }
 
+void draw_overrun(ColGraph& cg, uint8_t latency) {
+  if (latency >= 40) return;
+  for (int i = 1; i <= latency; ++i) cg.bRectangle(317 - 5 * i, 1, 320 - 5 * i, 4, 4);
+}
+
 bool _near(double x, double y, double x1, double y1, double x2, double y2) {
   if ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1) <= 0) return (x - x1) * (x - x1) + (y - y1) * (y - y1) < 1;
   if ((x - x2) * (x1 - x2) + (y - y2) * (y1 - y2) <= 0) return (x - x2) * (x - x2) + (y - y2) * (y - y2) < 1;
@@ -86,11 +91,6 @@ std::string metres_text(long double length) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.0Lf", std::nearbyint(length));
   return buf;
-}
-
-void wait_for_enter(pc::Pc& pc) {
-  while (pc.bios_readkey().ch != kEnter) {
-  }
 }
 
 }  // namespace kestrun

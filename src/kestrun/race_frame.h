@@ -18,7 +18,8 @@
 namespace kestrun {
 
 // The gearbox texts of the start line, by autostup.
-inline constexpr std::array<std::string_view, 2> Aut = {"коробка - механическая."_cp, "коробка - автомат."_cp};
+inline constexpr std::array<std::string_view, 2> Aut = {"коробка - механическая."_cp,
+                                                        "коробка - автомат."_cp};
 
 inline constexpr double kFrameSeconds = 0.05492;  // race time of one frame
 inline constexpr double kMaxRaceTime = 2000;
@@ -27,6 +28,10 @@ inline constexpr uint8_t kF1 = 59, kF7 = 65, kUp = 72, kDown = 80, kAltF4 = 107;
 
 // Ground, the band fading from the sky colour to black, and the sky.
 void draw_background(ColGraph& cg);
+
+// The frame-time indicator: one small red square per tick the last frame overran, right to left
+// along the top edge; nothing for 40 ticks or more.
+void draw_overrun(ColGraph& cg, uint8_t latency);
 
 // True when (x, y) is closer than 1 metre to the segment (x1, y1)-(x2, y2).
 bool _near(double x, double y, double x1, double y1, double x2, double y2);
@@ -62,8 +67,5 @@ inline std::string join(std::initializer_list<std::string_view> parts) {
   for (const std::string_view p : parts) out += p;
   return out;
 }
-
-// Reads whole keys until Enter; every other key is read and ignored.
-void wait_for_enter(pc::Pc& pc);
 
 }  // namespace kestrun

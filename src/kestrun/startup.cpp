@@ -39,12 +39,16 @@ void startup(Shell& sh) {
 }
 
 void kestrun_main(pc::Pc& pc) {
+  // The game state is large (the path table, the track): it lives on the heap.
+  auto game = std::make_unique<Game>();
+  kestrun_main(pc, *game);
+}
+
+void kestrun_main(pc::Pc& pc, Game& game) {
   graph::Graph graph(pc);
   ColGraph cg(pc);
   mouse::Mouse mouse(pc);
-  // The game state is large (the path table, the track): it lives on the heap.
-  auto game = std::make_unique<Game>();
-  Shell sh{pc, graph, cg, mouse, *game};
+  Shell sh{pc, graph, cg, mouse, game};
   startup(sh);
   for (;;) {
     openfile(sh);

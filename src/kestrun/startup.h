@@ -13,5 +13,7 @@ void startup(Shell& sh);
 
 // The whole program on `pc`: builds the shell, starts up, then openfile and runfile for ever.
 void kestrun_main(pc::Pc& pc);
+// The same with the game state given (tests watch it while the program runs).
+void kestrun_main(pc::Pc& pc, Game& game);
 
 }  // namespace kestrun

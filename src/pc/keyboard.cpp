@@ -8,10 +8,10 @@ namespace pc {
 char us_character(uint8_t scan) {
   // Scan codes 16..25 (Q..P), 30..38 (A..L) and 44..50 (Z..M) hold the letter rows; 2..11 the
   // digits 1..9 and 0.
-  static constexpr std::array<char, 51> kUs = {
-      0,   0,   '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0,   0,   0,   0,   'q',
-      'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', 0,   0,   0,   0,   'a', 's', 'd', 'f',
-      'g', 'h', 'j', 'k', 'l', 0,   0,   0,   0,   0,   'z', 'x', 'c', 'v', 'b', 'n', 'm'};
+  static constexpr std::array<char, 51> kUs = {0, 0, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0,
+                                               0, 0, 0,   'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p',
+                                               0, 0, 0,   0,   'a', 's', 'd', 'f', 'g', 'h', 'j', 'k', 'l',
+                                               0, 0, 0,   0,   0,   'z', 'x', 'c', 'v', 'b', 'n', 'm'};
   return scan < kUs.size() ? kUs[scan] : 0;
 }
 

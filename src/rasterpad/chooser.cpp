@@ -5,10 +5,6 @@
 
 namespace rasterpad {
 
-namespace {
-constexpr uint8_t kEscape = 27;
-}
-
 void Rasterpad::open() {
   kit.st = std::string("Do you really want exit? (Y/N)"_cp);
   for (;;) {
@@ -30,7 +26,7 @@ void Rasterpad::open() {
     for (;;) {
       read_key();
       read_mouse_cell();
-      if (kit.pressed("Exit"_cp) || h == kEscape) {
+      if (kit.pressed("Exit"_cp) || leave_key()) {
         mouse.HideMouse();
         if (kit.confirm()) hal();
         break;  // build the screen again

@@ -13,7 +13,6 @@ namespace {
 constexpr uint8_t kBlock = 219, kEdgeRight = 186, kEdgeBottom = 205, kHandle = 206;
 constexpr uint8_t kLeft = 17, kRight = 16, kUp = 30, kDown = 31;
 constexpr uint8_t kEdgeAttr = 8, kPanelAttr = 15, kFileAttr = 4;
-constexpr uint8_t kEscape = 27;
 
 std::string_view one(const uint8_t& code) {
   return {reinterpret_cast<const char*>(&code), 1};
@@ -63,7 +62,7 @@ void Editor::pass() {
   g.read_key();
   g.kit.wait(1);
   g.read_mouse_cell();
-  p_ = g.kit.pressed("Ex"_cp) || g.h == kEscape;
+  p_ = g.kit.pressed("Ex"_cp) || g.leave_key();
   if (!p) panel_buttons();
   const int16_t mx = g.mx, my = g.my;
   // The mouse range keeps mx and my at 1 or more; the test guards the index all the same.
@@ -202,8 +201,11 @@ bool Editor::save() {
   for (int row = 1; row <= y; ++row)
     for (int col = 1; col <= x; ++col) bytes.push_back(color[col][row]);
   // Through a temporary file and a rename: a failed or interrupted write leaves the old picture.
-  auto out = pc::SafeWriter::begin(g.pc.dos(), g.selection);
-  if (out && out->write(bytes) && out->commit()) return true;
+  // A directory, device or pipe of that name is never replaced by a file.
+  if (replaceable(g.pc.dos(), g.selection)) {
+    auto out = pc::SafeWriter::begin(g.pc.dos(), g.selection);
+    if (out && out->write(bytes) && out->commit()) return true;
+  }
   g.kit.msg("Error in saving!"_cp, "Press ENTER"_cp);
   return false;
 }

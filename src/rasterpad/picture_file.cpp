@@ -12,6 +12,12 @@ std::optional<pc::File> open_picture(const pc::Dos& dos, std::string_view name) 
   return pc::File::open_read(dos, name);
 }
 
+bool replaceable(const pc::Dos& dos, std::string_view name) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(dos.resolve(name), ec);
+  return status.type() == std::filesystem::file_type::not_found || std::filesystem::is_regular_file(status);
+}
+
 bool read_picture(pc::File& file, int16_t& x, int16_t& y, ColorGrid& color) {
   x = file.read_byte();
   y = file.read_byte();

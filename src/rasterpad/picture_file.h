@@ -21,6 +21,10 @@ using ColorGrid = std::array<std::array<uint8_t, kMaxHeight + 1>, kMaxWidth + 1>
 // them) open: a named pipe would block the program for ever, and a device has no picture.
 std::optional<pc::File> open_picture(const pc::Dos& dos, std::string_view name);
 
+// Saving may put a picture there: nothing of that name exists yet, or a regular file (or a link
+// to one) does.
+bool replaceable(const pc::Dos& dos, std::string_view name);
+
 // Reads the width and height bytes into x and y; when both are in range, also the cells, row by
 // row, each as its byte modulo 16 (a read past the end gives 26, so colour 10). False for a size
 // out of range: the cells are then not read.

@@ -32,6 +32,9 @@ class Rasterpad {
   void read_key();
   // mx, my := the mouse cell now.
   void read_mouse_cell();
+  // The last key asks to leave the screen: Escape, or Alt+F4, which is what closing the window
+  // sends (so the close button leaves through the same questions as Escape).
+  bool leave_key() const { return h == 27 || (h == 0 && h1 == 107); }
 
   pc::Pc& pc;
   pc::Console console;

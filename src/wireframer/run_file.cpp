@@ -2,6 +2,7 @@
 // the view keys, renaming, deleting, saving, importing and leaving.
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/cp866.h"
@@ -76,6 +77,15 @@ void DrawFileLine(Wireframer& w) {
   }
 }
 
+// The list's own text of row k is taken away before a name field edits that name in the row: the
+// field writes its copy centred on its own line, which the font need not put on the list's rows,
+// and two copies a few rows apart would garble the name while it is typed.
+void wipe_list_row(Wireframer& w, int k) {
+  auto& g = w.dev.graph;
+  g.setfillstyle(graph::SolidFill, graph::Black);
+  g.bar(kMarkerColumn - 1, kListRow * k - 14, kListWidth - 1, kListRow * k - 1);
+}
+
 void DrawFrame(Wireframer& w, RunState& s) {
   auto& g = w.dev.graph;
   s.page = 1 - s.page;
@@ -135,6 +145,7 @@ void new_model(Wireframer& w, RunState& s) {
   auto& model = Map.Models[Map.ActiveModel - 1];
   model.Count = 0;
   model.Name = "Новая модель"_cp;
+  wipe_list_row(w, Map.Count);
   read1name(w.dev, 10, static_cast<int16_t>(kListRow * Map.Count - 11), model.Name);
   w.dev.graph.settextjustify(graph::LeftText, graph::TopText);
   s.changed = true;
@@ -154,6 +165,7 @@ void list_click(Wireframer& w, RunState& s) {
   } else if (k <= w.Map.Count) {
     s.page = 1;
     DrawFrame(w, s);
+    wipe_list_row(w, k);
     read1name(w.dev, 10, static_cast<int16_t>(kListRow * k - 11),
               w.Map.Models[static_cast<std::size_t>(k - 1)].Name);
     w.dev.mouse.HideMouse();

@@ -219,3 +219,33 @@ TEST_F(TextTest, LongestMenuInstructionFitsItsBox) {
 
 }  // namespace
 }  // namespace graph_test
+
+namespace graph_test {
+namespace {
+
+// At size 4 a round letter keeps both its sides (the right one is not flattened into a stem, which
+// made о read as а), and the bars of п, л and П end at their stems instead of overhanging them
+// (which made п read as т).
+TEST_F(TextTest, SmallLettersKeepTheirShapesAtSize4) {
+  for (const auto s : {"o"_cp, "о"_cp, "O"_cp, "О"_cp}) {
+    const auto px = draw(100, 100, s);
+    const Box b = ink();
+    for (const auto& [x, y] : px)
+      EXPECT_TRUE(px.count({b.x1 + b.x2 - x, y})) << text::to_utf8(s) << " not mirrored at " << x << "," << y;
+    EXPECT_FALSE(px.count({b.x1, b.y1})) << text::to_utf8(s);  // rounded corners
+    EXPECT_FALSE(px.count({b.x2, b.y1})) << text::to_utf8(s);
+  }
+  for (const auto s : {"п"_cp, "л"_cp, "П"_cp}) {
+    const auto px = draw(100, 100, s);
+    const Box b = ink();
+    // The bar's ends sit on stems: the pixels below both ends of the top row are inked.
+    int left = b.x2, right = b.x1;
+    for (const auto& [x, y] : px)
+      if (y == b.y1) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_TRUE(px.count({left, b.y1 + 1})) << text::to_utf8(s);
+    EXPECT_TRUE(px.count({right, b.y1 + 1})) << text::to_utf8(s);
+  }
+}
+
+}  // namespace
+}  // namespace graph_test

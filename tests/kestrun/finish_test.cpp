@@ -1,13 +1,14 @@
 // Records at the finish: the record check in its order, the stored time rounded to the nearest
 // (ties to even), a bus that no reader accepts, the record state, a corrupt block replaced by the
 // next finish, and a track file that cannot be rewritten (a full disk) kept whole.
-#include <gtest/gtest.h>
+#include "kestrun/finish.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
-#include "kestrun/finish.h"
+#include "kestrun/minimap.h"
 #include "kestrun/track.h"
 #include "race_fixture.h"
 #include "text/cp866.h"
@@ -56,8 +57,8 @@ TEST_F(RaceTest, RecordCheckTestsItsFourConditionsInOrder) {
 TEST(FinishRecord, TimeRoundedToTheNearestTiesToEven) {
   auto game = std::make_unique<kestrun::Game>();
   game->nick = "Tester";
-  const std::pair<double, uint16_t> cases[] = {
-      {124.6, 125}, {124.5, 124}, {125.5, 126}, {99.515, 100}, {1999.5, 2000}, {1999.7, 2000}, {2.49, 2}};
+  const std::pair<double, uint16_t> cases[] = {{124.6, 125},   {124.5, 124},   {125.5, 126}, {99.515, 100},
+                                               {1999.5, 2000}, {1999.7, 2000}, {2.49, 2}};
   for (const auto& [time, T] : cases) {
     game->time = time;
     const kestrun::Record rec = kestrun::finish_record(*game);
@@ -78,29 +79,6 @@ TEST(FinishRecord, TimeRoundedToTheNearestTiesToEven) {
   }
 }
 
-TEST(RecordState, NoRecordIsTwoThousandUnknownBusZero) {
-  auto game = std::make_unique<kestrun::Game>();
-  kestrun::Record rec;
-  rec.time = 3;
-  rec.name = "Ann";
-  rec.bus = 2;
-  rec.path = {{0, 0}, {60, 66}, {72, 78}};
-  game->koord[2000].X2 = 5;
-  kestrun::set_record_state(*game, rec);
-  EXPECT_TRUE(game->isrec);
-  EXPECT_EQ(game->rectime, 3);
-  EXPECT_EQ(game->recname, "Ann");
-  EXPECT_EQ(game->recbus, 2);
-  EXPECT_EQ(game->koord[2].X2, 72);
-  EXPECT_EQ(game->koord[2000].X2, 0);
-  kestrun::set_record_state(*game, std::nullopt);
-  EXPECT_FALSE(game->isrec);
-  EXPECT_EQ(game->rectime, 2000);
-  EXPECT_EQ(game->recname, "Unknown");
-  EXPECT_EQ(game->recbus, 0);
-  EXPECT_EQ(game->koord[2].X2, 0);
-}
-
 TEST_F(RaceTest, ACorruptRecordBlockShowsNoRecordAndTheNextFinishReplacesIt) {
   // A record of 10 s, then its first check byte spoiled.
   auto track = kestrun::load_track(pc->dos(), "training.rc");
@@ -116,7 +94,7 @@ TEST_F(RaceTest, ACorruptRecordBlockShowsNoRecordAndTheNextFinishReplacesIt) {
   const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
   ASSERT_TRUE(preview);
   EXPECT_FALSE(preview->record);
-  kestrun::set_record_state(*game, preview->record);
+  kestrun::take_record(*game, preview->record);
   Pilot pilot;
   drive(pilot);
   race();
@@ -148,7 +126,7 @@ class FileSizeLimit {
 };
 
 TEST_F(RaceTest, AFullDiskKeepsTheOldTrackFileWholeAndTheGameGoesOn) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   const std::string before = dir.read("training.rc");
   Pilot pilot;
   drive(pilot);
@@ -179,13 +157,15 @@ TEST_F(RaceTest, AFullDiskKeepsTheOldTrackFileWholeAndTheGameGoesOn) {
 
 TEST_F(RaceTest, ATrackDirectoryThatCannotBeWrittenKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any directory";
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   const std::string before = dir.read("training.rc");
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
   Pilot pilot;
   drive(pilot);
   EXPECT_EQ(race(), std::nullopt);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
   EXPECT_EQ(dir.read("training.rc"), before);
 }
 

@@ -67,6 +67,12 @@ class DriverBackend final : public pc::Backend {
     note(std::string((mask_ & bit) ? "press " : "release ") + (bit == 1 ? "left" : "right"));
     return true;
   }
+  bool mouse_to(pc::Pc& pc, int x, int y) {
+    if (acted) return false;
+    pc.host_mouse_absolute(x, y);
+    note("mouse " + std::to_string(x) + " " + std::to_string(y));
+    return true;
+  }
   uint8_t mask() const { return mask_; }
 
   uint32_t now = 0;
@@ -215,7 +221,8 @@ class RaceTest : public ::testing::Test {
     };
   }
   bool ended() const {
-    return kestrun::in_finish(game->track.tpr, game->tekbus.x, game->tekbus.y) || (game->taran && !game->cheetund);
+    return kestrun::in_finish(game->track.tpr, game->tekbus.x, game->tekbus.y) ||
+           (game->taran && !game->cheetund);
   }
 
   std::vector<std::string> log_lines() const {

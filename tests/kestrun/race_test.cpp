@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "kestrun/finish.h"
+#include "kestrun/minimap.h"
 #include "kestrun/track.h"
 #include "race_fixture.h"
 #include "text/cp866.h"
@@ -30,7 +31,7 @@ double number_in(const std::string& line) {
 }
 
 TEST_F(RaceTest, TrainingLoopToTheFinishLogsTheRaceAndStoresTheRecord) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot pilot;
   drive(pilot);
   EXPECT_EQ(race(), std::nullopt);
@@ -70,10 +71,9 @@ TEST_F(RaceTest, TrainingLoopToTheFinishLogsTheRaceAndStoresTheRecord) {
   EXPECT_EQ(pc->bios_get_mode(), pc::kModeVga640x480);
 }
 
-
 // A track in the file's own terms: low walls, start, heading byte, finish, colours and "S".
-std::vector<uint8_t> track_file(const std::vector<kestrun::Lines>& walls, int16_t sx, int16_t sy, uint8_t heading,
-                                kestrun::Lines finish) {
+std::vector<uint8_t> track_file(const std::vector<kestrun::Lines>& walls, int16_t sx, int16_t sy,
+                                uint8_t heading, kestrun::Lines finish) {
   kestrun::Track t;
   for (const auto& w : walls) t.lin[t.col++] = w;
   t.startx = sx;
@@ -91,16 +91,31 @@ kestrun::Lines low_wall(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
 }
 
 TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot first;
   drive(first);
+  // The gap line "Отрыв: ..." at (10, 189) in colour 15: nothing else of that colour is drawn
+  // there (the stars stay above row 115, the clock is green and to the right).
+  const auto gap_shown = [&] {
+    for (int y = 189; y < 197; ++y)
+      for (int x = 10; x < 130; ++x)
+        if (cg->bGetPixel(x, y) == 15) return true;
+    return false;
+  };
+  int gap_frames = 0;
+  auto first_idle = backend->on_idle;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (cg->is_open() && gap_shown()) ++gap_frames;
+    first_idle(p);
+  };
   race();
+  EXPECT_EQ(gap_frames, 0);  // no record, no gap
   const std::string with_record = dir.read("training.rc");
   const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
   ASSERT_TRUE(preview && preview->record);
 
   // The menu's preview fills the record state; the next race runs against it, slower.
-  kestrun::set_record_state(*game, preview->record);
+  kestrun::take_record(*game, preview->record);
   Pilot second;
   second.target_speed = 32;
   drive(second);
@@ -109,6 +124,7 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
   backend->on_idle = [&](pc::Pc& p) {
     // The ghost is the only thing drawn in colour Yll (14) on this track.
     if (cg->is_open() && std::ranges::count(cg->frame_span(), game->Yll) > 0) ++ghost_frames;
+    if (cg->is_open() && gap_shown()) ++gap_frames;
     drive_idle(p);
   };
   race();
@@ -119,10 +135,11 @@ TEST_F(RaceTest, SlowerFinishKeepsTheRecordAndTheRaceShowsItsGhost) {
   EXPECT_TRUE(lines[7].starts_with(cp("  Проехал"_cp)));
   EXPECT_EQ(dir.read("training.rc"), with_record);
   EXPECT_GT(ghost_frames, 100);
+  EXPECT_GT(gap_frames, 1000);
 }
 
 TEST_F(RaceTest, FinishScreenShowsTheTimeAndTheRecordOverTheLastFrame) {
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot pilot;
   drive(pilot);
   std::vector<uint8_t> last;
@@ -140,7 +157,7 @@ TEST_F(RaceTest, FinishScreenShowsTheTimeAndTheRecordOverTheLastFrame) {
   // The texts in colour 12 lie on rows 70..77, 85..92, 100..107 and 115..122 only, the time line
   // centred: "Ваше время: 01.40" has 17 characters, so it spans columns 92..227.
   const int R = static_cast<int>(std::nearbyint(game->time));
-  const std::string time_line = "Ваше время: "_cp.data() + std::string() ;
+  const std::string time_line = "Ваше время: "_cp.data() + std::string();
   (void)time_line;
   int outside = 0;
   std::array<int, 4> rows_with_text{};
@@ -192,7 +209,8 @@ TEST_F(RaceTest, CrashShowsTheRedTextsOnTheMenuScreenAndLogsThePosition) {
   EXPECT_EQ(after_crash, 3);
   const auto lines = log_lines();
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_TRUE(std::regex_match(lines[2], std::regex(cp("  Не справился с управлением на \\d+\\.\\d{3} секунде\\."_cp))));
+  EXPECT_TRUE(std::regex_match(
+      lines[2], std::regex(cp("  Не справился с управлением на \\d+\\.\\d{3} секунде\\."_cp))));
   EXPECT_EQ(lines[3], "  X: " + kestrun::fixed3(game->tekbus.x));
   EXPECT_EQ(lines[4], "  Y: " + kestrun::fixed3(game->tekbus.y));
   EXPECT_TRUE(lines[5].starts_with(cp("  Проехал"_cp)));
@@ -261,8 +279,34 @@ TEST_F(RaceTest, AltF4EndsTheProgramAndSavesTheName) {
   EXPECT_EQ(dir.read("Name.txt"), cp("Иван"_cp));
   const auto lines = log_lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], cp("  Вышел из программы на "_cp) + kestrun::seconds_text(game->time) + cp(" секунде."_cp));
+  EXPECT_EQ(lines[1],
+            cp("  Вышел из программы на "_cp) + kestrun::seconds_text(game->time) + cp(" секунде."_cp));
   EXPECT_TRUE(lines[2].starts_with(cp("  Проехал"_cp)));
+}
+
+TEST_F(RaceTest, AltF4WhileTheRaceWaitsForAKeyEndsTheProgramWithTheNameSaved) {
+  // The window's close request arrives as Alt+F4: before the start, at the finish, after a crash.
+  enum class When { kStart, kFinish, kCrash };
+  for (const When when : {When::kStart, When::kFinish, When::kCrash}) {
+    std::filesystem::remove(dir.path() / "Name.txt");
+    game->nick = "Closer";
+    Pilot pilot;
+    if (when == When::kCrash) pilot.line = {{2150, 2000}, {9000, 2000}};
+    drive(pilot);
+    const auto drive_idle = backend->on_idle;
+    backend->on_idle = [&, when](pc::Pc& p) {
+      if (when == When::kStart || ended()) {
+        backend->stroke(p, 0, 107, "Alt+F4");
+        return;
+      }
+      drive_idle(p);
+    };
+    EXPECT_EQ(race(), 0);
+    EXPECT_EQ(dir.read("Name.txt"), "Closer");
+    EXPECT_EQ(pc->bios_get_mode(), pc::kModeText80);
+    EXPECT_FALSE(cg->is_open());
+    EXPECT_FALSE(graph->is_open());
+  }
 }
 
 TEST_F(RaceTest, PauseStopsTheClockUntilTheNextKeyAndEscStillWorks) {
@@ -342,7 +386,8 @@ TEST_F(RaceTest, FunctionKeysToggleTheirSettingsAndF7DumpsTheFrame) {
       {60, [&] { EXPECT_EQ(game->ispribor, !before.ispribor); }},
       {61, [&] { EXPECT_EQ(game->issound, !before.issound); }},
       {62, [&] { EXPECT_EQ(game->isob, !before.isob); }},
-      {63, [&] {
+      {63,
+       [&] {
          EXPECT_EQ(game->rassto, 2);
          EXPECT_EQ(game->timer, 39);  // set to 40, lowered in the same frame
        }},
@@ -350,7 +395,8 @@ TEST_F(RaceTest, FunctionKeysToggleTheirSettingsAndF7DumpsTheFrame) {
       {63, [&] { EXPECT_EQ(game->rassto, 0); }},
       {63, [&] { EXPECT_EQ(game->rassto, 1); }},
       {64, [&] { EXPECT_EQ(game->IsStars, !before.IsStars); }},
-      {65, [&] {
+      {65,
+       [&] {
          auto mem = cg->frame_span();
          shown.assign(mem.begin(), mem.end());
        }},
@@ -413,21 +459,21 @@ TEST_F(RaceTest, ScreenshotReplacesTheOldFileWholeOrNotAtAll) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Scrshot.txt"));
 }
 
-
 // Each cheat flag blocks the record of a finish that would set one.
 class CheatTest : public RaceTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CheatTest, BlocksTheRecord) {
   bool* flags[] = {&game->cheetmosh, &game->cheetper, &game->cheetcar, &game->cheetund};
   *flags[GetParam()] = true;
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   const std::string before = dir.read("training.rc");
   Pilot pilot;
   drive(pilot);
   race();
   const auto lines = log_lines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_TRUE(lines[lines.size() - 2].starts_with(cp("  Финишировал"_cp))) << text::to_utf8(dir.read("Log.txt"));
+  EXPECT_TRUE(lines[lines.size() - 2].starts_with(cp("  Финишировал"_cp)))
+      << text::to_utf8(dir.read("Log.txt"));
   EXPECT_EQ(std::ranges::count(lines, cp("  Новый рекорд!"_cp)), 0);
   EXPECT_EQ(dir.read("training.rc"), before);
 }
@@ -445,7 +491,7 @@ TEST_F(RaceTest, CheatCarDrivesModelFiveButTheLogNamesTheChosenBus) {
   // The flag switched off, the next race still drives model 5 and may set a record: stored with
   // the bus "unknown" (0), since a record naming bus 5 would be refused when read.
   game->cheetcar = false;
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot again;
   drive(again);
   race();
@@ -472,7 +518,8 @@ TEST_F(RaceTest, WallsDoNotStopTheBusWithCheetperButTheFieldEdgeDoes) {
 }
 
 TEST_F(RaceTest, CheetundStopsTheBusAtAWallInsteadOfEndingTheRace) {
-  dir.write("wall.rc", track_file({low_wall(5030, 4990, 5030, 5010)}, 5000, 5000, 0, {9000, 9000, 9010, 9010}));
+  dir.write("wall.rc",
+            track_file({low_wall(5030, 4990, 5030, 5010)}, 5000, 5000, 0, {9000, 9000, 9010, 9010}));
   game->name = "wall.rc";
   game->cheetund = true;
   Pilot east;
@@ -517,7 +564,8 @@ TEST_F(RaceTest, TracksThatDoNotLoadReturnSilentlyToTheMenu) {
 TEST_F(RaceTest, ABusThatCrashedWhileReversingStartsTheNextRaceStanding) {
   // A wall 1 m behind the start: backing up at 1 km/h reaches it in the second frame, in a frame
   // whose brake key has asked for reverse.
-  dir.write("back.rc", track_file({low_wall(4999, 4990, 4999, 5010)}, 5000, 5000, 0, {9000, 9000, 9010, 9010}));
+  dir.write("back.rc",
+            track_file({low_wall(4999, 4990, 4999, 5010)}, 5000, 5000, 0, {9000, 9000, 9010, 9010}));
   game->name = "back.rc";
   game->zaderzkom = 0;
   backend->on_idle = [&](pc::Pc& p) {
@@ -566,14 +614,14 @@ TEST(RaceLetter, LatinLettersAsTypedOtherCharactersByTheirKey) {
     uint8_t ch, scan, expected;
   };
   const Case cases[] = {
-      {'e', 18, 'e'},    {'E', 18, 'E'},   {0xE3, 18, 'e'},  // у on the E key
-      {0xA2, 32, 'd'},                                         // в on the D key
-      {0xE4, 30, 'a'},   {0xEF, 44, 'z'}, {0xAF, 34, 'g'},  {0xA8, 48, 'b'},  // ф я п и
-      {'3', 4, '3'},     {'"', 4, '3'},                       // a layout whose digit row is shifted
-      {'e', 32, 'e'},                                          // Dvorak's E on the D key stays E
-      {'q', 30, 'q'},                                          // AZERTY's Q on the A key stays Q
-      {0xE3, 0, 0xE3},   {0, 18, 0},                           // no place known; an extended key
-      {' ', 57, ' '},    {27, 1, 27},     {0x9E, 52, 0x9E},  // space, Esc, "Ю" on the full stop key
+      {'e', 18, 'e'},  {'E', 18, 'E'},  {0xE3, 18, 'e'},                    // у on the E key
+      {0xA2, 32, 'd'},                                                      // в on the D key
+      {0xE4, 30, 'a'}, {0xEF, 44, 'z'}, {0xAF, 34, 'g'},  {0xA8, 48, 'b'},  // ф я п и
+      {'3', 4, '3'},   {'"', 4, '3'},                      // a layout whose digit row is shifted
+      {'e', 32, 'e'},                                      // Dvorak's E on the D key stays E
+      {'q', 30, 'q'},                                      // AZERTY's Q on the A key stays Q
+      {0xE3, 0, 0xE3}, {0, 18, 0},                         // no place known; an extended key
+      {' ', 57, ' '},  {27, 1, 27},     {0x9E, 52, 0x9E},  // space, Esc, "Ю" on the full stop key
   };
   for (const Case& c : cases)
     EXPECT_EQ(kestrun::race_letter(c.ch, c.scan), c.expected) << int(c.ch) << " " << int(c.scan);
@@ -649,17 +697,17 @@ TEST_F(RaceTest, HeldLeftButtonTurnsTheWheelToFullLockAndItSelfCentres) {
   EXPECT_EQ(std::vector<int>(seen.begin() + 15, seen.begin() + 30), released);
 }
 
-
 TEST_F(RaceTest, GearKeysByCharacterOrPlaceAndOnlyUpToTheGearCount) {
   game->autostup = false;  // the manual gearbox of model 1, four gears
   struct Step {
     uint8_t ch, scan;
     int gear;
   };
-  const Step steps[] = {
-      {'a', 30, 2}, {0xE4, 30, 3} /* ф on the A key */, {'Z', 44, 2}, {0xEF, 44, 1} /* я */,
-      {'G', 34, 2}, {'b', 48, 1},  {'4', 5, 4},  {'5', 6, 4} /* no fifth gear */,
-      {'1', 2, 1},  {0xA8, 48, 1} /* и on the B key: already in first */};
+  const Step steps[] = {{'a', 30, 2}, {0xE4, 30, 3} /* ф on the A key */,
+                        {'Z', 44, 2}, {0xEF, 44, 1} /* я */,
+                        {'G', 34, 2}, {'b', 48, 1},
+                        {'4', 5, 4},  {'5', 6, 4} /* no fifth gear */,
+                        {'1', 2, 1},  {0xA8, 48, 1} /* и on the B key: already in first */};
   std::size_t next = 0;
   int wait = 0;
   backend->on_idle = [&](pc::Pc& p) {
@@ -706,8 +754,8 @@ TEST_F(RaceTest, NoDisplaySettingBreaksTheView) {
     bool back, fall;
     uint8_t sky;
   };
-  for (const Settings s : {Settings{0, false, true, 1}, Settings{255, true, true, 4}, Settings{1, true, false, 2},
-                           Settings{128, false, true, 3}}) {
+  for (const Settings s : {Settings{0, false, true, 1}, Settings{255, true, true, 4},
+                           Settings{1, true, false, 2}, Settings{128, false, true, 3}}) {
     game->He = s.He;
     game->GrBack = s.back;
     game->BlR = game->BlG = game->BlB = 63;
@@ -722,6 +770,47 @@ TEST_F(RaceTest, NoDisplaySettingBreaksTheView) {
     EXPECT_EQ(race(), std::nullopt) << int(s.He);
     EXPECT_FALSE(log_lines().empty());
   }
+}
+
+TEST_F(RaceTest, OverrunSquaresOnePerTickRightToLeftNoneFromFortyTicks) {
+  cg->bInitGraph();
+  for (const int latency : {0, 1, 3, 39, 40, 255}) {
+    std::ranges::fill(cg->frame_span(), uint8_t{0});
+    kestrun::draw_overrun(*cg, static_cast<uint8_t>(latency));
+    const int squares = latency < 40 ? latency : 0;
+    // Square i is the outline from (317 - 5i, 1) to (320 - 5i, 4): 12 pixels, its inside clear.
+    EXPECT_EQ(std::ranges::count(cg->frame_span(), uint8_t{4}), 12 * squares) << latency;
+    for (int i = 1; i <= squares; ++i) {
+      EXPECT_EQ(cg->bGetPixel(317 - 5 * i, 1), 4);
+      EXPECT_EQ(cg->bGetPixel(320 - 5 * i, 4), 4);
+      EXPECT_EQ(cg->bGetPixel(318 - 5 * i, 2), 0);
+    }
+  }
+}
+
+TEST(Near, CloserThanOneMetreToTheSegment) {
+  struct Case {
+    double x, y, x1, y1, x2, y2;
+    bool near;
+  };
+  const Case cases[] = {
+      {5, 1.0, 0, 0, 10, 0, false},   {5, 0.999, 0, 0, 10, 0, true},    // beside the middle
+      {-1.0, 0, 0, 0, 10, 0, false},  {-0.999, 0, 0, 0, 10, 0, true},   // before the first end
+      {10.7, 0.7, 0, 0, 10, 0, true}, {10.8, 0.8, 0, 0, 10, 0, false},  // beyond the second end
+      {3, 3.5, 3, 3, 3, 3, true},     {3, 4, 3, 3, 3, 3, false},        // a segment of zero length
+      {1, 1, 0, 0, 2, 2, true},                                         // on a diagonal
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kestrun::_near(c.x, c.y, c.x1, c.y1, c.x2, c.y2), c.near) << c.x << " " << c.y;
+}
+
+TEST(Finish, InsideTheRectangleBoundariesIncludedCornersInAnyOrder) {
+  const kestrun::Lines tpr{2040, 2014, 2034, 1986};
+  EXPECT_TRUE(kestrun::in_finish(tpr, 2034, 1986));
+  EXPECT_TRUE(kestrun::in_finish(tpr, 2040, 2014));
+  EXPECT_TRUE(kestrun::in_finish(tpr, 2037, 2000));
+  EXPECT_FALSE(kestrun::in_finish(tpr, 2033.999, 2000));
+  EXPECT_FALSE(kestrun::in_finish(tpr, 2037, 2014.001));
 }
 
 }  // namespace

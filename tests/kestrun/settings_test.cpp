@@ -1,11 +1,12 @@
 // Start-up: the settings' start values, "Name.txt" and "Graph.txt" with their fallbacks, the
 // number texts, the log, and the whole program ending with exit code 0 and the name saved.
+#include "kestrun/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "kestrun/settings.h"
 #include "kestrun/shell.h"
 #include "kestrun/startup.h"
 #include "pc/headless/headless_backend.h"
@@ -17,8 +18,8 @@ namespace {
 using namespace text::literals;
 
 TEST(NumberTexts, InstrPutsAZeroInFrontBelowTen) {
-  const std::pair<int, const char*> cases[] = {{0, "00"},   {7, "07"},     {9, "09"},   {10, "10"},
-                                               {12, "12"},  {59, "59"},    {125, "125"}, {-5, "0-5"},
+  const std::pair<int, const char*> cases[] = {{0, "00"},     {7, "07"},       {9, "09"},    {10, "10"},
+                                               {12, "12"},    {59, "59"},      {125, "125"}, {-5, "0-5"},
                                                {-12, "0-12"}, {32767, "32767"}};
   for (const auto& [a, text] : cases) EXPECT_EQ(kestrun::instr(a), text) << a;
   EXPECT_EQ(kestrun::IntToStr(7), "7");
@@ -42,7 +43,10 @@ TEST(NameFile, FirstLineCutToFifteenOrUnknown) {
       {"twenty characters", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
       {"Cyrillic in CP866", std::string("Иван Петров-Водкин"_cp), std::string("Иван Петров-Вод"_cp)},
       {"overlong line", std::string(100000, 'x') + "\r\n", std::string(15, 'x')},
-      {"Ctrl-Z ends the text", "Iv\x1a" "an", "Iv"},
+      {"Ctrl-Z ends the text",
+       "Iv\x1a"
+       "an",
+       "Iv"},
       {"garbage bytes", std::string("\x01\xff\x80 \x7f", 5), std::string("\x01\xff\x80 \x7f", 5)},
   };
   for (const NameCase& c : cases) {
@@ -70,21 +74,77 @@ struct GraphCase {
 TEST(GraphFile, KeysValuesModuloRulesAndParseErrors) {
   const GraphCase cases[] = {
       {"empty", "", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"the example", "SkyColor\n10\n20\n63\nStarFall\n", false, {0, 0, 0}, true, {10, 20, 63}, 10, true, false},
-      {"BackColor 100, x, 63", "BackColor\r\n100\r\nx\r\n63\r\n", true, {36, 0, 63}, false, {0, 0, 0}, 10, false, false},
+      {"the example",
+       "SkyColor\n10\n20\n63\nStarFall\n",
+       false,
+       {0, 0, 0},
+       true,
+       {10, 20, 63},
+       10,
+       true,
+       false},
+      {"BackColor 100, x, 63",
+       "BackColor\r\n100\r\nx\r\n63\r\n",
+       true,
+       {36, 0, 63},
+       false,
+       {0, 0, 0},
+       10,
+       false,
+       false},
       {"High 300", "High\n300\n", false, {0, 0, 0}, false, {0, 0, 0}, 44, false, false},
       {"High not a number", "High\nlots\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
       {"High 0 and 255", "High\n0\nHigh\n255\n", false, {0, 0, 0}, false, {0, 0, 0}, 255, false, false},
       {"High negative", "High\n-1\n", false, {0, 0, 0}, false, {0, 0, 0}, 255, false, false},
       {"High beyond 32 bits", "High\n99999999999\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"components modulo 256 then 64", "BackColor\n256\n319\n-1\n", true, {0, 63, 63}, false, {0, 0, 0}, 10, false, false},
+      {"components modulo 256 then 64",
+       "BackColor\n256\n319\n-1\n",
+       true,
+       {0, 63, 63},
+       false,
+       {0, 0, 0},
+       10,
+       false,
+       false},
       {"a key as the last line", "Mono\nSkyColor", false, {0, 0, 0}, true, {0, 0, 0}, 10, false, true},
       {"values cut short", "SkyColor\n5\n", false, {0, 0, 0}, true, {5, 0, 0}, 10, false, false},
-      {"case and blanks matter", "mono\n Mono\nMono \nSTARFALL\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
+      {"case and blanks matter",
+       "mono\n Mono\nMono \nSTARFALL\n",
+       false,
+       {0, 0, 0},
+       false,
+       {0, 0, 0},
+       10,
+       false,
+       false},
       {"a value line is not a key", "High\nMono\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"later keys win", "SkyColor\n1\n2\n3\nSkyColor\n4\n5\n6\n", false, {0, 0, 0}, true, {4, 5, 6}, 10, false, false},
-      {"signs and leading blanks", "BackColor\n+7\n  8\n9 \n", true, {7, 8, 0}, false, {0, 0, 0}, 10, false, false},
-      {"garbage", std::string("\x00\xff\x1b\n\n\n#High\n", 8), false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
+      {"later keys win",
+       "SkyColor\n1\n2\n3\nSkyColor\n4\n5\n6\n",
+       false,
+       {0, 0, 0},
+       true,
+       {4, 5, 6},
+       10,
+       false,
+       false},
+      {"signs and leading blanks",
+       "BackColor\n+7\n  8\n9 \n",
+       true,
+       {7, 8, 0},
+       false,
+       {0, 0, 0},
+       10,
+       false,
+       false},
+      {"garbage",
+       std::string("\x00\xff\x1b\n\n\n#High\n", 8),
+       false,
+       {0, 0, 0},
+       false,
+       {0, 0, 0},
+       10,
+       false,
+       false},
       {"Ctrl-Z ends the text", "Mono\n\x1aStarFall\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, true},
   };
   for (const GraphCase& c : cases) {
@@ -125,7 +185,7 @@ TEST(AddLog, AppendsLinesAndDropsThemWhenTheFileCannotBeMade) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Log.txt"));
 }
 
-// The whole program on a headless PC: the menu ends it (its exit button), exit code 0.
+// The whole program on a headless PC: Esc in the menu ends it with exit code 0.
 int run_game(const std::filesystem::path& root, std::string script) {
   auto pc = pc::headless::make_test_pc(root, std::move(script));
   try {
@@ -172,7 +232,6 @@ TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
   EXPECT_GT(on, 10);
   EXPECT_LT(on, 33);
 
-
   try {
     kestrun::hal(sh);
   } catch (const pc::ProgramEnd& end) {
@@ -183,12 +242,12 @@ TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
 
 TEST(Startup, TheProgramEndsWithCodeZeroAndSavesTheName) {
   testing_support::TempDir dir;
-  EXPECT_EQ(run_game(dir.path(), ""), 0);
+  EXPECT_EQ(run_game(dir.path(), "key Esc\n"), 0);
   EXPECT_EQ(dir.read("Name.txt"), "Unknown");
   // A name file that cannot be replaced: the program still ends with 0.
   testing_support::TempDir dir2;
   std::filesystem::create_directory(dir2.path() / "Name.txt");
-  EXPECT_EQ(run_game(dir2.path(), ""), 0);
+  EXPECT_EQ(run_game(dir2.path(), "key Esc\n"), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir2.path() / "Name.txt"));
 }
 

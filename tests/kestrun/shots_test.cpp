@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kestrun/finish.h"
+#include "kestrun/minimap.h"
 #include "pc/headless/headless_backend.h"
 #include "race_fixture.h"
 
@@ -16,26 +17,23 @@ class ShotsTest : public RaceTest {
  protected:
   void shot(pc::Pc& p, const char* name) {
     ++taken;
-    if (const char* to = std::getenv("KESTRUN_SHOTS"))
+    if (const char* to = std::getenv("KESTRUN_SHOTS")) {
       EXPECT_TRUE(pc::headless::save_png(p.render(), std::filesystem::path(to) / name)) << name;
+    }
   }
   int taken = 0;
 };
 
 TEST_F(ShotsTest, CountInRaceFinishAndCrash) {
   game->ScC = 4;  // evening: stars over a blue sky
-  kestrun::set_record_state(*game, std::nullopt);
+  kestrun::take_record(*game, std::nullopt);
   Pilot pilot;
   drive(pilot);
   int idles = 0;
-  bool race_shot = false, finish_shot = false;
+  bool finish_shot = false;
   auto drive_idle = backend->on_idle;
   backend->on_idle = [&](pc::Pc& p) {
     if (++idles == 12) shot(p, "countin.png");
-    if (!race_shot && game->time > 40) {
-      shot(p, "race.png");
-      race_shot = true;
-    }
     if (!finish_shot && ended()) {
       shot(p, "finish.png");
       finish_shot = true;
@@ -44,6 +42,26 @@ TEST_F(ShotsTest, CountInRaceFinishAndCrash) {
   };
   race();
 
+  // Against that record, a little slower, with the minimap: dials, map, ghost and gap.
+  const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
+  ASSERT_TRUE(preview && preview->record);
+  kestrun::take_record(*game, preview->record);
+  game->ismap = 1;
+  Pilot second;
+  second.target_speed = 42;
+  drive(second);
+  bool race_shot = false;
+  drive_idle = backend->on_idle;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (!race_shot && game->time > 30.2) {
+      shot(p, "race.png");
+      race_shot = true;
+    }
+    drive_idle(p);
+  };
+  race();
+
+  game->ismap = 0;
   Pilot straight;
   straight.line = {{2150, 2000}, {9000, 2000}};
   drive(straight);

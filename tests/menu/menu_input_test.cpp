@@ -22,6 +22,18 @@ std::string click(const char* where) {
   return std::string("click left ") + where + "\n";
 }
 
+// The calls a script of the whole game makes to get from the menu into a race.
+TEST_F(MenuTest, AScriptPicksATrackTypesANameAndStarts) {
+  game_.nick = "Unknown";
+  std::string clear;
+  for (int i = 0; i < 15; ++i) clear += "key Backspace\n";
+  ASSERT_TRUE(run_menu("wait 2\nclick left 5 25\nwait 1\nclick left 550 230\nwait 1\n" + clear +
+                       "type \"Ivan\"\nkey Enter\nwait 1\nclick left 400 29\nclick left 560 330\n"));
+  EXPECT_EQ(game_.name, "training.rc");
+  EXPECT_EQ(game_.nick, "Ivan");
+  EXPECT_EQ(game_.busnum, 2);
+}
+
 TEST_F(MenuTest, UpAndDownMoveAndWrapAround) {
   struct Case {
     std::string keys;

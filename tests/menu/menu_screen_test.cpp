@@ -1,6 +1,7 @@
 // What the start menu draws: the outlines, the texts and the controls at their coordinates, the
 // track list with its highlight, and the player name, read back from the screen.
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "kestrun/busobj.h"
@@ -120,6 +121,29 @@ TEST_F(MenuScreenTest, MovingTheHighlightRedrawsTheOutlines) {
   EXPECT_TRUE(colour_in(14, 1, 1, 119, 10).empty());
   EXPECT_FALSE(colour_in(14, 1, 11, 119, 20).empty());
   EXPECT_TRUE(colour_in(14, 1, 21, 119, 479).empty());
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// 45 track files: the first 39 are listed, "Выход" is entry 40 on rows 391..400, nothing below.
+TEST_F(MenuScreenTest, TheListHoldsThirtyNineTracksAndTheExitEntry) {
+  for (const auto& t : kDemoTracks) std::filesystem::remove(dir_.path() / t);
+  for (int i = 44; i >= 0; --i)
+    dir_.write("t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".rc", "x");
+  game_.number = 39;
+  ASSERT_TRUE(run_menu("wait 2\nkey Enter\n"));
+  EXPECT_EQ(game_.name, "t38.rc");
+  EXPECT_EQ(colour_in(15, 1, 381, 119, 390), reference_text(2, 384, "t38.rc", 4));
+  EXPECT_EQ(colour_in(15, 1, 391, 119, 400), reference_text(2, 394, "Выход"_cp, 4));
+  EXPECT_TRUE(colour_in(15, 1, 401, 119, 455).empty());
+  outline(1, 381, reference_width("t38.rc") + 3, 390, 14, "highlight of entry 39");
+  game_.number = 1;
+  EXPECT_FALSE(run_menu("wait 2\nkey Up\nwait 2\nkey Enter\n"));
+  EXPECT_EQ(game_.number, 40);
 }
 
 }  // namespace

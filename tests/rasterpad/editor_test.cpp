@@ -475,6 +475,41 @@ TEST(EditorTest, AFailedSaveSaysSoKeepsThePictureAndEditingGoesOn) {
   EXPECT_EQ(still.solid(40, 24), 0x000000u);
 }
 
+TEST(EditorTest, SavingNeverReplacesAPipeOrADirectory) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.im").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.path() / "folder.im");
+  for (const std::string name : {"pipe.im", "folder.im"}) {
+    Script s;
+    s.settle();
+    click(s, kSave).wait(2).shot("error.png").key("Enter").wait(3).key("Esc").wait(3).key("n").wait(3).quit();
+    ASSERT_EQ(run_rasterpad(dir, s, {name}), 0) << name;
+    EXPECT_EQ(shot(dir, "error.png").text(33, 24, 16), "Error in saving!") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "pipe.im"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.im"));
+}
+
+// Closing the window sends Alt+F4: it leaves like Escape, through the same questions.
+TEST(EditorTest, AltF4LeavesLikeEscape) {
+  TempDir dir;
+  Script s;
+  s.settle()
+      .key("Alt+F4")
+      .wait(3)
+      .shot("question.png")
+      .key("y")
+      .wait(3)
+      .key("Alt+F4")
+      .wait(3)
+      .shot("exit.png");
+  s.key("y");
+  ASSERT_EQ(run_rasterpad(dir, s, {"closing.im"}), 0);
+  EXPECT_EQ(shot(dir, "question.png").text(36, 24, 11), "Save? (Y/N)");
+  EXPECT_EQ(shot(dir, "exit.png").text(26, 24, 30), "Do you really want exit? (Y/N)");
+  EXPECT_EQ(dir.read("closing.im"), filled(20, 20, 0));
+}
+
 TEST(EditorTest, AFailedSaveKeepsTheOldFileWhole) {
   TempDir dir;
   const std::string old = filled(3, 3, 6);

@@ -171,7 +171,9 @@ TEST_F(RasterpadWindow, DraggingPaintsATrailAndF2SavesIt) {
                    ")=" + std::to_string(saved[static_cast<std::size_t>(2 + (r - 1) * 20 + (c - 1))]) + " ";
   EXPECT_EQ(painted, "(3,2)=4 (4,2)=4 (5,2)=4 (6,2)=4 (7,2)=4 (8,2)=4 (8,3)=4 ");
 
-  constexpr uint32_t kRed = 0xAA0000, kBlack = 0x000000, kDarkGrey = 0x555555;
+  constexpr uint32_t kRed = 0xAA0000, kBlack = 0x000000, kDarkGrey = 0x555555, kWhite = 0xFFFFFF;
+  // The mouse cursor is the text-mode block: the cell under the pointer inverted, so a blank
+  // black cell shows white.
   expect_cells({{3, 2, kRed},
                 {5, 2, kRed},
                 {8, 2, kRed},
@@ -180,7 +182,9 @@ TEST_F(RasterpadWindow, DraggingPaintsATrailAndF2SavesIt) {
                 {80, 1, kRed},
                 {2, 2, kBlack},
                 {9, 2, kBlack},
-                {7, 3, kBlack}});
+                {7, 3, kBlack},
+                {60, 30, kWhite},
+                {61, 30, kBlack}});
   // The corner handle at (21, 21): its crossing lines in dark grey.
   const auto c = capture(window_, dir_.path());
   ASSERT_TRUE(c);

@@ -4,9 +4,11 @@
 // the question, and presses carried from one screen into the next.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench.h"
 #include "editor_fixture.h"
 #include "text/cp866.h"
 
@@ -128,7 +130,7 @@ TEST(EditorSession, MarkerColumnSelectsNameRenamesNewModelRowCreates) {
                              // On the "Новая модель" text itself: nothing.
                              list_name(4) + "shot still.png\n" +
                              // Left of it: a new model, named "D".
-                             list_marker(4) + "wait 2\n" + backspaces(12) +
+                             list_marker(4) + "wait 2\nshot naming.png\n" + backspaces(12) +
                              "type \"D\"\nkey Enter\nwait 3\n" + "shot fourth.png\n" + list_marker(3) +
                              list_name(3) + backspaces(1) + "type \"Ц\"\nkey Enter\nwait 3\n" + kSave +
                              kExit + kPickerExit;
@@ -159,6 +161,20 @@ TEST(EditorSession, MarkerColumnSelectsNameRenamesNewModelRowCreates) {
         ASSERT_EQ(still->at(x, y), second->at(x, y)) << x << "," << y;
       }
   EXPECT_EQ(still->at(4, 23), kWhite);
+  // While the new model is named, its row holds only the name field's copy of "Новая модель":
+  // the text as the library writes it at (10, 15 * 4 - 11 + 2), left-justified, vertically centred.
+  const auto naming = read_shot(dir.path() / "naming.png");
+  ASSERT_TRUE(naming);
+  Bench ref;
+  ref.graph.settextjustify(graph::LeftText, graph::CenterText);
+  ref.graph.outtextxy(10, 15 * 4 - 9, "Новая модель"_cp);
+  const int caret = 10 + ref.graph.textwidth("Новая модель"_cp) - 1;
+  for (int y = 15 * 4 - 14; y <= 15 * 4 - 1; ++y)
+    for (int x = 9; x < 160; ++x)
+      if (x != caret) {
+        ASSERT_EQ(naming->at(x, y) == kWhite, ref.px(x, y) == graph::White) << x << "," << y;
+      }
+  EXPECT_EQ(naming->at(caret, 15 * 4 - 11), kYellow);
   // Four models: the fourth marked, "Новая модель" moved to row 5.
   const auto fourth = read_shot(dir.path() / "fourth.png");
   ASSERT_TRUE(fourth);
@@ -390,6 +406,71 @@ TEST(CarriedPress, TheImportButtonsPressDoesNotChooseInThePicker) {
   const auto shot = read_shot(dir.path() / "picker.png");
   ASSERT_TRUE(shot);
   EXPECT_GT(shot->count(5, 261, 80, 269, kWhite), 10);  // the import picker's "Задать имя", row 27
+}
+
+}  // namespace
+}  // namespace wireframer_test
+
+namespace wireframer_test {
+namespace {
+
+// Looks at what the screen shows at every tick of a run: the backend of a headless PC with a
+// check of the visible page after each idle.
+class WatchingBackend final : public pc::Backend {
+ public:
+  explicit WatchingBackend(std::unique_ptr<pc::Backend> inner) : inner_(std::move(inner)) {}
+  uint32_t ticks() override { return inner_->ticks(); }
+  void idle(pc::Pc& pc) override {
+    inner_->idle(pc);
+    if (pc.bios_get_mode() != pc::kModeEga640x350) return;
+    const auto page = pc.planar_page(pc.visual_page());
+    const auto at = [&](int x, int y) { return page[static_cast<std::size_t>(y) * 640 + x]; };
+    // A complete editor frame has its buttons' frames.
+    const bool frame =
+        at(75, 190) == graph::Green && at(75, 340) == graph::Green && at(10, 250) == graph::Green;
+    if (frame) {
+      seen_frame_ = true;
+      ++complete_;
+    } else if (seen_frame_) {
+      ++incomplete_;
+    }
+    if (pc.visual_page() != last_page_) ++flips_;
+    last_page_ = pc.visual_page();
+  }
+  void speaker(unsigned hz) override { inner_->speaker(hz); }
+  void shutdown(pc::Pc& pc) override { inner_->shutdown(pc); }
+
+  int complete_ = 0, incomplete_ = 0, flips_ = 0;
+
+ private:
+  std::unique_ptr<pc::Backend> inner_;
+  bool seen_frame_ = false;
+  int last_page_ = 0;
+};
+
+// Each frame is drawn on the page not shown and then shown: the pages take turns, and whenever the
+// screen can be looked at (between ticks) it shows a whole frame, also while a name is typed.
+TEST(Frames, EveryTickShowsACompleteFrameAndThePagesTakeTurns) {
+  TempDir dir;
+  write_set(dir, "SET.D3D", set_of({model("A", {T3DPoint::from_ends(2, 8, 3, 10, 8, 3)}), model("B", {})}));
+  pc::headless::HeadlessOptions options;
+  options.script_text = "wait 3\n" + drag(cell_x(1), cell_y(1), cell_x(9), cell_y(5)) +
+                        "key r\nwait 2\nkey t\nwait 2\n" + list_marker(2) + "wait 5\n" + list_name(1) +
+                        "type \"x\"\nkey Enter\nwait 5\n";
+  options.shots_dir = dir.path();
+  auto backend = std::make_unique<WatchingBackend>(pc::headless::make_headless_backend(options));
+  const WatchingBackend* watch = backend.get();
+  pc::Pc::Options pc_options;
+  pc_options.root = dir.str();
+  pc::Pc pc(std::move(backend), pc_options);
+  try {
+    wireframer::wireframer_main(pc, {"SET.D3D"});
+  } catch (const pc::ProgramEnd&) {
+  }
+  EXPECT_GT(watch->complete_, 60);
+  EXPECT_EQ(watch->incomplete_, 0);
+  // The pages take turns: about one flip a tick (none while the name is typed on page 0).
+  EXPECT_GT(watch->flips_, 40);
 }
 
 }  // namespace

@@ -210,3 +210,28 @@ TEST(FailedSave, ADirectoryUnderTheNameIsNeverWritten) {
 
 }  // namespace
 }  // namespace wireframer_test
+
+namespace wireframer_test {
+namespace {
+
+TEST(Program, LeavesThroughThePickersExitWithTheMouseRangeAndTextScreenRestored) {
+  TempDir dir;
+  auto pc = pc::headless::make_test_pc(dir.path(), "wait 3\n" + kPickerExit);
+  ASSERT_TRUE(pc);
+  int code = -1;
+  try {
+    wireframer::wireframer_main(*pc, {});
+  } catch (const pc::ProgramEnd& end) {
+    code = end.code;
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(pc->bios_get_mode(), pc::kModeText80);
+  EXPECT_FALSE(pc->mouse_cursor_visible());
+  // Hal widened the range to 0..639 x 0..399.
+  pc->host_mouse_absolute(1000, 1000);
+  EXPECT_EQ(pc->mouse_x(), 639);
+  EXPECT_EQ(pc->mouse_y(), 399);
+}
+
+}  // namespace
+}  // namespace wireframer_test

@@ -45,21 +45,31 @@ void expect_frame(const Bench& b, const Button& butt, int colour) {
   }
 }
 
-// The text's ink lies inside its box centred on (cx, cy) (descenders and accents may leave it
-// up and down by a third of the height), and fills its height.
-void expect_centred_text(const Bench& b, std::string_view text, int cx, int cy, int colour,
-                         const Button& butt) {
-  const int w = b.graph.textwidth(text), h = b.graph.textheight(text);
-  const int left = (2 * cx - w) / 2, top = cy - h / 2;
-  const Box box = ink(b, colour, butt.x1 + 1, butt.y1 + 1, butt.x2 - 1, butt.y2 - 1);
-  ASSERT_FALSE(box.empty());
-  EXPECT_GE(box.x1, left);
-  EXPECT_LE(box.x2, left + w - 1);
-  EXPECT_LE(box.x1, left + 2);  // the first letter starts at the box's left edge
-  EXPECT_GE(box.y1, top - h / 3);
-  EXPECT_LE(box.y2, top + h - 1 + h / 3);
-  EXPECT_LE(box.y1, top + 1);
-  EXPECT_GE(box.y2, top + h - 2);
+// What the graphics library draws for `lines` written left-justified and vertically centred at
+// their points in `colour`, compared pixel for pixel with the button's inside: the button must
+// have put its caption lines exactly there (wherever the font's metrics put the ink).
+struct Line {
+  std::string_view text;
+  int x, y;
+};
+void expect_lines(const Bench& b, const std::vector<Line>& lines, int colour, const Button& butt) {
+  Bench ref;
+  ref.graph.settextjustify(graph::LeftText, graph::CenterText);
+  ref.graph.setcolor(colour);
+  for (const auto& l : lines) ref.graph.outtextxy(l.x, l.y, l.text);
+  int ink_pixels = 0;
+  for (int y = butt.y1 + 1; y < butt.y2; ++y)
+    for (int x = butt.x1 + 1; x < butt.x2; ++x) {
+      ASSERT_EQ(b.px(x, y) == colour, ref.px(x, y) == colour) << x << "," << y;
+      ink_pixels += ref.px(x, y) == colour;
+    }
+  EXPECT_GT(ink_pixels, 4 * static_cast<int>(lines.size()));
+}
+
+// One line centred on the button: x = ((x1 + x2) - width) div 2, y = (y1 + y2) div 2.
+void expect_centred_text(const Bench& b, std::string_view text, int colour, const Button& butt) {
+  expect_lines(b, {{text, (butt.x1 + butt.x2 - b.graph.textwidth(text)) / 2, (butt.y1 + butt.y2) / 2}},
+               colour, butt);
 }
 
 TEST(Showbutton, CaptionIsOneLineCentredInAGreenFrameOnBlack) {
@@ -69,7 +79,7 @@ TEST(Showbutton, CaptionIsOneLineCentredInAGreenFrameOnBlack) {
   const Button exit{std::string("Выйти"_cp), 500, 300, 620, 340};
   wireframer::Showbutton(b.dev, exit);
   expect_frame(b, exit, graph::Green);
-  expect_centred_text(b, "Выйти"_cp, 560, 320, graph::White, exit);
+  expect_centred_text(b, "Выйти"_cp, graph::White, exit);
   // Inside the frame only black and the white text; outside it the blue stays.
   EXPECT_EQ(b.count(501, 301, 619, 339, graph::Black) + b.count(501, 301, 619, 339, graph::White), 119 * 39);
   EXPECT_EQ(b.px(499, 320), graph::Blue);
@@ -80,19 +90,9 @@ TEST(Showbutton, LinesSplitAtAmpersandsArePitchedFourteenApart) {
   Bench b;
   const Button butt{"AB&C&D", 100, 100, 300, 200};
   wireframer::Showbutton(b.dev, butt);
-  // Three lines: their centres at (300 - 28) / 2 = 136, 150 and 164; each centred across.
-  const int h = b.graph.textheight("A");
-  const int rows[] = {136, 150, 164};
-  const std::string_view lines[] = {"AB", "C", "D"};
-  for (int k = 0; k < 3; ++k) {
-    const int w = b.graph.textwidth(lines[k]);
-    const Box box = ink(b, graph::White, 101, rows[k] - h / 2 - 1, 299, rows[k] - h / 2 + h - 1);
-    ASSERT_FALSE(box.empty()) << k;
-    EXPECT_GE(box.x1, (400 - w) / 2) << k;
-    EXPECT_LE(box.x2, (400 - w) / 2 + w - 1) << k;
-  }
-  // Nothing between the lines' boxes.
-  EXPECT_EQ(b.count(101, 136 - h / 2 + h, 299, 150 - h / 2 - 1, graph::White), 0);
+  // Three lines at y = (300 - 2 * 14) div 2 = 136, 150 and 164, each centred across.
+  const auto x = [&](std::string_view t) { return (400 - b.graph.textwidth(t)) / 2; };
+  expect_lines(b, {{"AB", x("AB"), 136}, {"C", x("C"), 150}, {"D", x("D"), 164}}, graph::White, butt);
 }
 
 TEST(Showbutton, ControlPrefixesSetFrameAndTextColour) {
@@ -121,7 +121,7 @@ TEST(Showbutton, ControlPrefixesSetFrameAndTextColour) {
     wireframer::Showbutton(b.dev, butt);
     expect_frame(b, butt, c.frame);
     if (c.text != graph::Black) {
-      expect_centred_text(b, "A", 230, 120, c.text, butt);
+      expect_centred_text(b, "A", c.text, butt);
       EXPECT_EQ(ink(b, graph::White, 201, 101, 259, 139).empty(), c.text != graph::White) << c.text;
     } else {
       EXPECT_EQ(b.count(201, 101, 259, 139, graph::Black), 59 * 39);
@@ -272,13 +272,16 @@ TEST(NameFields, TextAndCaretAreDrawnAndEnterWipesThem) {
     Bench b("press left\nwait 6\n");
     std::string st = "ABC";
     wireframer::read1name(b.dev, 20, 100, st);
-    const int w = b.graph.textwidth("ABC"), h = b.graph.textheight("ABC");
-    const Box text = ink(b, graph::White);
-    ASSERT_FALSE(text.empty());
-    EXPECT_GE(text.x1, 20);
-    EXPECT_LE(text.x2, 20 + w - 1);
-    EXPECT_GE(text.y1, 102 - h / 2);
-    EXPECT_LE(text.y2, 102 - h / 2 + h - 1);
+    const int w = b.graph.textwidth("ABC");
+    // The text as the library writes it at (20, 102), left-justified and vertically centred.
+    Bench ref;
+    ref.graph.settextjustify(graph::LeftText, graph::CenterText);
+    ref.graph.outtextxy(20, 102, "ABC");
+    for (int y = 80; y <= 120; ++y)
+      for (int x = 0; x <= 60; ++x)
+        if (x != 20 + w - 1) {
+          ASSERT_EQ(b.px(x, y) == graph::White, ref.px(x, y) == graph::White) << x << "," << y;
+        }
     for (int y = 100; y <= 107; ++y) EXPECT_EQ(b.px(20 + w - 1, y), graph::Yellow) << y;
     EXPECT_EQ(b.count(0, 0, 639, 349, graph::Yellow), 8);
     // The caret moved left sits after "AB".

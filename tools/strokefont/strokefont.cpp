@@ -3,8 +3,8 @@
 //   strokefont FUTURAL.jhf CYRILLIC.jhf OUT.cpp
 // The Cyrillic font keeps its letters at Latin positions (a phonetic layout), so each CP866
 // letter names the ASCII position that holds it. The converter also:
-//   - turns the Cyrillic face (doubled strokes, serifs) into single lines that stay legible at
-//     7-pixel capitals;
+//   - turns the Cyrillic face (doubled strokes, serifs, bars running past their stems) into
+//     single lines that stay legible at 7-pixel capitals;
 //   - takes the letters shaped like Latin ones (А В Е К М Н О Р С Т Х а е о р с у х) from
 //     the Latin font, so mixed text looks like one face;
 //   - builds the letters the font lacks: Й (И with the breve of й), Ё and ё (Е and е with two
@@ -161,6 +161,31 @@ Stroke without_loops(const Stroke& s) {
 // stems end in serifs. At the library's sizes (2 to 4 pixels per x-height unit of 14) those
 // collapse into blots, so the converter keeps one line of each doubled pair and drops the short
 // horizontal serifs that a stem ends in, leaving a single-line face like the Latin one.
+// The bars that stems hang from (the tops of п, г, л, П) run a few units past the stems: the
+// rest of the face's serifs. At the menu's size that overhang is a pixel that makes п read as т;
+// each such end is cut back to the stem.
+HGlyph bars_cut_to_stems(HGlyph g) {
+  constexpr int kOverhang = 4;
+  for (size_t i = 0; i < g.strokes.size(); ++i) {
+    Stroke& bar = g.strokes[i];
+    if (bar.size() != 2 || bar[0].y != bar[1].y) continue;
+    if (bar[0].x > bar[1].x) std::swap(bar[0], bar[1]);
+    const int y = bar[0].y;
+    int lo = bar[0].x, hi = bar[1].x;
+    for (size_t j = 0; j < g.strokes.size(); ++j) {
+      if (j == i) continue;
+      const Stroke& stem = g.strokes[j];
+      const auto top = std::min_element(stem.begin(), stem.end(), [](Point a, Point b) { return a.y < b.y; });
+      if (top->y != y || (top != stem.begin() && top != stem.end() - 1)) continue;  // hangs from the bar
+      if (top->x > bar[0].x && top->x - bar[0].x <= kOverhang) lo = std::max(lo, top->x);
+      if (top->x < bar[1].x && bar[1].x - top->x <= kOverhang) hi = std::min(hi, top->x);
+    }
+    bar[0].x = lo;
+    bar[1].x = hi;
+  }
+  return g;
+}
+
 HGlyph single_line(const HGlyph& g) {
   const size_t n = g.strokes.size();
   std::vector<bool> dropped(n, false);
@@ -187,7 +212,7 @@ HGlyph single_line(const HGlyph& g) {
   HGlyph out{g.left, g.right, {}};
   for (size_t i = 0; i < n; ++i)
     if (!dropped[i]) out.strokes.push_back(without_flags(without_loops(g.strokes[i])));
-  return out;
+  return bars_cut_to_stems(std::move(out));
 }
 
 // Scales the part of a glyph above the baseline so that its top is at `top` (table units).

@@ -119,7 +119,8 @@ void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
     return;
   }
   if (!typed) {
-    if (pc::us_character(xt_scan(key.keysym.scancode)) != 0) awaiting_text_ = AwaitingText{key.keysym.scancode, true};
+    if (pc::us_character(xt_scan(key.keysym.scancode)) != 0)
+      awaiting_text_ = AwaitingText{key.keysym.scancode, true};
     return;
   }
   const std::string chars = cp866_chars(*typed);

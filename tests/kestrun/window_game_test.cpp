@@ -1,0 +1,195 @@
+// The game in a real window under Xvfb: a name typed (Cyrillic too), a sky and a track picked,
+// a few seconds driven with keys and mouse buttons, Esc back to the menu and the exit button;
+// the screen is checked at places worked out from the menu layout and the race palette, and the
+// files the game leaves are read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+#include "pc/sdl/layout.h"
+#include "race_fixture.h"
+#include "support/temp_dir.h"
+#include "text/cp866.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace window_test;
+using namespace text::literals;
+
+// The game's window, found by its title, moved to the corner and sized 640x480.
+class GameWindow {
+ public:
+  bool start(const XServer& x, const std::filesystem::path& dir, std::string& error) {
+    dir_ = dir;
+    Process::Spec spec;
+    spec.argv = {KESTRUN_BINARY};
+    spec.cwd = dir;
+    spec.env = {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+    spec.log = dir / "kestrun.log";
+    process_.emplace(spec);
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (window_.empty()) {
+      if (!process_->running() || std::chrono::steady_clock::now() >= end) {
+        error = "no Kestrun window appeared";
+        return false;
+      }
+      const auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "^Kestrun$"}, 5s);
+      std::istringstream lines(found.out);
+      std::getline(lines, window_);
+      if (window_.empty()) std::this_thread::sleep_for(100ms);
+    }
+    xdotool({"windowmove", window_, "0", "0"});
+    xdotool({"windowsize", window_, "640", "480"});
+    xdotool({"windowfocus", window_});
+    std::this_thread::sleep_for(500ms);
+    return true;
+  }
+
+  void xdotool(std::vector<std::string> args) const {
+    args.insert(args.begin(), "xdotool");
+    run_command(args);
+  }
+  void key(const std::string& k) const {
+    xdotool({"key", "--window", window_, k});
+    std::this_thread::sleep_for(150ms);
+  }
+  void click(int x, int y) const {
+    xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(100ms);
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(150ms);
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(150ms);
+  }
+
+  std::optional<Capture> capture() const {
+    const auto file = dir_ / "capture.png";
+    std::filesystem::remove(file);
+    if (run_command({"import", "-window", window_, "png:" + file.string()}).code != 0) return std::nullopt;
+    // Read back through the headless PC's own PNG reader would be circular; ImageMagick gives
+    // the raw RGB bytes instead.
+    const auto raw = run_command({"convert", file.string(), "rgb:-"});
+    if (raw.code != 0) return std::nullopt;
+    const auto geo = run_command({"identify", "-format", "%w %h", file.string()});
+    Capture c;
+    std::istringstream(geo.out) >> c.width >> c.height;
+    if (c.width <= 0 || raw.out.size() < static_cast<size_t>(c.width) * c.height * 3) return std::nullopt;
+    c.pixels.resize(static_cast<size_t>(c.width) * c.height);
+    for (size_t i = 0; i < c.pixels.size(); ++i)
+      c.pixels[i] = static_cast<uint32_t>(static_cast<uint8_t>(raw.out[3 * i])) << 16 |
+                    static_cast<uint32_t>(static_cast<uint8_t>(raw.out[3 * i + 1])) << 8 |
+                    static_cast<uint8_t>(raw.out[3 * i + 2]);
+    return c;
+  }
+
+  Process& process() { return *process_; }
+  const std::string& window() const { return window_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::optional<Process> process_;
+  std::string window_;
+};
+
+// A 6-bit DAC intensity as the window shows it.
+int eight_bit(int six) {
+  return (six * 255 + 31) / 63;
+}
+
+bool near_colour(uint32_t got, int r, int g, int b, int tolerance = 4) {
+  return std::abs(static_cast<int>(got >> 16 & 255) - r) <= tolerance &&
+         std::abs(static_cast<int>(got >> 8 & 255) - g) <= tolerance &&
+         std::abs(static_cast<int>(got & 255) - b) <= tolerance;
+}
+
+std::string hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%06X", v);
+  return buf;
+}
+
+TEST(GameWindow, NameTrackDriveEscAndExitInARealWindow) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: no window tests";
+  for (const char* tool : {"xdotool", "import", "convert", "identify"}) ASSERT_TRUE(on_path(tool)) << tool;
+  XServer x;
+  std::string error;
+  ASSERT_TRUE(x.start(error)) << error;
+  testing_support::TempDir dir;
+  race_test::copy_demo_data(dir.path());
+  GameWindow game;
+  ASSERT_TRUE(game.start(x, dir.path(), error)) << error;
+
+  // The menu fills the 640x480 window one to one: the track list's white outline on column 0,
+  // black inside it below the list.
+  const auto menu = game.capture();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->width, 640);
+  EXPECT_TRUE(near_colour(menu->at(0, 300), 255, 255, 255, 8)) << hex(menu->at(0, 300));
+  EXPECT_TRUE(near_colour(menu->at(60, 300), 0, 0, 0)) << hex(menu->at(60, 300));
+  EXPECT_TRUE(near_colour(menu->at(130, 100), 255, 255, 255, 8)) << hex(menu->at(130, 100));
+
+  // The name: over "Unknown", in Cyrillic.
+  game.click(560, 230);
+  for (int i = 0; i < 7; ++i) game.key("BackSpace");
+  game.xdotool({"type", "--window", game.window(), "--delay", "120", "Иван"});
+  game.key("Return");
+  // The day sky, then the training loop (third in the list) with Enter.
+  game.click(420, 132);
+  game.key("Down");
+  game.key("Down");
+  game.key("Return");
+  std::this_thread::sleep_for(1s);
+
+  // The race screen: 320x200 shown as 640x480; the day sky (10, 48, 63) above the horizon.
+  const pc::sdl::Rect pic = pc::sdl::picture_rect(640, 480, 320, 4.0 / 3.0);
+  const auto at_frame = [&](const Capture& c, int fx, int fy) {
+    return c.at(pic.x + fx * pic.w / 320 + 1, pic.y + fy * pic.h / 200 + 1);
+  };
+  const auto still = game.capture();
+  ASSERT_TRUE(still);
+  EXPECT_TRUE(near_colour(at_frame(*still, 20, 30), eight_bit(10), eight_bit(48), eight_bit(63)))
+      << hex(at_frame(*still, 20, 30));
+  // The ground below the band is the background colour 0 (black).
+  EXPECT_TRUE(near_colour(at_frame(*still, 20, 150), 0, 0, 0)) << hex(at_frame(*still, 20, 150));
+
+  // Space, then a few seconds of throttle with a turn of the wheel each way.
+  game.key("space");
+  std::this_thread::sleep_for(1500ms);
+  game.xdotool({"keydown", "--window", game.window(), "e"});
+  std::this_thread::sleep_for(1500ms);
+  game.xdotool({"mousedown", "3"});
+  std::this_thread::sleep_for(300ms);
+  game.xdotool({"mouseup", "3"});
+  game.xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(300ms);
+  game.xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(1000ms);
+  game.xdotool({"keyup", "--window", game.window(), "e"});
+  const auto driving = game.capture();
+  ASSERT_TRUE(driving);
+  game.key("Escape");
+  std::this_thread::sleep_for(800ms);
+
+  // Back on the menu, then its exit button.
+  const auto again = game.capture();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(near_colour(again->at(0, 300), 255, 255, 255, 8)) << hex(again->at(0, 300));
+  game.click(560, 430);
+  const auto code = game.process().wait_exit(10s);
+  ASSERT_TRUE(code) << dir.read("kestrun.log");
+  EXPECT_EQ(*code, 0) << dir.read("kestrun.log");
+
+  EXPECT_EQ(dir.read("Name.txt"), std::string("Иван"_cp));
+  const std::string log = dir.read("Log.txt");
+  EXPECT_TRUE(
+      log.starts_with(std::string("Игра на training.rc, игрок Иван, автобус ЛАЗ, коробка - автомат.\r\n"_cp)))
+      << text::to_utf8(log);
+  EXPECT_NE(log.find(std::string("  Вышел на "_cp)), std::string::npos) << text::to_utf8(log);
+  // It moved: the distance line names more than 0 metres.
+  EXPECT_EQ(log.find(std::string("  Проехал 0 метров."_cp)), std::string::npos) << text::to_utf8(log);
+}
+
+}  // namespace
