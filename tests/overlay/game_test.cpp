@@ -1,6 +1,7 @@
 // The whole game on a headless PC with a script, on the record fixture: the menu's preview shows
 // the track and its record line, and the race that follows shows the overlay against that
-// record (map with walls and ghost, dials, gap, clock, notice). Pixels are checked in the `shot`
+// record (map with walls and ghost, dials, gap, clock, notice); a finished race shows as the
+// record in the next preview. Pixels are checked in the `shot`
 // PNGs by their colours (the menu's 16 EGA colours; the race palette leaves entries 4, 10, 14 and
 // 15 at the VGA defaults).
 #include <gtest/gtest.h>
@@ -11,10 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph.h"
+#include "kestrun/records.h"
+#include "kestrun/shell.h"
 #include "kestrun/startup.h"
+#include "kestrun/track.h"
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
 #include "support/temp_dir.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -109,6 +115,59 @@ TEST_F(GameTest, RaceShowsTheOverlayAgainstTheRecord) {
   EXPECT_GT(png.count(kWhite, 10, 189, 113, 196), 40);
   EXPECT_GT(png.count(kLightGreen, 280, 189, 319, 196), 20);
   EXPECT_GT(png.count(kWhite, 10, 10, 170, 17), 40);
+}
+
+TEST_F(GameTest, AFinishedRaceShowsAsTheRecordInTheNextPreview) {
+  // A corridor whose finish lies 40 m ahead of the start, without a record; the player "Пётр".
+  kestrun::Track t;
+  t.lin[0] = {kestrun::with_kind(100, kestrun::SegmentKind::LowWall), 110, 400, 110};
+  t.lin[1] = {kestrun::with_kind(100, kestrun::SegmentKind::LowWall), 90, 400, 90};
+  t.col = 2;
+  t.startx = 110, t.starty = 100;
+  t.tpr = {150, 88, 156, 112};
+  t.fin = kestrun::finish_sides(t.tpr);
+  t.r = {10, 20, 30, 0}, t.g = {10, 20, 30, 0}, t.b = {10, 20, 30, 0};
+  t.iscolor = t.qcolors = true;
+  const auto bytes = kestrun::encode_track(t);
+  std::filesystem::remove(dir.path() / "record.rc");
+  dir.write("run.rc", bytes);
+  dir.write("Name.txt", std::string("Пётр"_cp));
+  // Full throttle to the finish, Enter on the finish screen, the menu's preview, Esc.
+  ASSERT_EQ(run_game(dir.path(),
+                     "wait 5\nkey Enter\nwait 5\nkey Space\nwait 25\nhold e 400\nwait 10\nkey Enter\n"
+                     "wait 10\nshot menu.png\nkey Esc\n"),
+            0);
+  // The file now holds the run as its record, and the menu shows it under the preview exactly as
+  // the menu's own text calls draw "Рекорд трассы:", the name and "ЛАЗ mm.ss".
+  const std::string file = dir.read("run.rc");
+  const auto preview = kestrun::decode_preview(std::vector<uint8_t>(file.begin(), file.end()));
+  ASSERT_TRUE(preview.record);
+  const kestrun::Record& rec = *preview.record;
+  EXPECT_EQ(rec.name, std::string("Пётр"_cp));
+  EXPECT_EQ(rec.bus, 1);
+  EXPECT_GT(rec.time, 3);
+  EXPECT_LT(rec.time, 20);
+
+  auto ref = pc::headless::make_test_pc(dir.path());
+  graph::Graph g(*ref);
+  g.initgraph(graph::VgaHi);
+  g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
+  g.settextjustify(graph::LeftText, graph::CenterText);
+  g.setcolor(graph::Green);
+  g.outtextxy(485, 135, "Рекорд трассы:"_cp);
+  g.setcolor(graph::White);
+  g.outtextxy(485, 145, rec.name);
+  g.outtextxy(485, 155, std::string("ЛАЗ 00."_cp) + kestrun::instr(rec.time));  // under a minute
+  const pc::RgbFrame expected = ref->render();
+  Png png;
+  ASSERT_TRUE(read_png(dir.path() / "menu.png", png));
+  int differing = 0;
+  for (int y = 132; y <= 167; ++y)
+    for (int x = 482; x <= 638; ++x)
+      differing +=
+          png.at(x, y) != expected.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(png.count(kGreen, 482, 132, 638, 140), 20);
 }
 
 }  // namespace
