@@ -10,13 +10,12 @@
 namespace rasterpad {
 
 namespace {
-constexpr uint8_t kBlock = 219, kEdgeRight = 186, kEdgeBottom = 205, kHandle = 206;
-constexpr uint8_t kLeft = 17, kRight = 16, kUp = 30, kDown = 31;
+// Code page 866: the full block (219), the double lines of the edges (186, 205) and their cross
+// (206), the triangles of the size buttons (17 left, 16 right, 30 up, 31 down).
+constexpr std::string_view kBlock = "\xDB", kSwatch = "\xDB\xDB";
+constexpr std::string_view kEdgeRight = "\xBA", kEdgeBottom = "\xCD", kHandle = "\xCE";
+constexpr std::string_view kLeft = "\x11", kRight = "\x10", kUp = "\x1E", kDown = "\x1F";
 constexpr uint8_t kEdgeAttr = 8, kPanelAttr = 15, kFileAttr = 4;
-
-std::string_view one(const uint8_t& code) {
-  return {reinterpret_cast<const char*>(&code), 1};
-}
 }  // namespace
 
 bool Editor::load() {
@@ -81,19 +80,19 @@ void Editor::pass() {
 
 void Editor::panel_buttons() {
   ExCrt& kit = prog_.kit;
-  if (kit.pressed(one(kLeft))) {
+  if (kit.pressed(kLeft)) {
     if (x > 1) --x;
     show();
   }
-  if (kit.pressed(one(kRight))) {
+  if (kit.pressed(kRight)) {
     if (x < kMaxWidth) ++x;
     show();
   }
-  if (kit.pressed(one(kUp))) {
+  if (kit.pressed(kUp)) {
     if (y > 1) --y;
     show();
   }
-  if (kit.pressed(one(kDown))) {
+  if (kit.pressed(kDown)) {
     if (y < kMaxHeight) ++y;
     show();
   }
@@ -128,7 +127,7 @@ void Editor::write_block(int column, int row, uint8_t attr) {
   Rasterpad& g = prog_;
   g.kit.setattr(attr);
   g.mouse.HideMouse();
-  g.kit.writexy(column, row, one(kBlock));
+  g.kit.writexy(column, row, kBlock);
   g.mouse.ShowMouse();
 }
 
@@ -136,7 +135,7 @@ void Editor::redraw_swatch() {
   Rasterpad& g = prog_;
   g.kit.setattr(sel);
   g.mouse.HideMouse();
-  g.kit.writexy(79, 1, "\xDB\xDB");
+  g.kit.writexy(79, 1, kSwatch);
   g.mouse.ShowMouse();
 }
 
@@ -151,10 +150,10 @@ void Editor::show() {
   kit.setattr(kPanelAttr);
   kit.writeact(79, 2, "<");
   kit.writeact(80, 2, ">");
-  kit.writeact(79, 6, one(kLeft));
-  kit.writeact(80, 6, one(kRight));
-  kit.writeact(79, 7, one(kUp));
-  kit.writeact(80, 7, one(kDown));
+  kit.writeact(79, 6, kLeft);
+  kit.writeact(80, 6, kRight);
+  kit.writeact(79, 7, kUp);
+  kit.writeact(80, 7, kDown);
   kit.writexy(79, 9, instr(x));
   kit.writexy(79, 10, instr(y));
   kit.setattr(kFileAttr);
@@ -164,16 +163,16 @@ void Editor::show() {
     for (int row = 1; row <= y; ++row)
       if (color[col][row] != 0) {
         kit.setattr(color[col][row]);
-        kit.writexy(col, row, one(kBlock));
+        kit.writexy(col, row, kBlock);
       }
   kit.setattr(kEdgeAttr);
   if (x < kMaxWidth)
-    for (int row = 1; row <= y; ++row) kit.writexy(x + 1, row, one(kEdgeRight));
+    for (int row = 1; row <= y; ++row) kit.writexy(x + 1, row, kEdgeRight);
   if (y < kMaxHeight)
-    for (int col = 1; col <= x; ++col) kit.writexy(col, y + 1, one(kEdgeBottom));
-  if (x < kMaxWidth && y < kMaxHeight) kit.writexy(x + 1, y + 1, one(kHandle));
+    for (int col = 1; col <= x; ++col) kit.writexy(col, y + 1, kEdgeBottom);
+  if (x < kMaxWidth && y < kMaxHeight) kit.writexy(x + 1, y + 1, kHandle);
   kit.setattr(sel);
-  kit.writexy(79, 1, "\xDB\xDB");
+  kit.writexy(79, 1, kSwatch);
   g.console.goto_xy(80, 50);
   g.mouse.ShowMouse();
 }

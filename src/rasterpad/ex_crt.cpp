@@ -2,6 +2,8 @@
 // sit in the middle of the 25- or 50-line screen, and waits are busy polls of the tick count.
 #include "rasterpad/ex_crt.h"
 
+#include <utility>
+
 #include "text/cp866.h"
 
 namespace rasterpad {

@@ -260,6 +260,47 @@ TEST(EditorTest, ShrinkingKeepsTheCutOffCellsAndSavesOnlyWhatIsInside) {
     EXPECT_TRUE(grown.cell_is(c, 1, 219, static_cast<uint8_t>(cells[static_cast<std::size_t>(c - 1)]))) << c;
 }
 
+TEST(EditorTest, PaintingNeverReachesPastThePictureNorIntoThePanel) {
+  TempDir dir;
+  dir.write("full.im", filled(78, 3, 0));
+  Script s;
+  s.settle();
+  click(s, kPrevColour);  // white
+  // The panel's free cells, the bottom edge and a cell below it, with both buttons.
+  for (const auto& [c, r] : {std::pair{79, 3}, {80, 4}, {79, 20}, {5, 4}, {40, 10}}) {
+    s.click(c, r);
+    s.click(c, r, "right");
+  }
+  s.shot("after.png").key("Esc").wait(3).shot("chooser.png").quit();
+  ASSERT_EQ(run_rasterpad(dir, s, {"full.im"}), 0);
+  EXPECT_EQ(dir.read("full.im"), filled(78, 3, 0));
+  EXPECT_EQ(shot(dir, "chooser.png").text(30, 1, 12), "Select file:");  // nothing changed
+  const Screen after = shot(dir, "after.png");
+  EXPECT_TRUE(after.cell_is(5, 4, 205, 8));
+  EXPECT_EQ(after.solid(79, 3), 0x000000u);
+}
+
+TEST(EditorTest, ASizeChangedAndChangedBackIsTheFileAgain) {
+  // Cells cut off come back, and the comparison uses the current size: nothing is asked.
+  TempDir dir;
+  dir.write("back.im", picture(3, 2, {1, 2, 3, 4, 5, 6}));
+  Script s;
+  s.settle();
+  click(s, kNarrower);
+  click(s, kShorter);
+  s.shot("small.png");
+  click(s, kWider);
+  click(s, kTaller);
+  s.key("Esc").wait(3).shot("chooser.png").quit();
+  ASSERT_EQ(run_rasterpad(dir, s, {"back.im"}), 0);
+  EXPECT_EQ(dir.read("back.im"), picture(3, 2, {1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(shot(dir, "chooser.png").text(30, 1, 12), "Select file:");
+  const Screen small = shot(dir, "small.png");
+  EXPECT_TRUE(small.cell_is(2, 1, 219, 2));
+  EXPECT_TRUE(small.cell_is(3, 1, 186, 8));  // column 3 is the edge now
+  EXPECT_TRUE(small.cell_is(3, 2, 206, 8));
+}
+
 TEST(EditorTest, LeavingAPictureThatDiffersAsksAndYesSaves) {
   TempDir dir;
   dir.write("a.im", filled(2, 2, 1));
