@@ -97,6 +97,7 @@ struct Game {
   uint8_t Wht = 15, Grn = 10, Yll = 14;
   uint8_t timer = 0;    // frames left to show the view-distance text
   uint8_t latency = 0;  // ticks the last frame took
+  uint16_t MinSekond = 0;  // the record run's second nearest to the bus, renewed by the overlay
 
   // The frame loop's state shared with its steps: the pedal given to move, the steering wheel
   // (10 straight ahead), the key of this frame (hod the character, 0 for an extended key, 1 for

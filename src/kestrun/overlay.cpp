@@ -22,23 +22,6 @@ int nearest_int(double v) {
 constexpr uint8_t kNeedle = 4;
 constexpr int kSpeedDial = 210, kRevDial = 275;
 
-// The gap's second lives with the game once Game holds a MinSekond; until then it is kept here
-// for the one game it was last used with (a new game starts from second 0).
-template <class G>
-uint16_t& gap_second(G& game) {
-  if constexpr (requires { game.MinSekond; }) {
-    return game.MinSekond;
-  } else {
-    static const G* owner = nullptr;
-    static uint16_t second = 0;
-    if (owner != &game) {
-      owner = &game;
-      second = 0;
-    }
-    return second;
-  }
-}
-
 // A needle of a dial centred at column cx for the angle a: tail 6 (YY4) units behind the centre,
 // tip 21 (YY3) units ahead.
 void needle(Game& game, ColGraph& cg, int cx, double a) {
@@ -80,7 +63,7 @@ std::string clock_text(double time) {
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, double Alpha) {
-  DrawOverlay(game, cg, gap_second(game), Alpha);
+  DrawOverlay(game, cg, game.MinSekond, Alpha);
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, uint16_t& MinSekond, double Alpha) {

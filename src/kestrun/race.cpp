@@ -81,6 +81,7 @@ bool set_up(Shell& sh) {
   // A fresh bus: nothing of the last race (a reverse request left by a crash while backing)
   // carries over, since init sets only what a new race needs.
   g.tekbus = bus{};
+  g.MinSekond = 0;  // the gap starts from the record's first second, not the last race's
   g.tekbus.init(g.track.startx, g.track.starty, g.track.alpha, g.busnum, g.autostup);
   return true;
 }
