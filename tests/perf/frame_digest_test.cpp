@@ -210,9 +210,11 @@ uint64_t random_world_digest() {
   for (int m = 0; m < models::kMaxModels; ++m) {
     models::T3DModel& model = sc.Map.Models[m];
     model.Count = static_cast<uint8_t>(1 + rng() % models::kMaxLines);
-    for (int j = 0; j < model.Count; ++j)
-      model.Lines[j] =
-          models::T3DPoint::from_ends(rng() % 16, rng() % 16, rng() % 16, rng() % 16, rng() % 16, rng() % 16);
+    for (int j = 0; j < model.Count; ++j) {
+      int e[6];  // drawn in order: the order of a call's arguments is the compiler's choice
+      for (int& v : e) v = static_cast<int>(rng() % 16);
+      model.Lines[j] = models::T3DPoint::from_ends(e[0], e[1], e[2], e[3], e[4], e[5]);
+    }
   }
   sc.Objects.Count = 120;
   for (int k = 0; k < sc.Objects.Count; ++k)
@@ -231,7 +233,7 @@ TEST(FrameDigest, DemoTracksDrawAsBefore) {
 }
 
 TEST(FrameDigest, RandomWorldDrawsAsBefore) {
-  EXPECT_EQ(random_world_digest(), 1652636764290772679u);
+  EXPECT_EQ(random_world_digest(), 8348417540956480708u);
 }
 
 }  // namespace
