@@ -41,9 +41,15 @@ class ColGraph {
   // Copies the whole frame to the screen in one block.
   void bOutBuffer();
 
-  void bPutPixel(int X, int Y, uint8_t Color);
+  void bPutPixel(int X, int Y, uint8_t Color) {
+    if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return;
+    (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)] = Color;
+  }
   // 0 outside the frame (and while the screen is closed).
-  uint8_t bGetPixel(int X, int Y) const;
+  uint8_t bGetPixel(int X, int Y) const {
+    if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return 0;
+    return (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)];
+  }
   void bVertLine(int X, int Y1, int Y2, uint8_t Color);
   void bHorLine(int X1, int X2, int Y, uint8_t Color);
   void bLine(int X1, int Y1, int X2, int Y2, uint8_t Color);

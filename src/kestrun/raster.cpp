@@ -248,14 +248,52 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
   }
 }
 
+void Raster::paint_stripes(int X, int first, int last, double from, double to, int stripes, uint8_t Color,
+                           uint8_t Color2) {
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr || X < 0 || X >= kViewColumns) return;
+  // Rows outside the frame would draw nothing: walk only the visible ones.
+  first = std::max(first, 0);
+  last = std::min(last, kViewRows - 1);
+  if (first > last) return;
+  uint8_t* p = frame + static_cast<std::ptrdiff_t>(first) * kViewColumns + X;
+  const auto colour = [&](int k) { return Texture_[static_cast<std::size_t>(k)] ? Color : Color2; };
+  const double d = to - from;
+  // A wall standing upright (stripe 0 at the foot, below the top) of a sane size goes stripe by
+  // stripe; anything else row by row.
+  if (!(d < 0) || !(d > -1e6) || !(std::abs(from) < 1e6) || last - first < 3) {
+    for (int y = first; y <= last; ++y, p += kViewColumns) *p = colour(stripe_index(y, from, to, stripes));
+    return;
+  }
+  // stripe_index(y) >= k (1 <= k < stripes) exactly when y <= boundary(k): the row where
+  // (y - from) / d * stripes crosses k lies at from + k * d / stripes. Unless that point is within
+  // 1e-6 of a whole row, every row lies clearly on one side of it, and the rounding of the
+  // quotient (some 1e-14 here) cannot move a row across; a row that near is decided by the
+  // quotient itself. The boundaries fall as k rises.
+  const double step = d / stripes;
+  const auto boundary = [&](int k) {
+    const double yb = from + k * step;
+    const int n = nearest(yb);
+    if (std::abs(yb - n) < 1e-6) return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
+    return yb < n ? n - 1 : n;
+  };
+  // The stripes seen, from the top row's down to the bottom row's; a stripe thinner than a row
+  // may hold none.
+  const int top = stripe_index(first, from, to, stripes), bottom = stripe_index(last, from, to, stripes);
+  int y = first;
+  for (int k = top; k > bottom; --k) {
+    const int e = boundary(k);
+    if (e < y) continue;
+    const uint8_t c = colour(k);
+    for (; y <= e; ++y, p += kViewColumns) *p = c;
+  }
+  const uint8_t c = colour(bottom);
+  for (; y <= last; ++y, p += kViewColumns) *p = c;
+}
+
 void Raster::paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2) {
   if (foot - top < 0.1) g_.bPutPixel(X, nearest(foot), Color);
-  // Rows outside the frame would draw nothing: walk only the visible ones.
-  const int from = std::max(nearest(top), 0), to = std::min(nearest(foot), kViewRows - 1);
-  for (int y = from; y <= to; ++y) {
-    const int i = stripe_index(y, foot, top, stripes);
-    g_.bPutPixel(X, y, Texture_[i] ? Color : Color2);
-  }
+  paint_stripes(X, nearest(top), nearest(foot), foot, top, stripes, Color, Color2);
 }
 
 void Raster::bVertLine1(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2) {
@@ -270,11 +308,7 @@ void Raster::bVertLine3(int X, double Y1, double Y2, uint8_t Color, uint8_t Colo
   const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls[X] : horizont_;
   const int limit = nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
   if (Y2 - Y1 < 0.1) g_.bPutPixel(X, nearest(Y1), Color);
-  const int from = std::max(nearest(Y1), 0), to = std::min({nearest(Y2), limit, kViewRows - 1});
-  for (int y = from; y <= to; ++y) {
-    const int i = stripe_index(y, Y2, Y1, kTextureStripes);
-    g_.bPutPixel(X, y, Texture_[i] ? Color : Color2);
-  }
+  paint_stripes(X, nearest(Y1), std::min(nearest(Y2), limit), Y2, Y1, kTextureStripes, Color, Color2);
 }
 
 void Raster::bbPutPixel(int X, int Y, int Lev) {

@@ -18,10 +18,13 @@ inline constexpr int kTextureStripes = 33;
 
 // Rounds to the nearest whole number, ties to even, and keeps the result inside the range of int
 // (rows of very near walls can lie thousands of rows outside the frame; infinities stay far out).
+// Adding and taking away 1.5 * 2^52 rounds as nearbyint does (in the current rounding mode),
+// without a library call: the sum has no bits below the units.
 inline int nearest(double v) {
   if (!(v > -1e9)) return -1000000000;
   if (!(v < 1e9)) return 1000000000;
-  return static_cast<int>(std::nearbyint(v));
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((v + kRound) - kRound);
 }
 
 // The per-frame column depth buffer.
@@ -72,6 +75,10 @@ class Raster {
 
  private:
   void paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2);
+  // Rows first..last (clipped to the frame) of column X in the stripes of a wall whose stripe 0
+  // starts at row `from` and whose last one ends at row `to`.
+  void paint_stripes(int X, int first, int last, double from, double to, int stripes, uint8_t Color,
+                     uint8_t Color2);
 
   ColGraph& g_;
   double horizont_;
