@@ -259,33 +259,70 @@ void Raster::paint_stripes(int X, int first, int last, double from, double to, i
   uint8_t* p = frame + static_cast<std::ptrdiff_t>(first) * kViewColumns + X;
   const auto colour = [&](int k) { return Texture_[static_cast<std::size_t>(k)] ? Color : Color2; };
   const double d = to - from;
-  // A wall standing upright (stripe 0 at the foot, below the top) of a sane size goes stripe by
-  // stripe; anything else row by row.
-  if (!(d < 0) || !(d > -1e6) || !(std::abs(from) < 1e6) || last - first < 3) {
+  // A wall standing upright (stripe 0 at the foot, below the top) of a sane size goes the quick
+  // ways below; anything else row by row with the quotient itself.
+  if (!(d < -1) || !(d > -1e6) || !(std::abs(from) < 1e6) || last - first < 2) {
     for (int y = first; y <= last; ++y, p += kViewColumns) *p = colour(stripe_index(y, from, to, stripes));
     return;
   }
-  // stripe_index(y) >= k (1 <= k < stripes) exactly when y <= boundary(k): the row where
-  // (y - from) / d * stripes crosses k lies at from + k * d / stripes. Unless that point is within
-  // 1e-6 of a whole row, every row lies clearly on one side of it, and the rounding of the
-  // quotient (some 1e-14 here) cannot move a row across; a row that near is decided by the
-  // quotient itself. The boundaries fall as k rises.
-  const double step = d / stripes;
+  const double step = d / stripes;  // the height of a stripe, negative (stripe 0 is at the foot)
+  if (step > -1.5) {
+    // Thin stripes: each row's stripe from a product with the reciprocal, which differs from the
+    // quotient by a few units in the last place (some 1e-14 here). Where the product lies further
+    // than 1e-9 from a whole number it truncates as the quotient does; nearer, the quotient decides.
+    const double r = stripes / d;
+    for (int y = first; y <= last; ++y, p += kViewColumns) {
+      const double g = (y - from) * r;
+      const double tol = 1e-9 * (1 + std::abs(g));
+      int k = 0;
+      if (!(g > -tol && g < 1e6)) {
+        if (!(g <= -tol)) k = stripe_index(y, from, to, stripes);  // 0 below the foot
+      } else {
+        const int n = static_cast<int>(g);
+        const double frac = g - n;
+        k = (frac <= tol || frac >= 1 - tol) ? stripe_index(y, from, to, stripes) : std::min(n, stripes - 1);
+      }
+      *p = colour(k);
+    }
+    return;
+  }
+  // Stripes of 1.5 rows and more: stripe_index(y) >= k (1 <= k < stripes) exactly when
+  // y <= boundary(k), the row where (y - from) / d * stripes crosses k lying at from + k * step.
+  // Unless that point is within 1e-6 of a whole row, every row lies clearly on one side of it and
+  // the rounding of the quotient (some 1e-14 here) cannot move a row across; a row that near is
+  // decided by the quotient itself. The boundaries fall as k rises, at least one row apart.
+  constexpr double kRound = 6755399441055744.0;  // see nearest()
   const auto boundary = [&](int k) {
     const double yb = from + k * step;
-    const int n = nearest(yb);
-    if (std::abs(yb - n) < 1e-6) return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
-    return yb < n ? n - 1 : n;
+    const double rn = (yb + kRound) - kRound;
+    const int n = static_cast<int>(rn);
+    if (std::abs(yb - rn) < 1e-6) [[unlikely]]
+      return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
+    return n - (yb < rn ? 1 : 0);
   };
-  // The stripes seen, from the top row's down to the bottom row's; a stripe thinner than a row
-  // may hold none.
+  // The stripes seen, from the top row's down to the bottom row's; every one but the bottom one
+  // ends above the last row.
   const int top = stripe_index(first, from, to, stripes), bottom = stripe_index(last, from, to, stripes);
   int y = first;
-  for (int k = top; k > bottom; --k) {
-    const int e = boundary(k);
-    if (e < y) continue;
-    const uint8_t c = colour(k);
-    for (; y <= e; ++y, p += kViewColumns) *p = c;
+  if (step >= -8) {
+    // Short runs: each stripe paints a fixed number of rows, at least its own, and the stripes
+    // below paint over the rest. A loop whose count does not change runs without mispredictions.
+    const int m = static_cast<int>(-step) + 2;
+    for (int k = top; k > bottom; --k) {
+      const int e = boundary(k);
+      const uint8_t c = colour(k);
+      const int n = std::min(m, last - y + 1);
+      uint8_t* q = p;
+      for (int j = 0; j < n; ++j, q += kViewColumns) *q = c;
+      p += static_cast<std::ptrdiff_t>(e + 1 - y) * kViewColumns;
+      y = e + 1;
+    }
+  } else {
+    for (int k = top; k > bottom; --k) {
+      const int e = boundary(k);
+      const uint8_t c = colour(k);
+      for (; y <= e; ++y, p += kViewColumns) *p = c;
+    }
   }
   const uint8_t c = colour(bottom);
   for (; y <= last; ++y, p += kViewColumns) *p = c;
