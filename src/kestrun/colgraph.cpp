@@ -94,6 +94,7 @@ void ColGraph::bSetRGB(uint8_t Number, uint8_t R, uint8_t G, uint8_t B) {
 
 void ColGraph::bOutBuffer() {
   if (!Buffer) return;
+  ++FramesShown;
   const std::span<uint8_t> screen = pc_.mode13_memory();
   std::copy_n(Buffer->begin(), std::min<std::size_t>(VideoSize, screen.size()), screen.begin());
 }

@@ -40,6 +40,8 @@ class ColGraph {
   void bSetRGB(uint8_t Number, uint8_t R, uint8_t G, uint8_t B);
   // Copies the whole frame to the screen in one block.
   void bOutBuffer();
+  // Frames copied to the screen so far (the timed run's frame count).
+  uint64_t frames_shown() const { return FramesShown; }
 
   void bPutPixel(int X, int Y, uint8_t Color) {
     if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return;
@@ -79,6 +81,7 @@ class ColGraph {
   uint8_t StartMode = pc::kModeText80;
   uint16_t MaxX = 0, MaxY = 0;  // the clipping bounds
   uint16_t VideoSize = 0;
+  uint64_t FramesShown = 0;
   std::unique_ptr<TLayer> Buffer;
   std::unique_ptr<TCharTable> Chars;
 };
