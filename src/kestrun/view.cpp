@@ -80,12 +80,13 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   // The margin of 10 units (0.002 rad) dwarfs the rounding of this estimate.
   constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
   constexpr double kOutside = 0.8 * kUnitsPerRadian + 10;
+  constexpr double kRound = 6755399441055744.0;  // rounds to a whole number, as in nearest()
   const bool sift = std::abs(Alpha) < 1e6;
   const double heading = Alpha * kUnitsPerRadian;
   for (int I = 0; I < kStars; ++I) {
     StarPoint& star = game.Stars[I];
     double off = star.X - heading;
-    off -= 32768 * std::floor(off / 32768 + 0.5);
+    off -= 32768 * ((off / 32768 + kRound) - kRound);
     if (!sift || std::abs(off) < kOutside) {
       const double d = star.X * std::numbers::pi / 16384 - Alpha;
       const double cd = std::cos(d);
