@@ -8,7 +8,8 @@
 //     (`kestrun --timedemo race2000.script`), and its time per frame;
 //   - the whole process from start to the first menu frame, headless (a script that leaves the
 //     menu at its first key wait: start-up, the menu drawn, and the exit).
-// Usage: bench_table [ROUNDS]  (best of ROUNDS, 5 by default).
+// Usage: bench_table [ROUNDS [SCENE]]  (best of ROUNDS, 5 by default; with SCENE only the frame
+// scenes whose label holds SCENE, for profiling).
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,7 @@ fs::path game_dir(const fs::path& data, const std::string& track, const std::str
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string only = argc > 2 ? argv[2] : "";
   const fs::path data(KESTRUN_DATA_DIR);
   const std::string binary = KESTRUN_BINARY, bench_dir = KESTRUN_BENCH_DIR;
 
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
       bool back;
     } positions[] = {{"start", 0, false}, {"halfway", 0.5, false}, {"backwards", 0, true}};
     for (const auto& p : positions) {
+      if ((name + " " + p.label).find(only) == std::string::npos) continue;
       auto s = demo(data, name + ".rc", p.share, p.back);
       if (!s) continue;
       const double ns = frame_ns(*s, rounds, 400);
@@ -232,12 +235,13 @@ int main(int argc, char** argv) {
   }
   std::printf("| **worst of the demo tracks** | %.1f us | **%.1f** |\n", worst_demo / 1000,
               worst_demo / floor_ns);
-  {
+  if (std::string("worst").find(only) != std::string::npos) {
     auto s = worst_case();
     const double ns = frame_ns(*s, rounds, 40);
     std::printf("| **synthetic worst case** | %.0f us | **%.0f** |\n\n", ns / 1000, ns / floor_ns);
   }
 
+  if (!only.empty()) return 0;
   std::printf(
       "| Headless 2000-s race, whole process | wall | frames | per frame | x floor "
       "|\n|---|---|---|---|---|\n");

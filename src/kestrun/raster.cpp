@@ -114,18 +114,44 @@ uint8_t arch_post_colour(double v) {
   return to_index(std::min(125 + nearest(3 * (v - 100)), 199));
 }
 
-uint8_t model_colour(int lev) {
-  return lev < 124 ? to_index(lev + 125) : 249;
-}
-
 Raster::Raster(ColGraph& graph, double horizont, uint8_t He, const std::array<bool, kTextureStripes>& Texture)
     : g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {
   buf.clear(horizont);
 }
 
+bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
+  // The columns walk_columns visits.
+  const int n1 = nearest(X1), n2 = nearest(X2);
+  if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return true;
+  const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
+  if (c1 > c2) return true;
+  // Every ground row the walk gives lies between the ends' rows (a column strictly between the
+  // end columns lies between the ends), give or take the rounding of its running sum, which a
+  // margin of a millionth covers many times over.
+  const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
+  if (!std::isfinite(vmax)) return false;
+  double wmin = buf.Walls[static_cast<std::size_t>(c1)];
+  for (int k = c1 + 1; k <= c2; ++k)
+    wmin = buf.Walls[static_cast<std::size_t>(k)] < wmin ? buf.Walls[static_cast<std::size_t>(k)] : wmin;
+  if (!(vmax <= wmin)) return false;  // it may be nearer than a wall recorded there
+  if (!Hi) return true;
+  // A high wall also raises the top of the highest wall part: its top rows lie at or below
+  // h + He * (h - vmax).
+  const double h = horizont_;
+  const double t = h + He_ * (h - vmax);
+  const double tmin = t - 1e-6 * (1 + std::abs(t));
+  double hmax = buf.HWalls[static_cast<std::size_t>(c1)];
+  for (int k = c1 + 1; k <= c2; ++k)
+    hmax = buf.HWalls[static_cast<std::size_t>(k)] > hmax ? buf.HWalls[static_cast<std::size_t>(k)] : hmax;
+  return tmin >= hmax;
+}
+
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   Span s{X1, Y1, X2, Y2};
   order(s);
+  // A wall behind the walls recorded in all its columns changes nothing: most walls of a busy
+  // view are, and the test is cheaper than the walk.
+  if (hidden(s.X1, s.Y1, s.X2, s.Y2, Hi)) return;
   const double h = horizont_;
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
     if (used) {
@@ -226,9 +252,13 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     step = Dx / Dy;
     run = ((r1 - Y3) * X2 + (Y4 - r1) * X1) / Dy - step;
   }
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) is worked out
+  // only for rows whose column is in the frame: the others draw nothing.
+  const bool walks = std::abs(Dy) > 0.1;
+  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
   for (int k = r1; k <= r2; ++k) {
-    double u, v;
-    if (std::abs(Dy) > 0.1) {
+    double u;
+    if (walks) {
       if (k == n3) {
         u = X1;
       } else if (k == n4) {
@@ -237,14 +267,13 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
         run += step;
         u = run;
       }
-      v = (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4);
-    } else if (X1 > X2) {
-      u = X1, v = Y1;
     } else {
-      u = X2, v = Y2;
+      u = X1 > X2 ? X1 : X2;
     }
     const int col = nearest(u);
-    if (col >= 0 && col < kViewColumns && v > buf.Walls[col] && v < kFarRow) bbPutPixel(col, k, nearest(v));
+    if (col < 0 || col >= kViewColumns) continue;
+    const double v = walks ? (num + k * slope) / den : (X1 > X2 ? Y1 : Y2);
+    if (v > buf.Walls[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
   }
 }
 
@@ -346,12 +375,6 @@ void Raster::bVertLine3(int X, double Y1, double Y2, uint8_t Color, uint8_t Colo
   const int limit = nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
   if (Y2 - Y1 < 0.1) g_.bPutPixel(X, nearest(Y1), Color);
   paint_stripes(X, nearest(Y1), std::min(nearest(Y2), limit), Y2, Y1, kTextureStripes, Color, Color2);
-}
-
-void Raster::bbPutPixel(int X, int Y, int Lev) {
-  if (X < 0 || X >= kViewColumns || Y < 0 || Y >= kViewRows) return;
-  const uint8_t m = model_colour(Lev);
-  if (g_.bGetPixel(X, Y) < m) g_.bPutPixel(X, Y, m);
 }
 
 }  // namespace kestrun
