@@ -10,6 +10,7 @@
 //     menu at its first key wait: start-up, the menu drawn, and the exit).
 // Usage: bench_table [ROUNDS [SCENE]]  (best of ROUNDS, 5 by default; with SCENE only the frame
 // scenes whose label holds SCENE, for profiling).
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,8 +178,17 @@ double frame_ns(Scene& s, int rounds, int n) {
   });
 }
 
-// Runs a command, gives its standard output and the wall time it took.
-std::string run(const std::string& command, double& seconds) {
+// The processor time (user and system) of the children that have ended so far.
+double children_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs a command, gives its standard output, the wall time it took and the processor time of
+// its processes (which a loaded machine inflates less than the wall time).
+std::string run(const std::string& command, double& seconds, double& cpu) {
+  const double cpu0 = children_cpu_seconds();
   const auto t0 = Clock::now();
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
@@ -187,6 +197,7 @@ std::string run(const std::string& command, double& seconds) {
     pclose(p);
   }
   seconds = seconds_since(t0);
+  cpu = children_cpu_seconds() - cpu0;
   return out;
 }
 
@@ -243,41 +254,44 @@ int main(int argc, char** argv) {
 
   if (!only.empty()) return 0;
   std::printf(
-      "| Headless 2000-s race, whole process | wall | frames | per frame | x floor "
-      "|\n|---|---|---|---|---|\n");
+      "| Headless 2000-s race, whole process | wall | processor | frames | per frame (wall) | x floor |\n"
+      "|---|---|---|---|---|---|\n");
   for (const std::string name : {"training", "town", "long"}) {
     const fs::path dir = game_dir(data, name, name);
-    double best = 1e300;
+    double best = 1e300, best_cpu = 1e300;
     std::string line;
     for (int r = 0; r < std::min(rounds, 3); ++r) {
-      double s = 0;
+      double s = 0, cpu = 0;
       const std::string out = run(
           "cd '" + dir.string() + "' && '" + binary + "' --timedemo '" + bench_dir + "/race2000.script' 2>&1",
-          s);
+          s, cpu);
       if (s < best) best = s, line = out;
+      best_cpu = std::min(best_cpu, cpu);
     }
     unsigned long long frames = 0;
     double inner = 0, fps = 0;
     std::sscanf(line.c_str(), "timedemo: %llu frames in %lf s, %lf", &frames, &inner, &fps);
     const double per_frame = frames ? best / frames * 1e9 : 0;
-    std::printf("| %s.rc | %.2f s | %llu | %.1f us | %.1f |\n", name.c_str(), best, frames, per_frame / 1000,
-                per_frame / floor_ns);
+    std::printf("| %s.rc | %.2f s | %.2f s | %llu | %.1f us | %.1f |\n", name.c_str(), best, best_cpu, frames,
+                per_frame / 1000, per_frame / floor_ns);
     fs::remove_all(dir);
   }
 
   {
     const fs::path dir = game_dir(data, "training", "menu");
     std::ofstream(dir / "esc.script") << "key Esc\n";
-    double best = 1e300;
+    double best = 1e300, best_cpu = 1e300;
     for (int r = 0; r < rounds; ++r) {
-      double s = 0;
-      run("cd '" + dir.string() + "' && '" + binary + "' --headless --script esc.script >/dev/null 2>&1", s);
+      double s = 0, cpu = 0;
+      run("cd '" + dir.string() + "' && '" + binary + "' --headless --script esc.script >/dev/null 2>&1", s,
+          cpu);
       best = std::min(best, s);
+      best_cpu = std::min(best_cpu, cpu);
     }
     std::printf(
-        "\n| Start to the first menu frame, headless, whole process (start, menu, exit) | %.1f ms | x floor "
-        "%.0f |\n",
-        best * 1000, best * 1e9 / floor_ns);
+        "\n| Start to the first menu frame, headless, whole process (start, menu, exit) | wall %.1f ms | "
+        "processor %.1f ms | x floor %.0f |\n",
+        best * 1000, best_cpu * 1000, best * 1e9 / floor_ns);
     fs::remove_all(dir);
   }
   return 0;

@@ -170,8 +170,9 @@ void createminimap(Shell& sh, std::string_view n) {
 MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
   const int dx = nearest_int(x - bx), dy = nearest_int(y - by);
   const int divisor = game.YY5 != 0 ? game.YY5 : 1;  // a layout constant, 4 in every race
-  // floor(dx / 4) is the arithmetic shift of dx by two.
-  return {160 + (dx >> 2), game.YY6 + dy / divisor};
+  // floor(dx / 4) is the arithmetic shift of dx by two; the division by the usual 4 is spelt out
+  // so that it compiles to shifts instead of a division instruction.
+  return {160 + (dx >> 2), game.YY6 + (divisor == 4 ? dy / 4 : dy / divisor)};
 }
 
 bool near_bus(double bx, double by, double x, double y) {
