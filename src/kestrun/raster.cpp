@@ -317,17 +317,21 @@ void Raster::paint_stripes(int X, int first, int last, double from, double to, i
   }
   // Stripes of 1.5 rows and more: stripe_index(y) >= k (1 <= k < stripes) exactly when
   // y <= boundary(k), the row where (y - from) / d * stripes crosses k lying at from + k * step.
-  // Unless that point is within 1e-6 of a whole row, every row lies clearly on one side of it and
-  // the rounding of the quotient (some 1e-14 here) cannot move a row across; a row that near is
+  // That point is worked out in fixed point with 32 bits of fraction (off by less than 1e-8).
+  // Unless it lies within 2e-6 of a whole row, every row lies clearly on one side of it and the
+  // rounding of the quotient (some 1e-14 here) cannot move a row across; a row that near is
   // decided by the quotient itself. The boundaries fall as k rises, at least one row apart.
-  constexpr double kRound = 6755399441055744.0;  // see nearest()
+  constexpr double kOne = 4294967296.0;  // 2^32
+  constexpr int64_t kNear = 8192;        // 2e-6 of a row
+  const auto from_fixed = static_cast<int64_t>(std::nearbyint(from * kOne));
+  const auto step_fixed = static_cast<int64_t>(std::nearbyint(step * kOne));
   const auto boundary = [&](int k) {
-    const double yb = from + k * step;
-    const double rn = (yb + kRound) - kRound;
-    const int n = static_cast<int>(rn);
-    if (std::abs(yb - rn) < 1e-6) [[unlikely]]
+    const int64_t yb = from_fixed + k * step_fixed;
+    if (static_cast<uint64_t>((yb + kNear) & 0xFFFFFFFF) < 2 * kNear) [[unlikely]] {
+      const int n = static_cast<int>((yb + (int64_t{1} << 31)) >> 32);
       return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
-    return n - (yb < rn ? 1 : 0);
+    }
+    return static_cast<int>(yb >> 32);  // the row at or above the point
   };
   // The stripes seen, from the top row's down to the bottom row's; every one but the bottom one
   // ends above the last row.
