@@ -20,7 +20,8 @@ inline constexpr int kTextureStripes = 33;
 // Rounds to the nearest whole number, ties to even, and keeps the result inside the range of int
 // (rows of very near walls can lie thousands of rows outside the frame; infinities stay far out).
 // Adding and taking away 1.5 * 2^52 rounds as nearbyint does (in the current rounding mode),
-// without a library call: the sum has no bits below the units.
+// without a library call: the sum has no bits below the units. (Strict floating point, as the
+// build has it: -ffast-math would fold the two away.)
 inline int nearest(double v) {
   if (!(v > -1e9)) return -1000000000;
   if (!(v < 1e9)) return 1000000000;
