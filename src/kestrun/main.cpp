@@ -8,7 +8,11 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto pc = pc::host::make_pc(args, "Kestrun");
-  if (!pc) return 1;
+  int code = 0;
+  auto pc = pc::host::make_pc(
+      args,
+      {"kestrun", "Kestrun", "kestrun [options]  (the bus race; tracks *.rc in the current directory)", 0},
+      code);
+  if (!pc) return code;
   return pc::host::run(*pc, [](pc::Pc& p) { kestrun::kestrun_main(p); });
 }

@@ -143,8 +143,9 @@ constexpr Quadrants kText80x50{640, 400, {0xAA0000, 0x00AA00, 0xAA5500, 0x00AAAA
 
 TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
   start_probe({"--no-cursor"});
-  const auto name = run_command({"xdotool", "getwindowname", probe_.window()});
-  EXPECT_NE(name.out.find("Kestrun window probe — проба"), std::string::npos) << name.out;
+  // The title in UTF-8 although the probe runs in the bare "C" locale.
+  const auto name = run_command({"xprop", "-id", probe_.window(), "_NET_WM_NAME"});
+  EXPECT_NE(name.out.find("\"Kestrun window probe — проба\""), std::string::npos) << name.out;
   FullScreenGranter wm(x_.display());
 
   // 640x480 window on a 1280x1024 screen: mode 13h at twice 320x240 fills it.
@@ -201,13 +202,13 @@ TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
 TEST_F(WindowTest, TypedKeysArriveAsDosCodes) {
   start_probe();
   probe_.type("aZ1.");
-  probe_.key({"Return", "Tab", "BackSpace", "Up",     "Down",   "Left",   "Right",
-              "Home",   "End", "Prior",     "Next",   "Insert", "Delete", "F1",
-              "F10",    "F11", "F12",       "ctrl+c", "ctrl+z", "alt+x",  "shift+F1"});
+  probe_.key({"Return", "Tab", "BackSpace", "Up",     "Down",   "Left",    "Right",
+              "Home",   "End", "Prior",     "Next",   "Insert", "Delete",  "F1",
+              "F10",    "F11", "ctrl+c",    "ctrl+z", "alt+x",  "shift+F1"});
   probe_.type("жЖё");
   const std::string expected = std::string("aZ1.\r\t\b") +
                                std::string("\0H\0P\0K\0M\0G\0O\0I\0Q\0R\0S", 20) +  // Up..Delete
-                               std::string("\0;\0D\0\x85\0\x86", 8) +               // F1 F10 F11 F12
+                               std::string("\0;\0D\0\x85", 6) +                     // F1 F10 F11
                                "\x03\x1a" + std::string("\0-\0T", 4) +              // ^C ^Z Alt+X Shift+F1
                                "\xa6\x86\xf1";                                      // жЖё in code page 866
   ASSERT_TRUE(probe_.wait_size("keys.bin", expected.size()))

@@ -1,18 +1,57 @@
 // The speaker through SDL audio (sdl_audio.h).
 #include "pc/sdl/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <span>
+#include <string>
 
 namespace pc::sdl {
 
 namespace {
 constexpr int16_t kAmplitude = 3000;  // about a tenth of full scale: audible, not harsh
-}
+
+// The sound libraries under SDL (ALSA's above all) print a screen of their own errors when there
+// is no sound card; while the device is looked for, their stderr goes nowhere, and the one line
+// that matters is printed after.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
 
 SdlSpeaker::SdlSpeaker() {
+  std::string error;
+  {
+    const QuietStderr quiet;
+    open_device(error);
+  }
+  if (!error.empty()) std::fprintf(stderr, "no sound (%s); the program runs silent\n", error.c_str());
+}
+
+void SdlSpeaker::open_device(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    error = SDL_GetError();
     return;
   }
   subsystem_ = true;
@@ -28,7 +67,8 @@ SdlSpeaker::SdlSpeaker() {
   // device starts paused and is unpaused only after that.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    error = SDL_GetError();
+    if (error.empty()) error = "no audio device";
     return;
   }
   wave_ = std::make_unique<SquareWave>(have.freq, kAmplitude);

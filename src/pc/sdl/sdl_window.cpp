@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/sdl/window_manager.h"
+
 namespace pc::sdl {
 
 namespace {
@@ -19,8 +21,7 @@ int fitting_scale() {
 
 SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) {
   const int k = scale > 0 ? scale : fitting_scale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(title_utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kUnitW * k,
                              kUnitH * k, flags);
   if (!window_) {
@@ -28,9 +29,9 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
     return;
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
-  // Square pixels of the old screen stay sharp: no filtering when the picture is stretched.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  title_ = title_utf8;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
@@ -39,12 +40,29 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
+  // Full screen from the start goes the same way as Alt+Enter, so it works without a window
+  // manager too.
+  if (fullscreen) toggle_fullscreen();
 }
 
 SdlWindow::~SdlWindow() {
+  if (stage_) SDL_DestroyTexture(stage_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::set_title(const std::string& utf8) {
+  if (!window_) return;
+  title_ = utf8;
+  SDL_SetWindowTitle(window_, utf8.c_str());
+  set_legacy_title(window_, utf8.c_str());
+}
+
+void SdlWindow::set_grab(bool grab) {
+  if (!window_ || grab == grabbed_) return;
+  grabbed_ = grab;
+  SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
 }
 
 Rect SdlWindow::picture_in_window(int frame_width, double display_aspect) const {
@@ -53,7 +71,7 @@ Rect SdlWindow::picture_in_window(int frame_width, double display_aspect) const 
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   if (w <= 0 || h <= 0 || out_w <= 0 || out_h <= 0) return {};
-  // The picture is placed in output pixels (see present); on a high-density display these are
+  // The picture is placed in output pixels (see draw); on a high-density display these are
   // finer than window coordinates, so its place is scaled back.
   const Rect r = picture_rect(out_w, out_h, frame_width, display_aspect);
   const auto back = [](int v, int from, int to) {
@@ -70,26 +88,105 @@ void SdlWindow::present(const RgbFrame& frame) {
     // RGB888 is 0x00RRGGBB in a 32-bit word, the frame's own layout.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
                                  frame.height);
+    texture_w_ = texture_ ? frame.width : 0;
+    texture_h_ = texture_ ? frame.height : 0;
     if (!texture_) return;
-    texture_w_ = frame.width;
-    texture_h_ = frame.height;
+    // The old screen's pixels stay sharp: no filtering while they are multiplied.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(uint32_t)));
-  // Layout in output pixels: on a high-density display they are finer than window coordinates.
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Rect r = picture_rect(out_w, out_h, frame.width, frame.display_aspect);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  aspect_ = frame.display_aspect;
+  draw();
 }
 
+void SdlWindow::redraw() {
+  if (renderer_) draw();
+}
+
+SDL_Texture* SdlWindow::stage_texture(int w, int h) {
+  if (stage_ && stage_w_ == w && stage_h_ == h) return stage_;
+  if (stage_) SDL_DestroyTexture(stage_);
+  stage_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+  stage_w_ = stage_ ? w : 0;
+  stage_h_ = stage_ ? h : 0;
+  if (!stage_) {
+    stage_failed_ = true;  // no render targets here: plain nearest scaling from now on
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(stage_, SDL_ScaleModeLinear);
+  return stage_;
+}
+
+// The frame goes to whole multiples of its own pixels first (sharp, every row and column the
+// same size), then, when the picture is not itself such a multiple (320x200 shown 4:3, for one),
+// one smooth pass makes up the last fraction: the rows stay of even height instead of every fifth
+// one coming out taller, at the cost of a one-pixel soft seam between rows. Below twice the
+// frame's size that pass would smear one-pixel lines into grey, so there the pixels are only
+// repeated (rows of one and two pixels), which keeps every line solid.
+void SdlWindow::draw() {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    const Rect r = picture_rect(out_w, out_h, texture_w_, aspect_);
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    const bool whole = r.w % texture_w_ == 0 && r.h % texture_h_ == 0;
+    const int kx = r.w / texture_w_, ky = r.h / texture_h_;
+    SDL_Texture* stage = nullptr;
+    if (!whole && kx >= 2 && ky >= 2 && !stage_failed_ && SDL_RenderTargetSupported(renderer_))
+      stage = stage_texture(kx * texture_w_, ky * texture_h_);
+    if (stage && SDL_SetRenderTarget(renderer_, stage) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, stage, nullptr, &dst);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+  // SDL writes the title again as the window first shows: the legacy one goes after it.
+  if (!legacy_title_set_) set_legacy_title(window_, title_.c_str());
+  legacy_title_set_ = true;
+}
+
+bool SdlWindow::fullscreen() const {
+  return own_fullscreen_.has_value() ||
+         (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+// With a window manager, SDL asks it for full screen. Without one nobody would grant that and
+// SDL would draw for a screen-sized window that stays small (a magnified corner of the picture),
+// so the window covers the display itself, without a frame, and goes back to its place after.
 void SdlWindow::toggle_fullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (own_fullscreen_) {
+    const Saved s = *own_fullscreen_;
+    own_fullscreen_.reset();
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, s.w, s.h);
+    SDL_SetWindowPosition(window_, s.x, s.y);
+    return;
+  }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+    return;
+  }
+  if (window_manager_present(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  Saved s;
+  SDL_GetWindowPosition(window_, &s.x, &s.y);
+  SDL_GetWindowSize(window_, &s.w, &s.h);
+  own_fullscreen_ = s;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  SDL_RaiseWindow(window_);
 }
 
 }  // namespace pc::sdl

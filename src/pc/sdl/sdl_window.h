@@ -1,9 +1,12 @@
 // The one window of the real PC: created resizable, shows a picture scaled by the layout rule
-// with nearest-neighbour sampling and black borders, and switches to full screen and back.
+// (whole multiples sharp; rows that would come out of unequal height evened by one smooth final
+// pass), black borders, its title, full screen and back with or without a window manager, and
+// the pointer kept inside it on request.
 #pragma once
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "pc/pc.h"
@@ -23,18 +26,40 @@ class SdlWindow {
   bool ok() const { return renderer_ != nullptr; }
   Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
+  // Shows `frame` (kept, so redraw() can show it again without the program).
   void present(const RgbFrame& frame);
+  // Shows the last frame again, laid out for the window as it is now.
+  void redraw();
   void toggle_fullscreen();
+  bool fullscreen() const;
+  void set_title(const std::string& utf8);
+  void set_grab(bool grab);
 
   // Where the picture of a frame `frame_width` wide lies, in window coordinates (those of mouse
   // events), for the window as it is now.
   Rect picture_in_window(int frame_width, double display_aspect) const;
 
  private:
+  void draw();
+  SDL_Texture* stage_texture(int w, int h);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the frame at its own size, streamed
   int texture_w_ = 0, texture_h_ = 0;
+  double aspect_ = 4.0 / 3.0;
+  SDL_Texture* stage_ = nullptr;  // the frame at whole multiples, for the smooth final pass
+  int stage_w_ = 0, stage_h_ = 0;
+  bool stage_failed_ = false;
+  // Full screen done by the window itself where no window manager would grant the request: the
+  // place and size to go back to.
+  struct Saved {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::optional<Saved> own_fullscreen_;
+  bool grabbed_ = false;
+  std::string title_;
+  bool legacy_title_set_ = false;
 };
 
 }  // namespace pc::sdl
