@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -323,6 +324,93 @@ TEST_F(WindowTest, ClosingTheWindowSendsAltF4AndASecondCloseSoonAfterEndsTheProg
   request_close(x_.display(), probe_.window());
   EXPECT_EQ(exit_code(), 0) << probe_.log();
   EXPECT_EQ(probe_.read("keys.bin"), alt_f4 + alt_f4);
+}
+
+// The window's title: _NET_WM_NAME as UTF-8 text.
+std::string window_title(const Probe& probe) {
+  return run_command({"xprop", "-id", probe.window(), "_NET_WM_NAME"}).out;
+}
+
+bool wait_title(const Probe& probe, const std::string& part, std::chrono::milliseconds timeout = 5s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (window_title(probe).find(part) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+TEST_F(WindowTest, TheTitleNamesTheOpenFileInUtf8) {
+  start_probe();
+  probe_.key({"f"});
+  EXPECT_TRUE(wait_title(probe_, "\"Kestrun window probe — проба — ФАЙЛ.D3D\"")) << window_title(probe_);
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// Without a window manager nobody grants a full screen request: the window covers the screen
+// itself, the picture laid out for it at once, and goes back to its place and size.
+TEST_F(WindowTest, FullScreenWithoutAWindowManagerAndBack) {
+  start_probe({"--no-cursor"});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  // 1280x1024: four times 320x240 is 1280x960, 32 rows of border above and below.
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  expect_picture(probe_, 640, 480, quadrant_samples({0, 0, 640, 480}, kMode13), "mode 13h back in 640x480");
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// The same under a real window manager (evilwm, a tiny one, when installed).
+TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
+  if (!on_path("evilwm")) GTEST_SKIP() << "evilwm is not installed (Debian package evilwm)";
+  Process::Spec spec;
+  spec.argv = {"evilwm"};
+  spec.env = {{"DISPLAY", x_.display()}};
+  Process wm(spec);
+  std::this_thread::sleep_for(500ms);
+  start_probe({"--no-cursor"});
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// F12 saves the screen as a 640x480 PNG under the first free number, never over an older
+// picture, says so in the title, and never reaches the program.
+TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
+  {
+    std::ofstream older(dir_.path() / "screen-0001.png");
+    older << "an older picture";
+  }
+  start_probe({"--no-cursor"});
+  probe_.key({"F12"});
+  EXPECT_TRUE(wait_title(probe_, "saved screen-0002.png")) << window_title(probe_);
+  probe_.key({"F12"});
+  EXPECT_TRUE(wait_title(probe_, "saved screen-0003.png")) << window_title(probe_);
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  EXPECT_EQ(probe_.read("screen-0001.png"), "an older picture");
+  EXPECT_EQ(probe_.read("keys.bin"), "\x1b");
+  const auto size = run_command({"identify", "-format", "%w %h", (dir_.path() / "screen-0002.png").string()});
+  EXPECT_EQ(size.out, "640 480");
+  // The quadrants of mode 13h at 2 x 2.4: red at the top left, yellow at the bottom right.
+  const auto pixel = [&](int x, int y) {
+    return run_command({"convert",
+                        (dir_.path() / "screen-0002.png").string() + "[1x1+" + std::to_string(x) + "+" +
+                            std::to_string(y) + "]",
+                        "-format", "%[hex:p{0,0}]", "info:"})
+        .out;
+  };
+  EXPECT_EQ(pixel(160, 120).substr(0, 6), "FF0000");
+  EXPECT_EQ(pixel(480, 360).substr(0, 6), "FFFF00");
+  EXPECT_EQ(pixel(10, 10).substr(0, 6), "FF00FF");  // the marker
 }
 
 // SDL's disk audio driver writes what would be played into a file: 16-bit mono at 48000 Hz here.

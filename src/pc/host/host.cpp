@@ -197,7 +197,7 @@ std::unique_ptr<Pc> make_pc(std::vector<std::string>& args, const Program& progr
 std::unique_ptr<Pc> make_pc(std::vector<std::string>& args, const std::string& window_title) {
   HostOptions options;
   if (!take_options(args, options, Unknown::kKeep, "error")) return nullptr;
-  return build(options, window_title, "shot");
+  return build(options, window_title, "screen");
 }
 
 int run(Pc& pc, const std::function<void(Pc&)>& program) {
