@@ -73,6 +73,14 @@ class SdlBackend final : public Backend {
       return;
     }
     video_ = true;
+    // With no display SDL falls back to drivers that draw nowhere; only a user who names one of
+    // them (SDL_VIDEODRIVER) gets an invisible window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+      std::fprintf(stderr, "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are not set)\n");
+      return;
+    }
     start_ = SDL_GetPerformanceCounter();
     frequency_ = SDL_GetPerformanceFrequency();
     window_ = std::make_unique<SdlWindow>(title_, options.scale, options.fullscreen);
