@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "pc/sdl/window_manager.h"
 
@@ -40,6 +41,11 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
+  // The smooth pass costs a second full-size pass: cheap on a graphics card, several times the
+  // whole presentation when the processor draws (SDL's software renderer), so not done there.
+  SDL_RendererInfo info{};
+  smooth_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+            std::string_view(info.name) != "software";
   // Full screen from the start goes the same way as Alt+Enter, so it works without a window
   // manager too.
   if (fullscreen) toggle_fullscreen();
@@ -134,7 +140,7 @@ void SdlWindow::draw() {
     const bool whole = r.w % texture_w_ == 0 && r.h % texture_h_ == 0;
     const int kx = r.w / texture_w_, ky = r.h / texture_h_;
     SDL_Texture* stage = nullptr;
-    if (!whole && kx >= 2 && ky >= 2 && !stage_failed_ && SDL_RenderTargetSupported(renderer_))
+    if (!whole && kx >= 2 && ky >= 2 && smooth_ && !stage_failed_ && SDL_RenderTargetSupported(renderer_))
       stage = stage_texture(kx * texture_w_, ky * texture_h_);
     if (stage && SDL_SetRenderTarget(renderer_, stage) == 0) {
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

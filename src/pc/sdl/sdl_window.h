@@ -51,6 +51,7 @@ class SdlWindow {
   SDL_Texture* stage_ = nullptr;  // the frame at whole multiples, for the smooth final pass
   int stage_w_ = 0, stage_h_ = 0;
   bool stage_failed_ = false;
+  bool smooth_ = false;  // the renderer draws on a graphics card: the smooth final pass is cheap
   // Full screen done by the window itself where no window manager would grant the request: the
   // place and size to go back to.
   struct Saved {
