@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "pc/headless/headless_backend.h"
+#include "pc/sdl/scale.h"
 #include "pc/sdl/sdl_window.h"
 
 namespace {
@@ -144,6 +146,64 @@ void BM_PaletteToTexture(benchmark::State& state) {
   report(state, total);
 }
 
+// The processor's own row scaler into a streaming texture of the window's size, copied 1:1.
+void BM_RowScaler(benchmark::State& state) {
+  Scene s;
+  SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(s.window->id()));
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+  pc::sdl::RowScaler scaler;
+  std::vector<uint32_t> frame(64000);
+  Clock::duration total{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const auto lut = table(*s.pc);
+    const auto m = s.pc->mode13_memory();
+    for (size_t i = 0; i < 64000; ++i) frame[i] = lut[m[i]];
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+      scaler.scale(frame.data(), 320, 200, static_cast<uint32_t*>(pixels), kW, kH, pitch / 4);
+      SDL_UnlockTexture(t);
+    }
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderPresent(r);
+    total += Clock::now() - t0;
+  }
+  SDL_DestroyTexture(t);
+  report(state, total);
+}
+
+// The row scaler straight into the window's own surface, no renderer at all.
+void BM_WindowSurface(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  auto pc = pc::headless::make_test_pc(".");
+  pc->bios_set_mode(pc::kMode13h);
+  SDL_Window* w = SDL_CreateWindow("bench_present", 0, 0, kW, kH, 0);
+  SDL_PumpEvents();
+  pc::sdl::RowScaler scaler;
+  std::vector<uint32_t> frame(64000);
+  Clock::duration total{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const auto lut = table(*pc);
+    const auto m = pc->mode13_memory();
+    for (size_t i = 0; i < 64000; ++i) frame[i] = lut[m[i]];
+    SDL_Surface* surface = SDL_GetWindowSurface(w);
+    if (surface && surface->format->BytesPerPixel == 4) {
+      scaler.scale(frame.data(), 320, 200, static_cast<uint32_t*>(surface->pixels), std::min(kW, surface->w),
+                   std::min(kH, surface->h), surface->pitch / 4);
+      SDL_UpdateWindowSurface(w);
+    }
+    total += Clock::now() - t0;
+  }
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  report(state, total);
+}
+
+BENCHMARK(BM_WindowSurface)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_RowScaler)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_PresentBefore)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_PresentAfter)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_PaletteToTexture)->Unit(benchmark::kMicrosecond)->MinTime(0.5);

@@ -364,6 +364,23 @@ TEST_F(WindowTest, FullScreenWithoutAWindowManagerAndBack) {
   EXPECT_EQ(exit_code(), 0) << probe_.log();
 }
 
+// SDL's software renderer (no graphics card): the picture scaled by rows on the processor, laid
+// out the same way.
+TEST_F(WindowTest, TheSoftwareRendererShowsTheSamePicture) {
+  start_probe({"--no-cursor"}, {{"SDL_RENDER_DRIVER", "software"}});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  expect_picture(probe_, 640, 480, quadrant_samples({0, 0, 640, 480}, kMode13), "mode 13h in 640x480");
+  probe_.xdotool({"windowmove", probe_.window(), "0", "0"});  // all of it on the screen
+  probe_.xdotool({"windowsize", probe_.window(), "1000", "700"});
+  ASSERT_TRUE(probe_.wait_geometry(1000, 700));
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kMode13), "mode 13h in 1000x700");
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
 // The same under a real window manager (evilwm, a tiny one, when installed).
 TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
   if (!on_path("evilwm")) GTEST_SKIP() << "evilwm is not installed (Debian package evilwm)";

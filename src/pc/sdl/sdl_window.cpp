@@ -52,6 +52,7 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
 }
 
 SdlWindow::~SdlWindow() {
+  if (picture_) SDL_DestroyTexture(picture_);
   if (stage_) SDL_DestroyTexture(stage_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -102,6 +103,7 @@ void SdlWindow::present(const RgbFrame& frame) {
   }
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(uint32_t)));
   aspect_ = frame.display_aspect;
+  if (!smooth_) last_ = frame;  // the processor scales it itself: kept for redraw()
   draw();
 }
 
@@ -139,6 +141,12 @@ void SdlWindow::draw() {
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     const bool whole = r.w % texture_w_ == 0 && r.h % texture_h_ == 0;
     const int kx = r.w / texture_w_, ky = r.h / texture_h_;
+    // Where the processor draws, SDL's stretch is slow: the frame is scaled into a texture of the
+    // picture's size by rows, and that is copied one to one.
+    if (!smooth_ && (r.w != texture_w_ || r.h != texture_h_) && draw_scaled_by_rows(r)) {
+      SDL_RenderPresent(renderer_);
+      return;
+    }
     SDL_Texture* stage = nullptr;
     if (!whole && kx >= 2 && ky >= 2 && smooth_ && !stage_failed_ && SDL_RenderTargetSupported(renderer_))
       stage = stage_texture(kx * texture_w_, ky * texture_h_);
@@ -154,6 +162,25 @@ void SdlWindow::draw() {
   // SDL writes the title again as the window first shows: the legacy one goes after it.
   if (!legacy_title_set_) set_legacy_title(window_, title_.c_str());
   legacy_title_set_ = true;
+}
+
+bool SdlWindow::draw_scaled_by_rows(const Rect& r) {
+  if (last_.width != texture_w_ || last_.height != texture_h_ || r.w <= 0 || r.h <= 0) return false;
+  if (!picture_ || picture_w_ != r.w || picture_h_ != r.h) {
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+    picture_w_ = picture_ ? r.w : 0;
+    picture_h_ = picture_ ? r.h : 0;
+    if (!picture_) return false;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return false;
+  rows_.scale(last_.pixels.data(), last_.width, last_.height, static_cast<uint32_t*>(pixels), r.w, r.h,
+              pitch / static_cast<int>(sizeof(uint32_t)));
+  SDL_UnlockTexture(picture_);
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  return SDL_RenderCopy(renderer_, picture_, nullptr, &dst) == 0;
 }
 
 bool SdlWindow::fullscreen() const {

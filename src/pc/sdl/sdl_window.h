@@ -11,6 +11,7 @@
 
 #include "pc/pc.h"
 #include "pc/sdl/layout.h"
+#include "pc/sdl/scale.h"
 
 namespace pc::sdl {
 
@@ -42,6 +43,7 @@ class SdlWindow {
  private:
   void draw();
   SDL_Texture* stage_texture(int w, int h);
+  bool draw_scaled_by_rows(const Rect& r);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -51,7 +53,13 @@ class SdlWindow {
   SDL_Texture* stage_ = nullptr;  // the frame at whole multiples, for the smooth final pass
   int stage_w_ = 0, stage_h_ = 0;
   bool stage_failed_ = false;
-  bool smooth_ = false;  // the renderer draws on a graphics card: the smooth final pass is cheap
+  bool smooth_ = false;
+  // Where the processor draws: the last frame, scaled by rows into a texture of the picture's size.
+  RgbFrame last_;
+  RowScaler rows_;
+  SDL_Texture* picture_ = nullptr;
+  int picture_w_ = 0,
+      picture_h_ = 0;  // the renderer draws on a graphics card: the smooth final pass is cheap
   // Full screen done by the window itself where no window manager would grant the request: the
   // place and size to go back to.
   struct Saved {
