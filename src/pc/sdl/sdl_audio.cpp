@@ -1,48 +1,23 @@
 // The speaker through SDL audio (sdl_audio.h).
 #include "pc/sdl/sdl_audio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <span>
 #include <string>
+
+#include "pc/sdl/quiet_stderr.h"
 
 namespace pc::sdl {
 
 namespace {
 constexpr int16_t kAmplitude = 3000;  // about a tenth of full scale: audible, not harsh
-
-// The sound libraries under SDL (ALSA's above all) print a screen of their own errors when there
-// is no sound card; while the device is looked for, their stderr goes nowhere, and the one line
-// that matters is printed after.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      dup2(saved_, 2);
-      ::close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
 }  // namespace
 
 SdlSpeaker::SdlSpeaker() {
   std::string error;
   {
+    // ALSA prints a screen of its own errors when there is no sound card; the one line that
+    // matters comes after.
     const QuietStderr quiet;
     open_device(error);
   }

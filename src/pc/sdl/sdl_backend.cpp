@@ -11,6 +11,7 @@
 
 #include "pc/sdl/bios_clock.h"
 #include "pc/sdl/cursor.h"
+#include "pc/sdl/quiet_stderr.h"
 #include "pc/sdl/screenshot.h"
 #include "pc/sdl/sdl_audio.h"
 #include "pc/sdl/sdl_input.h"
@@ -68,7 +69,12 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Full screen stays up when focus moves to another window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int init = 0;
+    {
+      const QuietStderr quiet;
+      init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (init != 0) {
       std::fprintf(stderr, "cannot open a window (%s)\n", SDL_GetError());
       return;
     }
