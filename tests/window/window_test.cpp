@@ -381,6 +381,18 @@ TEST_F(WindowTest, TheSoftwareRendererShowsTheSamePicture) {
   EXPECT_EQ(exit_code(), 0) << probe_.log();
 }
 
+TEST_F(WindowTest, ScaleAndFullScreenFromTheCommandLine) {
+  start_probe({"--no-cursor", "--scale", "2"});
+  EXPECT_TRUE(probe_.wait_geometry(1280, 960));
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  start_probe({"--no-cursor", "--fullscreen"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
 // The same under a real window manager (evilwm, a tiny one, when installed).
 TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
   if (!on_path("evilwm")) GTEST_SKIP() << "evilwm is not installed (Debian package evilwm)";
