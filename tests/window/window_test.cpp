@@ -393,6 +393,34 @@ TEST_F(WindowTest, ScaleAndFullScreenFromTheCommandLine) {
   EXPECT_EQ(exit_code(), 0) << probe_.log();
 }
 
+bool wait_grab(const std::string& display, bool grabbed) {
+  for (int i = 0; i < 50; ++i) {
+    if (pointer_grabbed_by_another(display) == grabbed) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// The pointer is kept in the window while the program asks for it and the window has the focus.
+TEST_F(WindowTest, ThePointerIsKeptInTheWindowOnRequestUntilTheFocusGoes) {
+  start_probe();
+  EXPECT_TRUE(wait_grab(x_.display(), false));
+  probe_.key({"g"});
+  EXPECT_TRUE(wait_grab(x_.display(), true)) << "not grabbed on request";
+  probe_.key({"g"});
+  EXPECT_TRUE(wait_grab(x_.display(), false)) << "not let go when the request ended";
+  probe_.key({"g"});
+  EXPECT_TRUE(wait_grab(x_.display(), true));
+  // The focus goes elsewhere: the pointer is free; it comes back: kept again.
+  focus_root(x_.display());
+  EXPECT_TRUE(wait_grab(x_.display(), false)) << "still grabbed without the focus";
+  run_command({"xdotool", "windowfocus", probe_.window()});
+  EXPECT_TRUE(wait_grab(x_.display(), true)) << "not grabbed again with the focus back";
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  EXPECT_TRUE(wait_grab(x_.display(), false)) << "still grabbed after the program ended";
+}
+
 // The same under a real window manager (evilwm, a tiny one, when installed).
 TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
   if (!on_path("evilwm")) GTEST_SKIP() << "evilwm is not installed (Debian package evilwm)";

@@ -295,6 +295,24 @@ bool Probe::wait_stage(int stage, std::chrono::milliseconds timeout) const {
   return true;
 }
 
+bool pointer_grabbed_by_another(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  const int status = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (status == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  XCloseDisplay(d);
+  return status == AlreadyGrabbed;
+}
+
+void focus_root(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
 void request_close(const std::string& display, const std::string& window) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return;
