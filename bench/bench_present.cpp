@@ -1,8 +1,10 @@
 // Presentation of one mode 13h frame in a 1920x1440 window: the palette applied, the picture
 // scaled to the window and presented. "Before" is the first way (a fresh RGB frame from the PC's
-// renderer, copied, uploaded, stretched once); "after" is the window's way now (a 256-entry table
-// from video memory into a kept frame, uploaded into the streaming texture, the window's own
-// scaling and present). The table alone is measured too. Each figure also shows as x_copy: its
+// renderer, copied, uploaded, stretched once by SDL); "after" is the window's way now (a 256-entry
+// table from video memory into a kept frame, then the window's own scaling and present: SDL
+// scaling a streaming texture on a graphics card, rows scaled by the processor straight into the
+// window's surface otherwise). The table alone, and the row scaler into a texture and into the
+// window's surface, are measured too. Each figure also shows as x_copy: its
 // ratio to clearing and copying one 64000-byte frame, measured in the same run. Without a display
 // SDL's dummy driver stands in (software drawing, no present to a screen).
 #include <SDL.h>
@@ -45,6 +47,28 @@ double frame_copy_ns() {
   return ns;
 }
 
+// A window with a renderer of its own, drawn the first way.
+struct RendererScene {
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(".");
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  RendererScene() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    window = SDL_CreateWindow("bench_present", 0, 0, kW, kH, 0);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_PumpEvents();
+    pc->bios_set_mode(pc::kMode13h);
+    auto m = pc->mode13_memory();
+    for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<uint8_t>(i * 7 + i / 320);
+  }
+  ~RendererScene() {
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
 struct Scene {
   std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(".");
   std::unique_ptr<pc::sdl::SdlWindow> window;
@@ -82,9 +106,8 @@ std::array<uint32_t, 256> table(const pc::Pc& pc) {
 }
 
 void BM_PresentBefore(benchmark::State& state) {
-  Scene s;
-  SDL_Window* w = SDL_GetWindowFromID(s.window->id());
-  SDL_Renderer* r = SDL_GetRenderer(w);
+  RendererScene s;
+  SDL_Renderer* r = s.renderer;
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   Clock::duration total{};
   for (auto _ : state) {
@@ -122,8 +145,8 @@ void BM_PresentAfter(benchmark::State& state) {
 
 // The palette alone: the table and 64000 look-ups into a streaming texture's pixels.
 void BM_PaletteToTexture(benchmark::State& state) {
-  Scene s;
-  SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(s.window->id()));
+  RendererScene s;
+  SDL_Renderer* r = s.renderer;
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   Clock::duration total{};
   for (auto _ : state) {
@@ -148,8 +171,8 @@ void BM_PaletteToTexture(benchmark::State& state) {
 
 // The processor's own row scaler into a streaming texture of the window's size, copied 1:1.
 void BM_RowScaler(benchmark::State& state) {
-  Scene s;
-  SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(s.window->id()));
+  RendererScene s;
+  SDL_Renderer* r = s.renderer;
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
   pc::sdl::RowScaler scaler;
   std::vector<uint32_t> frame(64000);

@@ -177,6 +177,7 @@ bool XServer::start(std::string& error) {
 bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std::vector<std::string>& args,
                   std::string& error, const std::vector<std::pair<std::string, std::string>>& env) {
   dir_ = dir;
+  window_.clear();  // a probe started again has a window of its own
   Process::Spec spec;
   spec.argv = {KESTRUN_WINDOW_PROBE};
   spec.argv.insert(spec.argv.end(), args.begin(), args.end());

@@ -2,6 +2,7 @@
 #include "pc/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -46,9 +47,26 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
   SDL_RendererInfo info{};
   smooth_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
             std::string_view(info.name) != "software";
+  // Where the processor draws anyway and the window's pixels are the frame's own format, the
+  // picture goes straight into the window's surface: one pass over the pixels instead of three.
+  if (!smooth_ && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      surface_mode_ = true;
+      SDL_FillRect(surface, nullptr, 0);
+      SDL_UpdateWindowSurface(window_);
+    }
+    if (!surface_mode_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_ && !surface_mode_) {
+      std::fprintf(stderr, "cannot draw into the window: %s\n", SDL_GetError());
+      return;
+    }
+  }
   // Full screen from the start goes the same way as Alt+Enter, so it works without a window
-  // manager too.
-  if (fullscreen) toggle_fullscreen();
+  // manager too; once the window shows (the first picture), as a window that is not yet on the
+  // screen may be placed again by the system.
+  pending_fullscreen_ = fullscreen;
 }
 
 SdlWindow::~SdlWindow() {
@@ -73,10 +91,10 @@ void SdlWindow::set_grab(bool grab) {
 }
 
 Rect SdlWindow::picture_in_window(int frame_width, double display_aspect) const {
-  if (!window_ || !renderer_) return {};
+  if (!window_ || !ok()) return {};
   int w = 0, h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  output_size(out_w, out_h);
   if (w <= 0 || h <= 0 || out_w <= 0 || out_h <= 0) return {};
   // The picture is placed in output pixels (see draw); on a high-density display these are
   // finer than window coordinates, so its place is scaled back.
@@ -87,9 +105,27 @@ Rect SdlWindow::picture_in_window(int frame_width, double display_aspect) const 
   return {back(r.x, out_w, w), back(r.y, out_h, h), back(r.w, out_w, w), back(r.h, out_h, h)};
 }
 
+void SdlWindow::output_size(int& w, int& h) const {
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
+}
+
 void SdlWindow::present(const RgbFrame& frame) {
-  if (!renderer_ || frame.width <= 0 || frame.height <= 0) return;
+  if (!ok() || frame.width <= 0 || frame.height <= 0) return;
+  if (pending_fullscreen_) {
+    pending_fullscreen_ = false;
+    toggle_fullscreen();
+  }
   if (frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return;
+  if (surface_mode_) {
+    last_ = frame;
+    aspect_ = frame.display_aspect;
+    draw_to_surface();
+    return;
+  }
   if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
     if (texture_) SDL_DestroyTexture(texture_);
     // RGB888 is 0x00RRGGBB in a 32-bit word, the frame's own layout.
@@ -108,7 +144,33 @@ void SdlWindow::present(const RgbFrame& frame) {
 }
 
 void SdlWindow::redraw() {
-  if (renderer_) draw();
+  if (surface_mode_) {
+    draw_to_surface();
+  } else if (renderer_) {
+    draw();
+  }
+}
+
+void SdlWindow::draw_to_surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again after a resize
+  if (!surface || surface->format->BytesPerPixel != 4 || last_.width <= 0) return;
+  const Rect r = picture_rect(surface->w, surface->h, last_.width, aspect_);
+  // Black borders: the four bands around the picture only.
+  const SDL_Rect bands[4] = {{0, 0, surface->w, r.y},
+                             {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+                             {0, r.y, r.x, r.h},
+                             {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, 0);
+  if (r.w > 0 && r.h > 0) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int pitch = surface->pitch / 4;
+    uint32_t* origin =
+        static_cast<uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x;
+    rows_.scale(last_.pixels.data(), last_.width, last_.height, origin, r.w, r.h, pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+  SDL_UpdateWindowSurface(window_);
 }
 
 SDL_Texture* SdlWindow::stage_texture(int w, int h) {

@@ -24,7 +24,7 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool ok() const { return renderer_ != nullptr; }
+  bool ok() const { return renderer_ != nullptr || surface_mode_; }
   Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
   // Shows `frame` (kept, so redraw() can show it again without the program).
@@ -44,6 +44,8 @@ class SdlWindow {
   void draw();
   SDL_Texture* stage_texture(int w, int h);
   bool draw_scaled_by_rows(const Rect& r);
+  void draw_to_surface();
+  void output_size(int& w, int& h) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -58,6 +60,7 @@ class SdlWindow {
   RgbFrame last_;
   RowScaler rows_;
   SDL_Texture* picture_ = nullptr;
+  bool surface_mode_ = false;  // no renderer: the picture is written into the window's surface
   int picture_w_ = 0,
       picture_h_ = 0;  // the renderer draws on a graphics card: the smooth final pass is cheap
   // Full screen done by the window itself where no window manager would grant the request: the
@@ -67,6 +70,7 @@ class SdlWindow {
   };
   std::optional<Saved> own_fullscreen_;
   bool grabbed_ = false;
+  bool pending_fullscreen_ = false;
   std::string title_;
   bool legacy_title_set_ = false;
 };
