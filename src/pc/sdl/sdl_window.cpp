@@ -19,6 +19,24 @@ int fitting_scale() {
   // Leave room for the desktop's panels and the window's frame.
   return std::max(1, std::min(usable.w * 9 / 10 / kUnitW, usable.h * 9 / 10 / kUnitH));
 }
+
+// OpenGL drawn by the processor (Mesa's llvmpipe and softpipe, as on a machine without a
+// graphics card or under a virtual X server) calls itself accelerated, but a second full-size
+// pass there costs several times the whole presentation.
+bool processor_gl(const SDL_RendererInfo& info) {
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (!name) return false;
+  const std::string_view renderer(name);
+  return renderer.find("llvmpipe") != std::string_view::npos ||
+         renderer.find("softpipe") != std::string_view::npos ||
+         renderer.find("SwiftShader") != std::string_view::npos;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) {
@@ -45,11 +63,13 @@ SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) 
   // The smooth pass costs a second full-size pass: cheap on a graphics card, several times the
   // whole presentation when the processor draws (SDL's software renderer), so not done there.
   SDL_RendererInfo info{};
-  smooth_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
-            std::string_view(info.name) != "software";
+  const bool have_info = SDL_GetRendererInfo(renderer_, &info) == 0;
+  software_ =
+      !have_info || (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
+  smooth_ = !software_ && !processor_gl(info);
   // Where the processor draws anyway and the window's pixels are the frame's own format, the
   // picture goes straight into the window's surface: one pass over the pixels instead of three.
-  if (!smooth_ && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888) {
+  if (software_ && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
@@ -139,7 +159,7 @@ void SdlWindow::present(const RgbFrame& frame) {
   }
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * static_cast<int>(sizeof(uint32_t)));
   aspect_ = frame.display_aspect;
-  if (!smooth_) last_ = frame;  // the processor scales it itself: kept for redraw()
+  if (software_) last_ = frame;  // the processor scales it itself: kept for redraw()
   draw();
 }
 
@@ -205,7 +225,7 @@ void SdlWindow::draw() {
     const int kx = r.w / texture_w_, ky = r.h / texture_h_;
     // Where the processor draws, SDL's stretch is slow: the frame is scaled into a texture of the
     // picture's size by rows, and that is copied one to one.
-    if (!smooth_ && (r.w != texture_w_ || r.h != texture_h_) && draw_scaled_by_rows(r)) {
+    if (software_ && (r.w != texture_w_ || r.h != texture_h_) && draw_scaled_by_rows(r)) {
       SDL_RenderPresent(renderer_);
       return;
     }

@@ -56,6 +56,7 @@ class SdlWindow {
   int stage_w_ = 0, stage_h_ = 0;
   bool stage_failed_ = false;
   bool smooth_ = false;
+  bool software_ = false;  // SDL's software renderer: the processor draws every pixel
   // Where the processor draws: the last frame, scaled by rows into a texture of the picture's size.
   RgbFrame last_;
   RowScaler rows_;
