@@ -53,8 +53,9 @@ TEST(ProgramOptions, EveryProgramAnswersTheCommonOptionsWithTheRightExitCode) {
       EXPECT_EQ(run.exit_code, c.code) << what << ": " << run.output;
       EXPECT_NE(run.output.find(c.says), std::string::npos) << what << ": " << run.output;
       // No window was asked for: nothing is said about a display.
-      if (c.args.find("--headless") != std::string::npos)
+      if (c.args.find("--headless") != std::string::npos) {
         EXPECT_EQ(run.output.find("window"), std::string::npos) << what << ": " << run.output;
+      }
     }
     const auto help = run_command("'" + program + "' --help");
     EXPECT_EQ(help.output.rfind("usage: " + name_of(program), 0), 0u) << help.output;
