@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "cli.h"
 #include "graph/graph.h"
 #include "graph/stroke_font.h"
 #include "pc/glyphs.h"
@@ -49,11 +51,41 @@ void stroke_rows(graph::Graph& g, int top, int pitch, int size, int glyph_x) {
   }
 }
 
+constexpr const char* kUsage =
+    "usage: fontsheet OUT.png\n"
+    "  Writes one picture of every glyph with its code page 866 code in hex: the 8x8 text-mode\n"
+    "  font in a 16x16 grid, the stroke font at sizes 4 and 7, and two sample lines.\n"
+    "exit codes: 0 written, 2 a wrong command line, 3 the picture cannot be written\n";
+
+// Why the picture could not be written, in words.
+std::string write_problem(const std::filesystem::path& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(out, ec)) return "is a directory";
+  const auto dir = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(dir, ec)) return "no such directory";
+  return "cannot write there (no permission, or the disk is full)";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fontsheet OUT.png\n");
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a.starts_with("-")) {
+      std::fprintf(stderr, "fontsheet: unknown option '%s' (fontsheet --help shows the usage)\n",
+                   rctool::shown(a).c_str());
+      return 2;
+    }
+  }
+  if (args.size() != 1) {
+    std::fprintf(stderr, "fontsheet: %s (fontsheet --help shows the usage)\n",
+                 args.empty() ? "needs the OUT.png to write" : "takes one OUT.png");
     return 2;
   }
   const auto pc = pc::headless::make_test_pc(std::filesystem::temp_directory_path());
@@ -84,9 +116,10 @@ int main(int argc, char** argv) {
 
   sheet.height += second.height;
   sheet.pixels.insert(sheet.pixels.end(), second.pixels.begin(), second.pixels.end());
-  if (!pc::headless::save_png(sheet, argv[1])) {
-    std::fprintf(stderr, "fontsheet: cannot write %s\n", argv[1]);
-    return 1;
+  if (!pc::headless::save_png(sheet, args[0])) {
+    std::fprintf(stderr, "fontsheet: %s: %s\n", rctool::shown(args[0]).c_str(),
+                 write_problem(args[0]).c_str());
+    return 3;
   }
   return 0;
 }
