@@ -9,6 +9,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "files.h"
+#include "later_source.h"
 #include "model_source.h"
 #include "models/byte_stream.h"
 #include "object_source.h"
@@ -23,8 +24,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: rctool build SOURCE OUTPUT\n"
     "  Compiles a readable source into the game's file. The source's first line says its kind:\n"
-    "  track (to a .rc track file), modelset (to a .D3D model set) or objects (to a .RCM object\n"
-    "  list); data/README.md lists the lines of each kind. A source with a mistake gives a message\n"
+    "  track (to a .rc track file), modelset (to a .D3D model set), objects (to a .RCM object\n"
+    "  list) or latertrack (to a later-edition .rc track with stored results); data/README.md\n"
+    "  lists the lines of each kind. A source with a mistake gives a message\n"
     "  naming its line and writes nothing; the output is replaced whole or not at all.\n";
 
 // The message quotes words of the source, which may hold any byte: they are shown escaped.
@@ -151,6 +153,18 @@ int build_objects(const std::string& src, const std::string& out, const std::vec
   return 0;
 }
 
+int build_later(const std::string& src, const std::string& out, const std::vector<SourceLine>& lines) {
+  LaterTrackSource t;
+  SourceError error;
+  if (!parse_later_track(lines, t, error)) return report(src, error);
+  warn_extension(out, ".rc");
+  const std::vector<uint8_t> bytes = encode_later_track(t);
+  if (!write_out(out, bytes)) return kExitFile;
+  std::printf("%s: later-edition track, %zu segments, %zu result%s, %zu bytes\n", shown(out).c_str(),
+              t.track.Segments.size(), t.results.size(), t.results.size() == 1 ? "" : "s", bytes.size());
+  return kExitOk;
+}
+
 }  // namespace
 
 int cmd_build(const std::vector<std::string>& args) {
@@ -175,7 +189,9 @@ int cmd_build(const std::vector<std::string>& args) {
   if (kind == "track") return build_track(src, out, lines);
   if (kind == "modelset") return build_models(src, out, lines);
   if (kind == "objects") return build_objects(src, out, lines);
-  return report(src, {lines[0].number, "unknown source kind '" + kind + "' (track, modelset or objects)"});
+  if (kind == "latertrack") return build_later(src, out, lines);
+  return report(
+      src, {lines[0].number, "unknown source kind '" + kind + "' (track, modelset, objects or latertrack)"});
 }
 
 }  // namespace rctool
