@@ -1,8 +1,7 @@
-// The tools' command lines as a user meets them: --help on every command, a mistake named in the
-// message, files that are missing, directories, empty or of the wrong kind said as such, one set
-// of exit codes (0 done, 1 refused, 2 wrong command line, 3 a file that cannot be read or
-// written), and never a raw control byte echoed to the terminal. Then `rctool view`'s font and
-// 4:3 picture.
+// The tools' command lines (rctool, fontsheet, imbuild) as a user meets them: --help on every command, a
+// mistake named in the message, files that are missing, directories, empty or of the wrong kind said as such,
+// one set of exit codes (0 done, 1 refused, 2 wrong command line, 3 a file that cannot be read or written),
+// and never a raw control byte echoed to the terminal. Then `rctool view`'s font and 4:3 picture.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -67,6 +66,7 @@ class ToolCommandLine : public testing::Test {
     dir.write("huge.rc", std::string("\xB9\x0B", 2));  // 3001 segments
     dir.write("short.rc", std::string("\x01\0\0", 3));
     dir.write("later.rc", later_track_part());
+    dir.write("a.picture", "12\n34\n");
     const auto built = testing_support::run_command(std::string(RCTOOL_PATH) + " build '" +
                                                     (dir.path() / "t.track").string() + "' '" +
                                                     (dir.path() / "t.rc").string() + "'");
@@ -77,7 +77,7 @@ class ToolCommandLine : public testing::Test {
 
 TEST_F(ToolCommandLine, HelpMistakesAndExitCodes) {
   struct Case {
-    const char* tool;  // "rctool" or "fontsheet"
+    const char* tool;  // "rctool", "fontsheet" or "imbuild"
     std::string args;  // $D is the test's directory
     int code;
     const char* says;
@@ -90,6 +90,7 @@ TEST_F(ToolCommandLine, HelpMistakesAndExitCodes) {
       {"rctool", "view --help", 0, "--aspect[=W]"},
       {"rctool", "results --help", 0, "usage: rctool results TRACK.rc"},
       {"fontsheet", "--help", 0, "usage: fontsheet OUT.png"},
+      {"imbuild", "--help", 0, "usage: imbuild build SOURCE.picture OUTPUT.im"},
       // The command line is wrong: 2, with the mistake named.
       {"rctool", "", 2, "usage: rctool COMMAND"},
       {"rctool", "frob", 2, "rctool: unknown command 'frob'"},
@@ -113,6 +114,10 @@ TEST_F(ToolCommandLine, HelpMistakesAndExitCodes) {
       {"fontsheet", "", 2, "fontsheet: needs the OUT.png to write"},
       {"fontsheet", "a.png b.png", 2, "fontsheet: takes one OUT.png"},
       {"fontsheet", "-x", 2, "fontsheet: unknown option '-x'"},
+      {"imbuild", "", 2, "imbuild: needs a command, build or text"},
+      {"imbuild", "paint x.im", 2, "imbuild: unknown command 'paint'"},
+      {"imbuild", "build $D/a.picture", 2, "build needs a SOURCE.picture and an OUTPUT.im"},
+      {"imbuild", "text -v $D/a.im", 2, "imbuild: unknown option '-v'"},
       // A file that cannot be read or written: 3, said in words.
       {"rctool", "build $D/missing.track $D/o.rc", 3, "rctool build: $D/missing.track: no such file"},
       {"rctool", "build $D/adir $D/o.rc", 3, "rctool build: $D/adir: is a directory"},
@@ -127,6 +132,9 @@ TEST_F(ToolCommandLine, HelpMistakesAndExitCodes) {
       {"rctool", "results $D/adir.rc", 3, "rctool results: $D/adir.rc: is a directory"},
       {"fontsheet", "$D/adir", 3, "fontsheet: $D/adir: is a directory"},
       {"fontsheet", "$D/nodir/x.png", 3, "fontsheet: $D/nodir/x.png: no such directory"},
+      {"imbuild", "text $D/missing.im", 3, "imbuild: $D/missing.im: no such file"},
+      {"imbuild", "build $D/adir $D/o.im", 3, "imbuild: $D/adir: is a directory"},
+      {"imbuild", "build $D/a.picture $D/adir", 3, "imbuild: $D/adir: is a directory"},
       // The input is refused: 1, with what it is.
       {"rctool", "build $D/empty.track $D/o.rc", 1, "$D/empty.track: error: empty file"},
       {"rctool", "build $D/binary.track $D/o.rc", 1, "error: not a text source"},
@@ -141,12 +149,17 @@ TEST_F(ToolCommandLine, HelpMistakesAndExitCodes) {
       {"rctool", "results $D/empty.rc", 1, "rctool results: $D/empty.rc: empty file"},
       {"rctool", "results $D/short.rc", 1, "not a track file: it ends inside the track part (3 bytes"},
       {"rctool", "results $D/t.rc", 1, "no results: a track of the original edition"},
+      {"imbuild", "text $D/empty.rc", 1, "imbuild: $D/empty.rc: empty file"},
+      {"imbuild", "text $D/huge.rc", 1, "not a picture (no size in 1..78 x 1..50)"},
       // Done, and honest about a later-edition track that has no result yet.
       {"rctool", "results $D/later.rc", 0, "0 results; the file ends after the track part"},
       {"rctool", "info --brief $D/t.rc", 0, "race loader: loads it"},
   };
   for (const Case& c : cases) {
-    const std::string tool = std::string(c.tool) == "rctool" ? RCTOOL_PATH : FONTSHEET_PATH;
+    const std::string name = c.tool;
+    const std::string tool = name == "rctool"      ? RCTOOL_PATH
+                             : name == "fontsheet" ? FONTSHEET_PATH
+                                                   : IMBUILD_PATH;
     const std::string args = replaced(c.args, "$D", dir.str());
     const auto run = testing_support::run_command(tool + " " + args + " </dev/null");
     const std::string where = std::string(c.tool) + " " + c.args + "\n" + run.output;
