@@ -57,9 +57,9 @@ struct TrackPart {
 
 // The track part's length follows from its segment count (clamped as the reader clamps it): the
 // count, 8 bytes a segment, start, heading, finish, a reserved byte, 4 colours and the height.
-TrackPart measure(const std::vector<uint8_t>& bytes) {
+TrackPart measure(const std::vector<uint8_t>& bytes, std::size_t file_size) {
   TrackPart t;
-  t.file_size = bytes.size();
+  t.file_size = file_size;
   const int stored = bytes.size() >= 2 ? static_cast<int16_t>(bytes[0] | bytes[1] << 8) : 0;
   const auto n = static_cast<std::size_t>(std::clamp(stored, 0, int{later::kMaxSegments}));
   t.size = 2 + 8 * n + 4 + 1 + 8 + 1 + 12 + 1;
@@ -67,16 +67,18 @@ TrackPart measure(const std::vector<uint8_t>& bytes) {
   // has its fourth colour (0..63), then nothing or its record ("R").
   const std::size_t marker = 2 + 8 * n + 4 + 1 + 8 + 1 + 9;
   t.original_edition = marker < bytes.size() && bytes[marker] == 'S' &&
-                       (marker + 1 == bytes.size() || bytes[marker + 1] == 'R');
+                       (marker + 1 == file_size || (marker + 1 < bytes.size() && bytes[marker + 1] == 'R'));
   return t;
 }
 
-std::optional<std::vector<uint8_t>> read_all(const InputFile& f) {
+// The file's first bytes, as many as the longest track part and the byte after it, and its size.
+std::optional<std::pair<std::vector<uint8_t>, std::size_t>> read_head(const InputFile& f) {
   auto file = pc::File::open_read(f.dos, f.name);
   if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes(file->size());
-  file->read(bytes);
-  return bytes;
+  constexpr std::size_t kLongest = 2 + 8 * std::size_t{later::kMaxSegments} + 27 + 1;
+  std::vector<uint8_t> bytes(std::min<std::size_t>(file->size(), kLongest));
+  bytes.resize(file->read(bytes));
+  return std::pair{std::move(bytes), std::size_t{file->size()}};
 }
 
 }  // namespace
@@ -95,9 +97,9 @@ int cmd_results(const std::vector<std::string>& args) {
   const std::string& path = args[0];
   if (const auto problem = input_problem(path)) return file_error("results", path, *problem);
   const InputFile f(path);
-  const auto bytes = read_all(f);
-  if (!bytes) return file_error("results", path, {"cannot be read"});
-  const TrackPart part = measure(*bytes);
+  const auto head = read_head(f);
+  if (!head) return file_error("results", path, {"cannot be read"});
+  const TrackPart part = measure(head->first, head->second);
   if (part.original_edition) {
     std::fprintf(
         stderr,
