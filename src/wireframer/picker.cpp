@@ -11,6 +11,10 @@ namespace wireframer {
 
 namespace {
 
+// Named captions: clang 14 cannot take a _cp literal inside a braced initialiser.
+constexpr std::string_view kExitCaption = "Выйти"_cp;
+constexpr std::string_view kCancelCaption = "Отмена"_cp;
+
 struct HelpLine {
   int x, y;
   std::string_view text;
@@ -58,7 +62,7 @@ void OpenFile(Wireframer& w, bool flag) {
   if (entries.size() > kMaxPickerFiles) entries.resize(kMaxPickerFiles);
   entries.emplace_back(flag ? "Новый"_cp : "Задать имя"_cp);
   const int n = static_cast<int>(entries.size());
-  const Button exit_button{std::string("Выйти"_cp), 500, 300, 620, 340};
+  const Button exit_button{std::string(kExitCaption), 500, 300, 620, 340};
   if (flag) Showbutton(w.dev, exit_button);
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::TopText);
@@ -102,7 +106,7 @@ bool OpenModel(Wireframer& w, models::T3DModel& Model) {
   g.cleardevice();
   const auto set = read_set(w.dev.pc.dos(), w.Name);
   if (!set) return false;
-  const Button cancel{std::string("Отмена"_cp), 500, 300, 620, 340};
+  const Button cancel{std::string(kCancelCaption), 500, 300, 620, 340};
   Showbutton(w.dev, cancel);
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::TopText);

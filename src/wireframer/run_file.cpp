@@ -18,16 +18,23 @@ constexpr int kListRow = 15;  // pixels per model list row
 constexpr int kListWidth = 160;
 constexpr int kMarkerColumn = 10;  // clicks at or left of it select, right of it rename
 
+// The panel's captions as named constants: clang 14 cannot take a _cp literal inside a braced
+// initialiser.
+constexpr std::string_view kSaveCaption = "Сохранить"_cp;
+constexpr std::string_view kImportCaption = "Импортировать..."_cp;
+constexpr std::string_view kRemoveCaption = "Удалить"_cp;
+constexpr std::string_view kExitCaption = "Выйти"_cp;
+
 struct RunState {
   bool changed = false;
   bool left_was_up = false;
   int page = 0;
   std::optional<uint8_t> key;
   int mx = 0, my = 0;
-  Button save{std::string("Сохранить"_cp), 10, 190, 140, 220};
-  Button import{std::string("Импортировать..."_cp), 10, 230, 140, 260};
-  Button remove{std::string("Удалить"_cp), 10, 270, 140, 300};
-  Button exit{std::string("Выйти"_cp), 10, 310, 140, 340};
+  Button save{std::string(kSaveCaption), 10, 190, 140, 220};
+  Button import{std::string(kImportCaption), 10, 230, 140, 260};
+  Button remove{std::string(kRemoveCaption), 10, 270, 140, 300};
+  Button exit{std::string(kExitCaption), 10, 310, 140, 340};
   // The left button has been up at least once in this run: a press carried over from the picker
   // does not work the level-triggered buttons ("Сохранить", "Импортировать...", "Выйти").
   bool armed = false;
