@@ -94,18 +94,9 @@ void ColGraph::bSetRGB(uint8_t Number, uint8_t R, uint8_t G, uint8_t B) {
 
 void ColGraph::bOutBuffer() {
   if (!Buffer) return;
+  ++FramesShown;
   const std::span<uint8_t> screen = pc_.mode13_memory();
   std::copy_n(Buffer->begin(), std::min<std::size_t>(VideoSize, screen.size()), screen.begin());
-}
-
-void ColGraph::bPutPixel(int X, int Y, uint8_t Color) {
-  if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return;
-  (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)] = Color;
-}
-
-uint8_t ColGraph::bGetPixel(int X, int Y) const {
-  if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return 0;
-  return (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)];
 }
 
 void ColGraph::bVertLine(int X, int Y1, int Y2, uint8_t Color) {
@@ -172,11 +163,18 @@ void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
 }
 
 void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  // The bar's columns, each a vertical line from Y1 to Y2, clipped to the frame; filled row by
+  // row, which covers the same pixels.
+  if (!Buffer) return;
   if (X2 < X1) std::swap(X1, X2);
-  // Columns outside the frame draw nothing; clamping keeps a huge bar from walking them all.
-  X1 = std::max(X1, -1);
-  X2 = std::min(X2, MaxX + 1);
-  for (int x = X1; x <= X2; ++x) bVertLine(x, Y1, Y2, Color);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  X1 = std::max(X1, 0);
+  X2 = std::min<int>(X2, MaxX);
+  Y1 = std::max(Y1, 0);
+  Y2 = std::min<int>(Y2, MaxY);
+  if (X1 > X2 || Y1 > Y2) return;
+  uint8_t* row = Buffer->data() + static_cast<std::size_t>(Y1) * kFrameWidth;
+  for (int y = Y1; y <= Y2; ++y, row += kFrameWidth) std::fill(row + X1, row + X2 + 1, Color);
 }
 
 namespace {

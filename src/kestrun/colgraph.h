@@ -40,10 +40,18 @@ class ColGraph {
   void bSetRGB(uint8_t Number, uint8_t R, uint8_t G, uint8_t B);
   // Copies the whole frame to the screen in one block.
   void bOutBuffer();
+  // Frames copied to the screen so far (the timed run's frame count).
+  uint64_t frames_shown() const { return FramesShown; }
 
-  void bPutPixel(int X, int Y, uint8_t Color);
+  void bPutPixel(int X, int Y, uint8_t Color) {
+    if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return;
+    (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)] = Color;
+  }
   // 0 outside the frame (and while the screen is closed).
-  uint8_t bGetPixel(int X, int Y) const;
+  uint8_t bGetPixel(int X, int Y) const {
+    if (!Buffer || X < 0 || X > MaxX || Y < 0 || Y > MaxY) return 0;
+    return (*Buffer)[static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(X)];
+  }
   void bVertLine(int X, int Y1, int Y2, uint8_t Color);
   void bHorLine(int X1, int X2, int Y, uint8_t Color);
   void bLine(int X1, int Y1, int X2, int Y2, uint8_t Color);
@@ -73,6 +81,7 @@ class ColGraph {
   uint8_t StartMode = pc::kModeText80;
   uint16_t MaxX = 0, MaxY = 0;  // the clipping bounds
   uint16_t VideoSize = 0;
+  uint64_t FramesShown = 0;
   std::unique_ptr<TLayer> Buffer;
   std::unique_ptr<TCharTable> Chars;
 };

@@ -13,9 +13,11 @@ namespace kestrun {
 namespace {
 
 // Rounded to the nearest integer, kept far inside int so that no position converts with overflow.
+// Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call.
 int nearest_int(double v) {
   if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::nearbyint(std::clamp(v, -1e7, 1e7)));
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((std::clamp(v, -1e7, 1e7) + kRound) - kRound);
 }
 
 // A line of the in-race map; a line whose both ends lie beyond the same edge of the frame has no
@@ -168,7 +170,9 @@ void createminimap(Shell& sh, std::string_view n) {
 MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
   const int dx = nearest_int(x - bx), dy = nearest_int(y - by);
   const int divisor = game.YY5 != 0 ? game.YY5 : 1;  // a layout constant, 4 in every race
-  return {160 + static_cast<int>(std::floor(dx / 4.0)), game.YY6 + dy / divisor};
+  // floor(dx / 4) is the arithmetic shift of dx by two; the division by the usual 4 is spelt out
+  // so that it compiles to shifts instead of a division instruction.
+  return {160 + (dx >> 2), game.YY6 + (divisor == 4 ? dy / 4 : dy / divisor)};
 }
 
 bool near_bus(double bx, double by, double x, double y) {

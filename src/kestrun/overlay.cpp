@@ -14,9 +14,11 @@ namespace kestrun {
 
 namespace {
 
+// Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call.
 int nearest_int(double v) {
   if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::nearbyint(std::clamp(v, -1e7, 1e7)));
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((std::clamp(v, -1e7, 1e7) + kRound) - kRound);
 }
 
 constexpr uint8_t kNeedle = 4;

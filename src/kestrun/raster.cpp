@@ -114,18 +114,44 @@ uint8_t arch_post_colour(double v) {
   return to_index(std::min(125 + nearest(3 * (v - 100)), 199));
 }
 
-uint8_t model_colour(int lev) {
-  return lev < 124 ? to_index(lev + 125) : 249;
-}
-
 Raster::Raster(ColGraph& graph, double horizont, uint8_t He, const std::array<bool, kTextureStripes>& Texture)
     : g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {
   buf.clear(horizont);
 }
 
+bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
+  // The columns walk_columns visits.
+  const int n1 = nearest(X1), n2 = nearest(X2);
+  if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return true;
+  const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
+  if (c1 > c2) return true;
+  // Every ground row the walk gives lies between the ends' rows (a column strictly between the
+  // end columns lies between the ends), give or take the rounding of its running sum, which a
+  // margin of a millionth covers many times over.
+  const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
+  if (!std::isfinite(vmax)) return false;
+  double wmin = buf.Walls[static_cast<std::size_t>(c1)];
+  for (int k = c1 + 1; k <= c2; ++k)
+    wmin = buf.Walls[static_cast<std::size_t>(k)] < wmin ? buf.Walls[static_cast<std::size_t>(k)] : wmin;
+  if (!(vmax <= wmin)) return false;  // it may be nearer than a wall recorded there
+  if (!Hi) return true;
+  // A high wall also raises the top of the highest wall part: its top rows lie at or below
+  // h + He * (h - vmax).
+  const double h = horizont_;
+  const double t = h + He_ * (h - vmax);
+  const double tmin = t - 1e-6 * (1 + std::abs(t));
+  double hmax = buf.HWalls[static_cast<std::size_t>(c1)];
+  for (int k = c1 + 1; k <= c2; ++k)
+    hmax = buf.HWalls[static_cast<std::size_t>(k)] > hmax ? buf.HWalls[static_cast<std::size_t>(k)] : hmax;
+  return tmin >= hmax;
+}
+
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   Span s{X1, Y1, X2, Y2};
   order(s);
+  // A wall behind the walls recorded in all its columns changes nothing: most walls of a busy
+  // view are, and the test is cheaper than the walk.
+  if (hidden(s.X1, s.Y1, s.X2, s.Y2, Hi)) return;
   const double h = horizont_;
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
     if (used) {
@@ -226,9 +252,13 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     step = Dx / Dy;
     run = ((r1 - Y3) * X2 + (Y4 - r1) * X1) / Dy - step;
   }
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) is worked out
+  // only for rows whose column is in the frame: the others draw nothing.
+  const bool walks = std::abs(Dy) > 0.1;
+  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
   for (int k = r1; k <= r2; ++k) {
-    double u, v;
-    if (std::abs(Dy) > 0.1) {
+    double u;
+    if (walks) {
       if (k == n3) {
         u = X1;
       } else if (k == n4) {
@@ -237,25 +267,103 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
         run += step;
         u = run;
       }
-      v = (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4);
-    } else if (X1 > X2) {
-      u = X1, v = Y1;
     } else {
-      u = X2, v = Y2;
+      u = X1 > X2 ? X1 : X2;
     }
     const int col = nearest(u);
-    if (col >= 0 && col < kViewColumns && v > buf.Walls[col] && v < kFarRow) bbPutPixel(col, k, nearest(v));
+    if (col < 0 || col >= kViewColumns) continue;
+    const double v = walks ? (num + k * slope) / den : (X1 > X2 ? Y1 : Y2);
+    if (v > buf.Walls[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
   }
+}
+
+void Raster::paint_stripes(int X, int first, int last, double from, double to, int stripes, uint8_t Color,
+                           uint8_t Color2) {
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr || X < 0 || X >= kViewColumns) return;
+  // Rows outside the frame would draw nothing: walk only the visible ones.
+  first = std::max(first, 0);
+  last = std::min(last, kViewRows - 1);
+  if (first > last) return;
+  uint8_t* p = frame + static_cast<std::ptrdiff_t>(first) * kViewColumns + X;
+  const auto colour = [&](int k) { return Texture_[static_cast<std::size_t>(k)] ? Color : Color2; };
+  const double d = to - from;
+  // A wall standing upright (stripe 0 at the foot, below the top) of a sane size goes the quick
+  // ways below; anything else row by row with the quotient itself.
+  if (!(d < -1) || !(d > -1e6) || !(std::abs(from) < 1e6) || last - first < 2) {
+    for (int y = first; y <= last; ++y, p += kViewColumns) *p = colour(stripe_index(y, from, to, stripes));
+    return;
+  }
+  const double step = d / stripes;  // the height of a stripe, negative (stripe 0 is at the foot)
+  if (step > -1.5) {
+    // Thin stripes: each row's stripe from a product with the reciprocal, which differs from the
+    // quotient by a few units in the last place (some 1e-14 here). Where the product lies further
+    // than 1e-9 from a whole number it truncates as the quotient does; nearer, the quotient decides.
+    const double r = stripes / d;
+    for (int y = first; y <= last; ++y, p += kViewColumns) {
+      const double g = (y - from) * r;
+      const double tol = 1e-9 * (1 + std::abs(g));
+      int k = 0;
+      if (!(g > -tol && g < 1e6)) {
+        if (!(g <= -tol)) k = stripe_index(y, from, to, stripes);  // 0 below the foot
+      } else {
+        const int n = static_cast<int>(g);
+        const double frac = g - n;
+        k = (frac <= tol || frac >= 1 - tol) ? stripe_index(y, from, to, stripes) : std::min(n, stripes - 1);
+      }
+      *p = colour(k);
+    }
+    return;
+  }
+  // Stripes of 1.5 rows and more: stripe_index(y) >= k (1 <= k < stripes) exactly when
+  // y <= boundary(k), the row where (y - from) / d * stripes crosses k lying at from + k * step.
+  // That point is worked out in fixed point with 32 bits of fraction (off by less than 1e-8).
+  // Unless it lies within 2e-6 of a whole row, every row lies clearly on one side of it and the
+  // rounding of the quotient (some 1e-14 here) cannot move a row across; a row that near is
+  // decided by the quotient itself. The boundaries fall as k rises, at least one row apart.
+  constexpr double kOne = 4294967296.0;  // 2^32
+  constexpr int64_t kNear = 8192;        // 2e-6 of a row
+  const auto from_fixed = static_cast<int64_t>(std::nearbyint(from * kOne));
+  const auto step_fixed = static_cast<int64_t>(std::nearbyint(step * kOne));
+  const auto boundary = [&](int k) {
+    const int64_t yb = from_fixed + k * step_fixed;
+    if (static_cast<uint64_t>((yb + kNear) & 0xFFFFFFFF) < 2 * kNear) [[unlikely]] {
+      const int n = static_cast<int>((yb + (int64_t{1} << 31)) >> 32);
+      return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
+    }
+    return static_cast<int>(yb >> 32);  // the row at or above the point
+  };
+  // The stripes seen, from the top row's down to the bottom row's; every one but the bottom one
+  // ends above the last row.
+  const int top = stripe_index(first, from, to, stripes), bottom = stripe_index(last, from, to, stripes);
+  int y = first;
+  if (step >= -8) {
+    // Short runs: each stripe paints a fixed number of rows, at least its own, and the stripes
+    // below paint over the rest. A loop whose count does not change runs without mispredictions.
+    const int m = static_cast<int>(-step) + 2;
+    for (int k = top; k > bottom; --k) {
+      const int e = boundary(k);
+      const uint8_t c = colour(k);
+      const int n = std::min(m, last - y + 1);
+      uint8_t* q = p;
+      for (int j = 0; j < n; ++j, q += kViewColumns) *q = c;
+      p += static_cast<std::ptrdiff_t>(e + 1 - y) * kViewColumns;
+      y = e + 1;
+    }
+  } else {
+    for (int k = top; k > bottom; --k) {
+      const int e = boundary(k);
+      const uint8_t c = colour(k);
+      for (; y <= e; ++y, p += kViewColumns) *p = c;
+    }
+  }
+  const uint8_t c = colour(bottom);
+  for (; y <= last; ++y, p += kViewColumns) *p = c;
 }
 
 void Raster::paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2) {
   if (foot - top < 0.1) g_.bPutPixel(X, nearest(foot), Color);
-  // Rows outside the frame would draw nothing: walk only the visible ones.
-  const int from = std::max(nearest(top), 0), to = std::min(nearest(foot), kViewRows - 1);
-  for (int y = from; y <= to; ++y) {
-    const int i = stripe_index(y, foot, top, stripes);
-    g_.bPutPixel(X, y, Texture_[i] ? Color : Color2);
-  }
+  paint_stripes(X, nearest(top), nearest(foot), foot, top, stripes, Color, Color2);
 }
 
 void Raster::bVertLine1(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2) {
@@ -270,17 +378,7 @@ void Raster::bVertLine3(int X, double Y1, double Y2, uint8_t Color, uint8_t Colo
   const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls[X] : horizont_;
   const int limit = nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
   if (Y2 - Y1 < 0.1) g_.bPutPixel(X, nearest(Y1), Color);
-  const int from = std::max(nearest(Y1), 0), to = std::min({nearest(Y2), limit, kViewRows - 1});
-  for (int y = from; y <= to; ++y) {
-    const int i = stripe_index(y, Y2, Y1, kTextureStripes);
-    g_.bPutPixel(X, y, Texture_[i] ? Color : Color2);
-  }
-}
-
-void Raster::bbPutPixel(int X, int Y, int Lev) {
-  if (X < 0 || X >= kViewColumns || Y < 0 || Y >= kViewRows) return;
-  const uint8_t m = model_colour(Lev);
-  if (g_.bGetPixel(X, Y) < m) g_.bPutPixel(X, Y, m);
+  paint_stripes(X, nearest(Y1), std::min(nearest(Y2), limit), Y2, Y1, kTextureStripes, Color, Color2);
 }
 
 }  // namespace kestrun

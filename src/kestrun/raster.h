@@ -4,13 +4,14 @@
 // point is seen, larger meaning nearer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-namespace kestrun {
+#include "kestrun/colgraph.h"
 
-class ColGraph;
+namespace kestrun {
 
 inline constexpr int kViewColumns = 320;
 inline constexpr int kViewRows = 200;
@@ -18,10 +19,14 @@ inline constexpr int kTextureStripes = 33;
 
 // Rounds to the nearest whole number, ties to even, and keeps the result inside the range of int
 // (rows of very near walls can lie thousands of rows outside the frame; infinities stay far out).
+// Adding and taking away 1.5 * 2^52 rounds as nearbyint does (in the current rounding mode),
+// without a library call: the sum has no bits below the units. (Strict floating point, as the
+// build has it: -ffast-math would fold the two away.)
 inline int nearest(double v) {
   if (!(v > -1e9)) return -1000000000;
   if (!(v < 1e9)) return 1000000000;
-  return static_cast<int>(std::nearbyint(v));
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((v + kRound) - kRound);
 }
 
 // The per-frame column depth buffer.
@@ -35,12 +40,14 @@ struct ColumnBuffer {
 };
 
 // Colour functions: a ground row to a palette index inside one of the ramps.
-uint8_t ground_colour(double v);       // 100..124
-uint8_t wall_colour(double v);         // 125..199
-uint8_t wall_stripe_colour(double v);  // 31..55
-uint8_t arch_bar_colour(double v);     // 200..224
-uint8_t arch_post_colour(double v);    // 125..199
-uint8_t model_colour(int lev);         // 225..249
+uint8_t ground_colour(double v);        // 100..124
+uint8_t wall_colour(double v);          // 125..199
+uint8_t wall_stripe_colour(double v);   // 31..55
+uint8_t arch_bar_colour(double v);      // 200..224
+uint8_t arch_post_colour(double v);     // 125..199
+inline uint8_t model_colour(int lev) {  // 225..249
+  return lev < 124 ? static_cast<uint8_t>(std::max(lev + 125, 0)) : uint8_t{249};
+}
 
 // The rasterisers of one frame. All coordinates are screen-space reals: x the column, and for a
 // ground point its screen row, which is also its ground row.
@@ -68,10 +75,21 @@ class Raster {
   void bVertLine2(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2);
   void bVertLine3(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2);
   // One model pixel, written only over a lower palette index (the palette order is the depth test).
-  void bbPutPixel(int X, int Y, int Lev);
+  void bbPutPixel(int X, int Y, int Lev) {
+    if (X < 0 || X >= kViewColumns || Y < 0 || Y >= kViewRows) return;
+    const uint8_t m = model_colour(Lev);
+    if (g_.bGetPixel(X, Y) < m) g_.bPutPixel(X, Y, m);
+  }
 
  private:
+  // True when a wall from (X1, Y1) to (X2, Y2), left end first, lies behind the walls recorded in
+  // every column it reaches, so that SetWall would change nothing.
+  bool hidden(double X1, double Y1, double X2, double Y2, bool Hi) const;
   void paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2);
+  // Rows first..last (clipped to the frame) of column X in the stripes of a wall whose stripe 0
+  // starts at row `from` and whose last one ends at row `to`.
+  void paint_stripes(int X, int first, int last, double from, double to, int stripes, uint8_t Color,
+                     uint8_t Color2);
 
   ColGraph& g_;
   double horizont_;

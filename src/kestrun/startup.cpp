@@ -49,6 +49,10 @@ void kestrun_main(pc::Pc& pc, Game& game) {
   ColGraph cg(pc);
   mouse::Mouse mouse(pc);
   Shell sh{pc, graph, cg, mouse, game};
+  kestrun_main(sh);
+}
+
+void kestrun_main(Shell& sh) {
   startup(sh);
   for (;;) {
     openfile(sh);

@@ -15,5 +15,7 @@ void startup(Shell& sh);
 void kestrun_main(pc::Pc& pc);
 // The same with the game state given (tests watch it while the program runs).
 void kestrun_main(pc::Pc& pc, Game& game);
+// The same on a shell built by the caller (the timed run counts the frames of its ColGraph).
+void kestrun_main(Shell& sh);
 
 }  // namespace kestrun

@@ -75,15 +75,27 @@ void flat_segment(const Camera& cam, Raster& ras, double u1, double w1, double u
 
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
+  // A star more than 0.8 rad to either side of the heading has a cosine below 0.697 and is not
+  // drawn: the heading in the stars' azimuth units (32768 a turn) finds them without a cosine.
+  // The margin of 10 units (0.002 rad) dwarfs the rounding of this estimate.
+  constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
+  constexpr double kOutside = 0.8 * kUnitsPerRadian + 10;
+  constexpr double kRound = 6755399441055744.0;  // rounds to a whole number, as in nearest()
+  const bool sift = std::abs(Alpha) < 1e6;
+  const double heading = Alpha * kUnitsPerRadian;
   for (int I = 0; I < kStars; ++I) {
     StarPoint& star = game.Stars[I];
-    const double d = star.X * std::numbers::pi / 16384 - Alpha;
-    const double cd = std::cos(d);
-    if (cd > 0.7) {
-      const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
-      const int row = star.Y / 7;
-      if (column >= 0 && column < kViewColumns && ras.buf.HWalls[column] - 1.6 > row)
-        cg.bPutPixel(column, row, game.Wht);
+    double off = star.X - heading;
+    off -= 32768 * ((off / 32768 + kRound) - kRound);
+    if (!sift || std::abs(off) < kOutside) {
+      const double d = star.X * std::numbers::pi / 16384 - Alpha;
+      const double cd = std::cos(d);
+      if (cd > 0.7) {
+        const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
+        const int row = star.Y / 7;
+        if (column >= 0 && column < kViewColumns && ras.buf.HWalls[column] - 1.6 > row)
+          cg.bPutPixel(column, row, game.Wht);
+      }
     }
     if (game.GrStarFall) star.Y = static_cast<int16_t>((star.Y + game.Spd[I]) % 700);
   }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "kestrun/colgraph.h"
 #include "pc/headless/headless_backend.h"
@@ -287,6 +290,101 @@ TEST_F(RasterTest, NearerWallHidesModelLines) {
   EXPECT_EQ(px(50, 30), 0);
   EXPECT_EQ(px(50, 20), 0);
   EXPECT_EQ(px(35, 20), 249);
+}
+
+// The wall columns as first written, one row at a time with the quotient itself: what the
+// stripe-by-stripe painters must match pixel for pixel.
+int reference_stripe(int y, double from, double to, int stripes) {
+  const double d = to - from;
+  if (d == 0) return 0;
+  const double i = std::trunc((y - from) / d * stripes);
+  if (!(i > 0)) return 0;
+  return i > stripes - 1 ? stripes - 1 : static_cast<int>(i);
+}
+int reference_nearest(double v) {
+  if (!(v > -1e9)) return -1000000000;
+  if (!(v < 1e9)) return 1000000000;
+  return static_cast<int>(std::nearbyint(v));
+}
+void reference_column(std::vector<uint8_t>& column, double from, double to, int first, int last, int stripes,
+                      const std::array<bool, 33>& texture, uint8_t c1, uint8_t c2) {
+  for (int y = std::max(first, 0); y <= std::min(last, 199); ++y)
+    column[static_cast<std::size_t>(y)] =
+        texture[static_cast<std::size_t>(reference_stripe(y, from, to, stripes))] ? c1 : c2;
+}
+
+TEST_F(RasterTest, WallColumnsMatchRowByRowStripes) {
+  // Random walls of every height, many with stripe boundaries exactly on whole rows (whole foot,
+  // height a whole multiple of the stripe count) or a hair beside them, painted by the three wall
+  // painters and compared with the row-by-row rule.
+  std::mt19937 rng(5);
+  const auto real = [&](double lo, double hi) { return lo + (hi - lo) * (rng() % 1000003) / 1000003.0; };
+  int checked = 0;
+  for (int n = 0; n < 30000; ++n) {
+    const int kind = n % 3;
+    const int stripes = kind == 1 ? 9 : 33;
+    double foot, top;
+    switch (rng() % 4) {
+      case 0:  // anywhere
+        foot = real(-50, 450);
+        top = foot - real(0, 3000) * (rng() % 2 ? 1 : 0.01);
+        break;
+      case 1:  // boundaries on whole rows
+        foot = static_cast<int>(rng() % 300) - 20;
+        top = foot - stripes * static_cast<double>(rng() % 60);
+        break;
+      case 2:  // a hair beside whole rows
+        foot = static_cast<int>(rng() % 300) - 20 + (rng() % 2 ? 1e-7 : -1e-7) * (rng() % 20);
+        top = foot - stripes * static_cast<double>(rng() % 60) + (rng() % 2 ? 1e-9 : -3e-7);
+        break;
+      default:  // stripe heights near the painters' changes of method (1.5 and 8 rows), and thin
+                // stripes whose quotients land on whole numbers
+        if (rng() % 2) {
+          foot = real(0, 300);
+          top = foot - stripes * (std::array{1.5, 8.0, 1.0, 2.0}[rng() % 4] + real(-1e-6, 1e-6));
+        } else {
+          foot = static_cast<int>(rng() % 250);
+          top =
+              foot - stripes * std::array{0.1, 0.2, 0.3, 0.7, 1.0 / 3, 0.25, 0.5, 1.1, 1.3, 0.9}[rng() % 10];
+        }
+        break;
+    }
+    for (bool& t : texture) t = rng() % 2;
+    const uint8_t c1 = 1 + rng() % 100, c2 = 101 + rng() % 100;
+    std::ranges::fill(cg.frame_span(), uint8_t{0});
+    std::vector<uint8_t> want(200, 0);
+    constexpr int X = 7;
+    if (kind < 2) {
+      if (foot - top < 0.1) {
+        const int r = reference_nearest(foot);
+        if (r >= 0 && r < 200) want[static_cast<std::size_t>(r)] = c1;
+      }
+      reference_column(want, foot, top, reference_nearest(top), reference_nearest(foot), stripes, texture, c1,
+                       c2);
+      if (kind == 0)
+        ras.bVertLine1(X, foot, top, c1, c2);
+      else
+        ras.bVertLine2(X, foot, top, c1, c2);
+    } else {
+      // bVertLine3: top first, then foot, no lower than the low wall in front allows.
+      ras.buf.Walls[X] = real(100, 130);
+      const int limit = reference_nearest(100 + 2 * (100 - ras.buf.Walls[X]) - 1.6);
+      if (foot - top < 0.1) {
+        const int r = reference_nearest(top);
+        if (r >= 0 && r < 200) want[static_cast<std::size_t>(r)] = c1;
+      }
+      reference_column(want, foot, top, reference_nearest(top), std::min(reference_nearest(foot), limit), 33,
+                       texture, c1, c2);
+      ras.bVertLine3(X, top, foot, c1, c2);
+    }
+    for (int y = 0; y < 200; ++y) {
+      ASSERT_EQ(px(X, y), want[static_cast<std::size_t>(y)])
+          << "case " << n << " row " << y << " foot " << foot << " top " << top << " stripes " << stripes;
+      checked += want[static_cast<std::size_t>(y)] != 0;
+    }
+    ASSERT_EQ(painted(), std::ranges::count_if(want, [](uint8_t c) { return c != 0; })) << "case " << n;
+  }
+  EXPECT_GT(checked, 100000);
 }
 
 }  // namespace

@@ -1,0 +1,298 @@
+// The performance figures of the game in one run, each as a multiple of the floor measured in the
+// same run (clearing and copying one 64000-byte frame, the least any frame costs):
+//   - a whole race frame (background, world, overlay with map, trail, ghost, dials, gap, clock)
+//     on each demo track from the start line, half-way to the finish and looking backwards;
+//   - the synthetic worst case of the view (3000 visible walls, unlimited range, 255 objects of
+//     30 lines, 1000 stars);
+//   - the game racing 2000 s headless on each demo track, every frame drawn, the whole process
+//     (`kestrun --timedemo race2000.script`), and its time per frame;
+//   - the whole process from start to the first menu frame, headless (a script that leaves the
+//     menu at its first key wait: start-up, the menu drawn, and the exit).
+// Usage: bench_table [ROUNDS [SCENE]]  (best of ROUNDS, 5 by default; with SCENE only the frame
+// scenes whose label holds SCENE, for profiling).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kestrun/colgraph.h"
+#include "kestrun/game.h"
+#include "kestrun/objects.h"
+#include "kestrun/palette.h"
+#include "kestrun/race_frame.h"
+#include "kestrun/track.h"
+#include "kestrun/view.h"
+#include "pc/headless/headless_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Scene {
+  std::unique_ptr<pc::Pc> pc;
+  std::unique_ptr<kestrun::ColGraph> cg;
+  std::unique_ptr<kestrun::Game> game = std::make_unique<kestrun::Game>();
+  double x = 0, y = 0, alpha = 0;
+
+  explicit Scene(const fs::path& root) : pc(pc::headless::make_test_pc(root)) {
+    cg = std::make_unique<kestrun::ColGraph>(*pc);
+    cg->bInitGraph();
+    cg->bReadCharTable("stand8x8.fnt");
+    std::mt19937 rng(1);
+    for (bool& t : game->Texture) t = rng() % 3 < 2;
+    for (auto& s : game->Stars) {
+      s.X = static_cast<int16_t>(rng() % 32768);
+      s.Y = static_cast<int16_t>(rng() % 800);
+    }
+  }
+};
+
+// Nanoseconds per call of `frame`, the best of `rounds` rounds of `n` calls.
+template <class F>
+double best_ns(int rounds, int n, F&& frame) {
+  double best = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) frame();
+    best = std::min(best, seconds_since(t0) * 1e9 / n);
+  }
+  return best;
+}
+
+uint16_t sixths(double v) {
+  return static_cast<uint16_t>(std::clamp(std::nearbyint(v * 6), 0.0, 65535.0));
+}
+
+// A demo track as the race loads it with the whole overlay on (as bench_race): a record run
+// driving straight from the start to the finish at 8 m/s, the player at 7 m/s. `share` of the
+// way is behind the player, who looks along the start heading on the start line (turned round
+// when `back`) and at the finish elsewhere.
+std::unique_ptr<Scene> demo(const fs::path& dir, const std::string& name, double share, bool back) {
+  auto s = std::make_unique<Scene>(dir);
+  kestrun::Game& g = *s->game;
+  auto track = kestrun::load_track(s->pc->dos(), name);
+  if (!track) return nullptr;
+  g.track = std::move(*track);
+  g.name = name;
+  kestrun::load_scenery(s->pc->dos(), g.track, g.scenery);
+  kestrun::SetRacePalette(*s->cg, g);
+  const double sx = g.track.startx, sy = g.track.starty;
+  const double fx = (g.track.tpr.X1 + g.track.tpr.X2) / 2.0, fy = (g.track.tpr.Y1 + g.track.tpr.Y2) / 2.0;
+  const double length = std::max(1.0, std::hypot(fx - sx, fy - sy));
+  auto at = [&](double metres) {
+    const double f = std::min(metres / length, 1.0);
+    return std::array<double, 2>{sx + (fx - sx) * f, sy + (fy - sy) * f};
+  };
+  g.isrec = true;
+  g.rectime = static_cast<uint16_t>(std::clamp(length / 8, 3.0, 2000.0));
+  for (int sec = 1; sec < g.rectime; ++sec) {
+    const auto p = at(8.0 * sec);
+    g.koord[sec].X2 = sixths(p[0]);
+    g.koord[sec].Y2 = sixths(p[1]);
+  }
+  g.time = std::clamp(share * length / 7, 1.5, 2000.0);
+  for (int sec = 0; sec <= static_cast<int>(g.time); ++sec) {
+    const auto p = at(7.0 * sec);
+    g.koord[sec].X1 = sixths(p[0]);
+    g.koord[sec].Y1 = sixths(p[1]);
+  }
+  const auto p = at(7.0 * g.time);
+  s->x = p[0], s->y = p[1];
+  g.tekbus.init(sx, sy, g.track.alpha, 1, true);
+  s->alpha = share > 0 ? std::atan2(-(fx - sx), fy - sy) : static_cast<double>(g.tekbus.rotation);
+  if (back) s->alpha += std::numbers::pi;
+  g.tekbus.x = s->x;
+  g.tekbus.y = s->y;
+  g.tekbus.speed = 25.2;
+  g.tekbus.oborot = 25.2 * 1500 / 20;
+  g.ismap = 2;
+  g.ispribor = true;
+  return s;
+}
+
+// The view's worst case (as bench_view): 3000 walls across the view between depths 60 and 1059,
+// 255 objects of 30 lines in front of them, a night sky of 1000 stars, unlimited view.
+std::unique_ptr<Scene> worst_case() {
+  auto s = std::make_unique<Scene>(".");
+  kestrun::Game& g = *s->game;
+  kestrun::Track& t = g.track;
+  t.qcolors = t.iscolor = true;
+  t.col = kestrun::kMaxSegments;
+  for (int i = 0; i < t.col; ++i) {
+    const int d = 60 + i / 3, w = 20 + i / 10;
+    const auto kind = i % 2 ? kestrun::SegmentKind::HighWall : kestrun::SegmentKind::LowWall;
+    t.lin[i] = {kestrun::with_kind(static_cast<uint16_t>(5000 - w), kind), static_cast<uint16_t>(5000 + d),
+                static_cast<uint16_t>(5000 + w), static_cast<uint16_t>(5000 + d)};
+  }
+  t.tpr = {4990, 5100, 5010, 5110};
+  t.fin = kestrun::finish_sides(t.tpr);
+  kestrun::Scenery& sc = g.scenery;
+  sc.IsObjects = true;
+  sc.Map.Count = models::kMaxModels;
+  for (int m = 0; m < models::kMaxModels; ++m) {
+    models::T3DModel& model = sc.Map.Models[m];
+    model.Count = models::kMaxLines;
+    for (int j = 0; j < models::kMaxLines; ++j)
+      model.Lines[j] = models::T3DPoint::from_ends(j % 16, (j * 7 + m) % 16, 15, (j * 5 + 3) % 16,
+                                                   (j * 3 + 1 + m) % 16, (j * 11) % 16);
+  }
+  sc.Objects.Count = 255;
+  for (int k = 0; k < 255; ++k)
+    sc.Objects.Points[k] = {static_cast<uint8_t>(1 + k % 10), static_cast<int16_t>(4985 + (k % 16) * 2),
+                            static_cast<int16_t>(5005 + (k / 16) * 3), k * 0.1};
+  g.ScC = 1;
+  g.IsStars = true;
+  g.rassto = 3;
+  g.isrec = true;
+  g.rectime = 100;
+  for (int sec = 0; sec <= 100; ++sec)
+    g.koord[sec] = {0, 0, 5000 * 6, static_cast<uint16_t>((5010 + sec) * 6)};
+  g.time = 10.5;
+  s->x = 5000;
+  s->y = 4999.5;
+  return s;
+}
+
+double frame_ns(Scene& s, int rounds, int n) {
+  return best_ns(rounds, n, [&] {
+    kestrun::draw_background(*s.cg);
+    kestrun::ShowWorld(*s.game, *s.cg, s.x, s.y, s.alpha);
+    s.cg->bOutBuffer();
+  });
+}
+
+// The processor time (user and system) of the children that have ended so far.
+double children_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs a command, gives its standard output, the wall time it took and the processor time of
+// its processes (which a loaded machine inflates less than the wall time).
+std::string run(const std::string& command, double& seconds, double& cpu) {
+  const double cpu0 = children_cpu_seconds();
+  const auto t0 = Clock::now();
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  seconds = seconds_since(t0);
+  cpu = children_cpu_seconds() - cpu0;
+  return out;
+}
+
+// A fresh directory holding a demo track with its scenery and the font.
+fs::path game_dir(const fs::path& data, const std::string& track, const std::string& tag) {
+  const fs::path dir = fs::temp_directory_path() / ("kestrun_bench_" + std::to_string(getpid()) + "_" + tag);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const std::string ext : {".rc", ".D3D", ".RCM"})
+    if (fs::exists(data / (track + ext))) fs::copy_file(data / (track + ext), dir / (track + ext));
+  fs::copy_file(data / "stand8x8.fnt", dir / "stand8x8.fnt");
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string only = argc > 2 ? argv[2] : "";
+  const fs::path data(KESTRUN_DATA_DIR);
+  const std::string binary = KESTRUN_BINARY, bench_dir = KESTRUN_BENCH_DIR;
+
+  Scene blank(".");
+  const double floor_ns = best_ns(rounds, 4000, [&] {
+    std::ranges::fill(blank.cg->frame_span(), uint8_t{0});
+    blank.cg->bOutBuffer();
+  });
+  std::printf("Floor (clear and copy one frame): %.2f us\n\n", floor_ns / 1000);
+
+  std::printf("| Race frame (background + world + overlay) | per frame | x floor |\n|---|---|---|\n");
+  double worst_demo = 0;
+  for (const std::string name : {"training", "town", "long"}) {
+    const struct {
+      const char* label;
+      double share;
+      bool back;
+    } positions[] = {{"start", 0, false}, {"halfway", 0.5, false}, {"backwards", 0, true}};
+    for (const auto& p : positions) {
+      if ((name + " " + p.label).find(only) == std::string::npos) continue;
+      auto s = demo(data, name + ".rc", p.share, p.back);
+      if (!s) continue;
+      const double ns = frame_ns(*s, rounds, 400);
+      worst_demo = std::max(worst_demo, ns);
+      std::printf("| %s.rc, %s | %.1f us | %.1f |\n", name.c_str(), p.label, ns / 1000, ns / floor_ns);
+    }
+  }
+  std::printf("| **worst of the demo tracks** | %.1f us | **%.1f** |\n", worst_demo / 1000,
+              worst_demo / floor_ns);
+  if (std::string("worst").find(only) != std::string::npos) {
+    auto s = worst_case();
+    const double ns = frame_ns(*s, rounds, 40);
+    std::printf("| **synthetic worst case** | %.0f us | **%.0f** |\n\n", ns / 1000, ns / floor_ns);
+  }
+
+  if (!only.empty()) return 0;
+  std::printf(
+      "| Headless 2000-s race, whole process | wall | processor | frames | per frame (wall) | x floor |\n"
+      "|---|---|---|---|---|---|\n");
+  for (const std::string name : {"training", "town", "long"}) {
+    const fs::path dir = game_dir(data, name, name);
+    double best = 1e300, best_cpu = 1e300;
+    std::string line;
+    for (int r = 0; r < std::min(rounds, 3); ++r) {
+      double s = 0, cpu = 0;
+      const std::string out = run(
+          "cd '" + dir.string() + "' && '" + binary + "' --timedemo '" + bench_dir + "/race2000.script' 2>&1",
+          s, cpu);
+      if (s < best) best = s, line = out;
+      best_cpu = std::min(best_cpu, cpu);
+    }
+    unsigned long long frames = 0;
+    double inner = 0, fps = 0;
+    std::sscanf(line.c_str(), "timedemo: %llu frames in %lf s, %lf", &frames, &inner, &fps);
+    const double per_frame = frames ? best / frames * 1e9 : 0;
+    std::printf("| %s.rc | %.2f s | %.2f s | %llu | %.1f us | %.1f |\n", name.c_str(), best, best_cpu, frames,
+                per_frame / 1000, per_frame / floor_ns);
+    fs::remove_all(dir);
+  }
+
+  {
+    const fs::path dir = game_dir(data, "training", "menu");
+    std::ofstream(dir / "esc.script") << "key Esc\n";
+    double best = 1e300, best_cpu = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+      double s = 0, cpu = 0;
+      run("cd '" + dir.string() + "' && '" + binary + "' --headless --script esc.script >/dev/null 2>&1", s,
+          cpu);
+      best = std::min(best, s);
+      best_cpu = std::min(best_cpu, cpu);
+    }
+    std::printf(
+        "\n| Start to the first menu frame, headless, whole process (start, menu, exit) | wall %.1f ms | "
+        "processor %.1f ms | x floor %.0f |\n",
+        best * 1000, best_cpu * 1000, best * 1e9 / floor_ns);
+    fs::remove_all(dir);
+  }
+  return 0;
+}
