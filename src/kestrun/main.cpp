@@ -13,7 +13,12 @@ int main(int argc, char** argv) {
   if (kestrun::wants_timedemo(args))
     return kestrun::timedemo(
         args, [](std::vector<std::string>& a) { return pc::host::make_pc(a, "Kestrun"); }, pc::host::run);
-  auto pc = pc::host::make_pc(args, "Kestrun");
-  if (!pc) return 1;
+  int code = 0;
+  auto pc = pc::host::make_pc(
+      args,
+      {"kestrun", "Kestrun",
+       "kestrun [options] [--timedemo SCRIPT]  (the bus race; tracks *.rc in the current directory)", 0},
+      code);
+  if (!pc) return code;
   return pc::host::run(*pc, [](pc::Pc& p) { kestrun::kestrun_main(p); });
 }

@@ -205,6 +205,7 @@ void runfile(Shell& sh) {
   Game& g = sh.game;
   if (!set_up(sh)) return;
   start_screens(sh);
+  const pc::PointerGrab grab(sh.pc);  // the buttons steer: keep the pointer in the window
 
   uint8_t UTimer_Delay = 0, DTimer_Delay = 0;
   g.mx = 10;

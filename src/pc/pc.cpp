@@ -23,6 +23,8 @@ struct Pc::State {
   Video video;
   uint32_t mem_avail;
   uint32_t seed;  // Borland's RandSeed
+  std::string open_file;
+  bool pointer_grab = false;
 };
 
 Pc::Pc(std::unique_ptr<Backend> backend, Options options)
@@ -233,6 +235,19 @@ uint16_t Pc::random(uint16_t n) {
 
 Dos& Pc::dos() {
   return s_->dos;
+}
+
+void Pc::set_open_file(std::string_view dos_name) {
+  s_->open_file = dos_name;
+}
+const std::string& Pc::open_file() const {
+  return s_->open_file;
+}
+void Pc::set_pointer_grab(bool grab) {
+  s_->pointer_grab = grab;
+}
+bool Pc::pointer_grab() const {
+  return s_->pointer_grab;
 }
 
 }  // namespace pc

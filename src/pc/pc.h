@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/dos.h"
@@ -134,6 +135,14 @@ class Pc {
   // --- DOS file services in the current directory ---
   Dos& dos();
 
+  // --- Host hints (no effect on the headless PC) ---
+  // The file the program has open (its DOS name, code page 866); the window's title names it.
+  void set_open_file(std::string_view dos_name);
+  const std::string& open_file() const;
+  // The program wants the pointer kept inside its window (a race steered with the buttons).
+  void set_pointer_grab(bool grab);
+  bool pointer_grab() const;
+
   // --- For backends ---
   void host_key_down(uint16_t key_id, uint8_t ch, uint8_t scan);  // starts typematic repeat
   void host_key_up(uint16_t key_id);
@@ -160,6 +169,18 @@ class Pc {
   struct State;
   std::unique_ptr<State> s_;
   std::unique_ptr<Backend> backend_;
+};
+
+// Keeps the pointer in the window for as long as it lives (also when halt() unwinds past it).
+class PointerGrab {
+ public:
+  explicit PointerGrab(Pc& pc) : pc_(pc) { pc_.set_pointer_grab(true); }
+  ~PointerGrab() { pc_.set_pointer_grab(false); }
+  PointerGrab(const PointerGrab&) = delete;
+  PointerGrab& operator=(const PointerGrab&) = delete;
+
+ private:
+  Pc& pc_;
 };
 
 }  // namespace pc

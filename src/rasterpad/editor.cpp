@@ -20,6 +20,7 @@ constexpr uint8_t kEdgeAttr = 8, kPanelAttr = 15, kFileAttr = 4;
 
 bool Editor::load() {
   Rasterpad& g = prog_;
+  g.pc.set_open_file(g.selection);
   auto file = open_picture(g.pc.dos(), g.selection);
   if (!file) {
     x = kNewSize;

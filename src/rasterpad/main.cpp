@@ -7,8 +7,10 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto pc = pc::host::make_pc(args, "rasterpad");
-  if (!pc) return 2;
+  int code = 0;
+  auto pc = pc::host::make_pc(
+      args, {"rasterpad", "rasterpad", "rasterpad [options] [FILE.IM]  (the picture editor)", 1}, code);
+  if (!pc) return code;
   return pc::host::run(*pc, [&](pc::Pc& machine) {
     rasterpad::Rasterpad program(machine);
     program.main_program(args);

@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto pc = pc::host::make_pc(args, "wireframer");
-  if (!pc) return 2;
+  int code = 0;
+  auto pc = pc::host::make_pc(
+      args, {"wireframer", "wireframer", "wireframer [options] [FILE.D3D]  (the model set editor)", 1}, code);
+  if (!pc) return code;
   return pc::host::run(*pc, [&](pc::Pc& p) { wireframer::wireframer_main(p, args); });
 }

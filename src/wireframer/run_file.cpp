@@ -197,6 +197,7 @@ void RunFile(Wireframer& w) {
     Map.Count = 0;
   }
   Map.ActiveModel = 1;
+  pc.set_open_file(w.Name);
   w.dev.graph.cleardevice();
   RunState s;
   w.view.reset();

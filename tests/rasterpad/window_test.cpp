@@ -78,7 +78,7 @@ class RasterpadWindow : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (window_.empty() && std::chrono::steady_clock::now() < end && program_->running()) {
       std::istringstream found(
-          run_command({"xdotool", "search", "--onlyvisible", "--name", "^rasterpad$"}, 5s).out);
+          run_command({"xdotool", "search", "--onlyvisible", "--name", "^rasterpad( — .*)?$"}, 5s).out);
       std::getline(found, window_);
       if (window_.empty()) std::this_thread::sleep_for(100ms);
     }

@@ -4,8 +4,9 @@
 //   keys.bin   every key byte it reads, in order
 //   mouse.txt  "x y buttons memory" on each 'm' (memory: the video byte under the cursor in 13h)
 //   stage.txt  the number of the stage on screen, written once its picture has been shown
-// Space shows the next stage, 'r' widens the mouse range to 0..2399 across, 's' turns a 440 Hz
-// tone on and off, Esc ends the probe, and so does Alt+F4 unless --keep-on-alt-f4 is given;
+// Space shows the next stage, 'f' names an open file, 'g' asks for the pointer to be kept in the window and
+// lets it go, 'r' widens the mouse range to 0..2399 across, 's' turns a 440 Hz tone on and off, Esc ends the
+// probe, and so does Alt+F4 unless --keep-on-alt-f4 is given;
 // --no-cursor keeps the mouse cursor hidden. It doubles as a demo of the PC (scripts/play probe).
 #include <array>
 #include <cstdint>
@@ -155,6 +156,10 @@ void probe(pc::Pc& pc, ProbeState& st) {
       show_stage(pc, st);
     } else if (k == 'm') {
       log_mouse(pc);
+    } else if (k == 'g') {
+      pc.set_pointer_grab(!pc.pointer_grab());  // as the game does for a race
+    } else if (k == 'f') {
+      pc.set_open_file("ФАЙЛ.D3D"_cp);  // as an editor does when it opens a file
     } else if (k == 'r') {
       // A horizontal range of 0..2399, wider than any screen, as the later edition's control
       // field has it; the cursor goes to x 1200.

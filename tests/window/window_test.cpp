@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -143,8 +144,9 @@ constexpr Quadrants kText80x50{640, 400, {0xAA0000, 0x00AA00, 0xAA5500, 0x00AAAA
 
 TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
   start_probe({"--no-cursor"});
-  const auto name = run_command({"xdotool", "getwindowname", probe_.window()});
-  EXPECT_NE(name.out.find("Kestrun window probe — проба"), std::string::npos) << name.out;
+  // The title in UTF-8 although the probe runs in the bare "C" locale.
+  const auto name = run_command({"xprop", "-id", probe_.window(), "_NET_WM_NAME"});
+  EXPECT_NE(name.out.find("\"Kestrun window probe — проба\""), std::string::npos) << name.out;
   FullScreenGranter wm(x_.display());
 
   // 640x480 window on a 1280x1024 screen: mode 13h at twice 320x240 fills it.
@@ -201,13 +203,13 @@ TEST_F(WindowTest, EachModeIsShownWithItsAspectAtIntegerScaleWithBlackBorders) {
 TEST_F(WindowTest, TypedKeysArriveAsDosCodes) {
   start_probe();
   probe_.type("aZ1.");
-  probe_.key({"Return", "Tab", "BackSpace", "Up",     "Down",   "Left",   "Right",
-              "Home",   "End", "Prior",     "Next",   "Insert", "Delete", "F1",
-              "F10",    "F11", "F12",       "ctrl+c", "ctrl+z", "alt+x",  "shift+F1"});
+  probe_.key({"Return", "Tab", "BackSpace", "Up",     "Down",   "Left",    "Right",
+              "Home",   "End", "Prior",     "Next",   "Insert", "Delete",  "F1",
+              "F10",    "F11", "ctrl+c",    "ctrl+z", "alt+x",  "shift+F1"});
   probe_.type("жЖё");
   const std::string expected = std::string("aZ1.\r\t\b") +
                                std::string("\0H\0P\0K\0M\0G\0O\0I\0Q\0R\0S", 20) +  // Up..Delete
-                               std::string("\0;\0D\0\x85\0\x86", 8) +               // F1 F10 F11 F12
+                               std::string("\0;\0D\0\x85", 6) +                     // F1 F10 F11
                                "\x03\x1a" + std::string("\0-\0T", 4) +              // ^C ^Z Alt+X Shift+F1
                                "\xa6\x86\xf1";                                      // жЖё in code page 866
   ASSERT_TRUE(probe_.wait_size("keys.bin", expected.size()))
@@ -322,6 +324,150 @@ TEST_F(WindowTest, ClosingTheWindowSendsAltF4AndASecondCloseSoonAfterEndsTheProg
   request_close(x_.display(), probe_.window());
   EXPECT_EQ(exit_code(), 0) << probe_.log();
   EXPECT_EQ(probe_.read("keys.bin"), alt_f4 + alt_f4);
+}
+
+// The window's title: _NET_WM_NAME as UTF-8 text.
+std::string window_title(const Probe& probe) {
+  return run_command({"xprop", "-id", probe.window(), "_NET_WM_NAME"}).out;
+}
+
+bool wait_title(const Probe& probe, const std::string& part, std::chrono::milliseconds timeout = 5s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (window_title(probe).find(part) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+TEST_F(WindowTest, TheTitleNamesTheOpenFileInUtf8) {
+  start_probe();
+  probe_.key({"f"});
+  EXPECT_TRUE(wait_title(probe_, "\"Kestrun window probe — проба — ФАЙЛ.D3D\"")) << window_title(probe_);
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// Without a window manager nobody grants a full screen request: the window covers the screen
+// itself, the picture laid out for it at once, and goes back to its place and size.
+TEST_F(WindowTest, FullScreenWithoutAWindowManagerAndBack) {
+  start_probe({"--no-cursor"});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  // 1280x1024: four times 320x240 is 1280x960, 32 rows of border above and below.
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  expect_picture(probe_, 640, 480, quadrant_samples({0, 0, 640, 480}, kMode13), "mode 13h back in 640x480");
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// SDL's software renderer (no graphics card): the picture scaled by rows on the processor, laid
+// out the same way.
+TEST_F(WindowTest, TheSoftwareRendererShowsTheSamePicture) {
+  start_probe({"--no-cursor"}, {{"SDL_RENDER_DRIVER", "software"}});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  expect_picture(probe_, 640, 480, quadrant_samples({0, 0, 640, 480}, kMode13), "mode 13h in 640x480");
+  probe_.xdotool({"windowmove", probe_.window(), "0", "0"});  // all of it on the screen
+  probe_.xdotool({"windowsize", probe_.window(), "1000", "700"});
+  ASSERT_TRUE(probe_.wait_geometry(1000, 700));
+  expect_picture(probe_, 1000, 700, quadrant_samples({180, 110, 640, 480}, kMode13), "mode 13h in 1000x700");
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+TEST_F(WindowTest, ScaleAndFullScreenFromTheCommandLine) {
+  start_probe({"--no-cursor", "--scale", "2"});
+  EXPECT_TRUE(probe_.wait_geometry(1280, 960));
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  start_probe({"--no-cursor", "--fullscreen"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+bool wait_grab(const std::string& display, bool grabbed) {
+  for (int i = 0; i < 50; ++i) {
+    if (pointer_grabbed_by_another(display) == grabbed) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// The pointer is kept in the window while the program asks for it and the window has the focus.
+TEST_F(WindowTest, ThePointerIsKeptInTheWindowOnRequestUntilTheFocusGoes) {
+  start_probe();
+  EXPECT_TRUE(wait_grab(x_.display(), false));
+  probe_.key({"g"});
+  EXPECT_TRUE(wait_grab(x_.display(), true)) << "not grabbed on request";
+  probe_.key({"g"});
+  EXPECT_TRUE(wait_grab(x_.display(), false)) << "not let go when the request ended";
+  probe_.key({"g"});
+  EXPECT_TRUE(wait_grab(x_.display(), true));
+  // The focus goes elsewhere: the pointer is free; it comes back: kept again.
+  focus_root(x_.display());
+  EXPECT_TRUE(wait_grab(x_.display(), false)) << "still grabbed without the focus";
+  run_command({"xdotool", "windowfocus", probe_.window()});
+  EXPECT_TRUE(wait_grab(x_.display(), true)) << "not grabbed again with the focus back";
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  EXPECT_TRUE(wait_grab(x_.display(), false)) << "still grabbed after the program ended";
+}
+
+// The same under a real window manager (evilwm, a tiny one, when installed).
+TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
+  if (!on_path("evilwm")) GTEST_SKIP() << "evilwm is not installed (Debian package evilwm)";
+  Process::Spec spec;
+  spec.argv = {"evilwm"};
+  spec.env = {{"DISPLAY", x_.display()}};
+  Process wm(spec);
+  std::this_thread::sleep_for(500ms);
+  start_probe({"--no-cursor"});
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(1280, 1024));
+  expect_picture(probe_, 1280, 1024, quadrant_samples({0, 32, 1280, 960}, kMode13), "mode 13h full screen");
+  probe_.key({"alt+Return"});
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// F12 saves the screen as a 640x480 PNG under the first free number, never over an older
+// picture, says so in the title, and never reaches the program.
+TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
+  {
+    std::ofstream older(dir_.path() / "screen-0001.png");
+    older << "an older picture";
+  }
+  start_probe({"--no-cursor"});
+  probe_.key({"F12"});
+  EXPECT_TRUE(wait_title(probe_, "saved screen-0002.png")) << window_title(probe_);
+  probe_.key({"F12"});
+  EXPECT_TRUE(wait_title(probe_, "saved screen-0003.png")) << window_title(probe_);
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  EXPECT_EQ(probe_.read("screen-0001.png"), "an older picture");
+  EXPECT_EQ(probe_.read("keys.bin"), "\x1b");
+  const auto size = run_command({"identify", "-format", "%w %h", (dir_.path() / "screen-0002.png").string()});
+  EXPECT_EQ(size.out, "640 480");
+  // The quadrants of mode 13h at 2 x 2.4: red at the top left, yellow at the bottom right.
+  const auto pixel = [&](int x, int y) {
+    return run_command({"convert",
+                        (dir_.path() / "screen-0002.png").string() + "[1x1+" + std::to_string(x) + "+" +
+                            std::to_string(y) + "]",
+                        "-format", "%[hex:p{0,0}]", "info:"})
+        .out;
+  };
+  EXPECT_EQ(pixel(160, 120).substr(0, 6), "FF0000");
+  EXPECT_EQ(pixel(480, 360).substr(0, 6), "FFFF00");
+  EXPECT_EQ(pixel(10, 10).substr(0, 6), "FF00FF");  // the marker
 }
 
 // SDL's disk audio driver writes what would be played into a file: 16-bit mono at 48000 Hz here.

@@ -177,11 +177,14 @@ bool XServer::start(std::string& error) {
 bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std::vector<std::string>& args,
                   std::string& error, const std::vector<std::pair<std::string, std::string>>& env) {
   dir_ = dir;
+  window_.clear();  // a probe started again has a window of its own
   Process::Spec spec;
   spec.argv = {KESTRUN_WINDOW_PROBE};
   spec.argv.insert(spec.argv.end(), args.begin(), args.end());
   spec.cwd = dir;
-  spec.env = {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+  // A bare "C" locale, as on a system where none is set: the title must come out right anyway.
+  spec.env = {
+      {"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}};
   spec.env.insert(spec.env.end(), env.begin(), env.end());
   spec.log = dir / "probe.log";
   process_.emplace(spec);
@@ -192,11 +195,10 @@ bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std:
       return false;
     }
     if (Clock::now() >= end) {
-      error = "no window named 'Kestrun window probe' appeared";
+      error = "no window of the probe appeared";
       return false;
     }
-    const auto found =
-        run_command({"xdotool", "search", "--onlyvisible", "--name", "Kestrun window probe"}, 5s);
+    const auto found = run_command({"xdotool", "search", "--onlyvisible", "--class", "window_probe"}, 5s);
     std::istringstream lines(found.out);
     std::getline(lines, window_);
     if (window_.empty()) std::this_thread::sleep_for(100ms);
@@ -294,6 +296,24 @@ bool Probe::wait_stage(int stage, std::chrono::milliseconds timeout) const {
   return true;
 }
 
+bool pointer_grabbed_by_another(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  const int status = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (status == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  XCloseDisplay(d);
+  return status == AlreadyGrabbed;
+}
+
+void focus_root(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return;
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
 void request_close(const std::string& display, const std::string& window) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return;
@@ -315,11 +335,22 @@ FullScreenGranter::FullScreenGranter(const std::string& display) {
   if (!d) return;
   // Requests to the window manager are sent to the root window with this mask.
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  // Announced as a window manager does it (a window of its own named on the root), so that
+  // programs ask it for full screen instead of doing without one.
+  const Window check = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom supporting = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  XChangeProperty(d, DefaultRootWindow(d), supporting, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&check), 1);
+  XChangeProperty(d, check, supporting, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&check), 1);
   XSync(d, False);
 }
 
 FullScreenGranter::~FullScreenGranter() {
-  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+  if (!display_) return;
+  Display* d = static_cast<Display*>(display_);
+  XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+  XCloseDisplay(d);
 }
 
 std::optional<bool> FullScreenGranter::serve(const std::string& window, std::chrono::milliseconds timeout) {

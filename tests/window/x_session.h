@@ -86,6 +86,13 @@ class FullScreenGranter {
   unsigned saved_w_ = 0, saved_h_ = 0;
 };
 
+// Whether some client holds the pointer grabbed: a grab of our own is refused then (and is let
+// go at once when it is granted).
+bool pointer_grabbed_by_another(const std::string& display);
+
+// Gives the keyboard focus to the root window, as when another program is clicked.
+void focus_root(const std::string& display);
+
 // Asks `window` to close the way a window manager's close button does (WM_DELETE_WINDOW).
 void request_close(const std::string& display, const std::string& window);
 

@@ -3,16 +3,30 @@
 
 #include <cstdio>
 #include <span>
+#include <string>
+
+#include "pc/sdl/quiet_stderr.h"
 
 namespace pc::sdl {
 
 namespace {
 constexpr int16_t kAmplitude = 3000;  // about a tenth of full scale: audible, not harsh
-}
+}  // namespace
 
 SdlSpeaker::SdlSpeaker() {
+  std::string error;
+  {
+    // ALSA prints a screen of its own errors when there is no sound card; the one line that
+    // matters comes after.
+    const QuietStderr quiet;
+    open_device(error);
+  }
+  if (!error.empty()) std::fprintf(stderr, "no sound (%s); the program runs silent\n", error.c_str());
+}
+
+void SdlSpeaker::open_device(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    error = SDL_GetError();
     return;
   }
   subsystem_ = true;
@@ -28,7 +42,8 @@ SdlSpeaker::SdlSpeaker() {
   // device starts paused and is unpaused only after that.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    error = SDL_GetError();
+    if (error.empty()) error = "no audio device";
     return;
   }
   wave_ = std::make_unique<SquareWave>(have.freq, kAmplitude);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "pc/sdl/square_wave.h"
 
@@ -22,6 +23,7 @@ class SdlSpeaker {
 
  private:
   static void callback(void* self, Uint8* stream, int len);
+  void open_device(std::string& error);  // leaves `error` empty on success
 
   std::unique_ptr<SquareWave> wave_;
   SDL_AudioDeviceID device_ = 0;

@@ -1,5 +1,6 @@
 // The real PC: an SDL2 window showing the current video mode with its 4:3 aspect, the host
-// keyboard and mouse feeding the BIOS buffer and the mouse driver, and a square-wave speaker.
+// keyboard, mouse and game controllers feeding the BIOS buffer and the mouse driver, and a
+// square-wave speaker.
 #pragma once
 
 #include <memory>
@@ -10,11 +11,13 @@
 namespace pc::sdl {
 
 struct SdlOptions {
-  std::string title = "Kestrun";  // UTF-8
-  int scale = 0;                  // initial integer scale of the window; 0 picks one that fits
+  std::string title = "Kestrun";    // UTF-8; the open file's name goes in front of it
+  std::string program = "kestrun";  // names the F12 pictures: kestrun-0001.png, ...
+  int scale = 0;                    // initial integer scale of the window; 0 picks one that fits
   bool fullscreen = false;
 };
 
+// Null (after a message on stderr) when no window can be opened.
 std::unique_ptr<Backend> make_sdl_backend(SdlOptions options);
 
 }  // namespace pc::sdl

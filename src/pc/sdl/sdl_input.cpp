@@ -12,6 +12,8 @@ namespace pc::sdl {
 namespace {
 
 constexpr uint16_t kAltF4Scan = 107;
+// Key ids of the pedals held by a controller, apart from SDL's scan codes of the keyboard.
+constexpr uint16_t kPadThrottleId = 0xF001, kPadBrakeId = 0xF002;
 
 // SDL queues a key's text right behind its key event. Taking it here ties the character to the
 // key, so the PC can repeat it while the key is held and the release stops it.
@@ -48,6 +50,16 @@ uint8_t button_bit(Uint8 button) {
 
 }  // namespace
 
+SdlInput::~SdlInput() {
+  close_controllers();
+}
+
+void SdlInput::close_controllers() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  pads_.clear();
+  pad_levels_ = {};
+}
+
 SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& picture) {
   Effect effect = Effect::kNone;
   switch (event.type) {
@@ -77,13 +89,30 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
       } else {
         buttons_ &= static_cast<uint8_t>(~bit);
       }
-      pc.host_mouse_buttons(buttons_);
+      send_buttons(pc);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      pad_added(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pad_removed(event.cdevice.which, pc);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      pad_axis(event.caxis, pc);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      pad_button(event.cbutton, pc);
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           release_all(pc);
+          effect = Effect::kFocusLost;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          effect = Effect::kFocusGained;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -112,6 +141,11 @@ void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
   awaiting_text_.reset();
   if (is_fullscreen_toggle(key.keysym)) {
     effect = Effect::kToggleFullscreen;
+    return;
+  }
+  // F12 belongs to the window (a picture of the screen), whatever the program.
+  if (key.keysym.scancode == SDL_SCANCODE_F12) {
+    effect = Effect::kScreenshot;
     return;
   }
   if (const auto code = key_press_code(key.keysym, typed.has_value())) {
@@ -164,10 +198,118 @@ void SdlInput::release_all(Pc& pc) {
   awaiting_text_.reset();
   for (const SDL_Scancode sc : held_) pc.host_key_up(static_cast<uint16_t>(sc));
   held_.clear();
-  if (buttons_ != 0) {
-    buttons_ = 0;
-    pc.host_mouse_buttons(0);
+  buttons_ = 0;
+  for (auto& [id, pad] : pads_) pad.state = {};
+  pad_update(pc);
+}
+
+void SdlInput::send_buttons(Pc& pc) {
+  const auto mask = static_cast<uint8_t>(buttons_ | pad_levels_.mouse_buttons);
+  if (mask == sent_buttons_) return;
+  sent_buttons_ = mask;
+  pc.host_mouse_buttons(mask);
+}
+
+void SdlInput::pad_added(int device_index) {
+  SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+  if (!controller) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  if (pads_.count(id) != 0) {
+    SDL_GameControllerClose(controller);  // already open: the open above only added a reference
+    return;
   }
+  pads_[id] = Pad{controller, {}};
+}
+
+void SdlInput::pad_removed(SDL_JoystickID id, Pc& pc) {
+  const auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  SDL_GameControllerClose(it->second.controller);
+  pads_.erase(it);
+  pad_update(pc);  // what it held is let go
+}
+
+void SdlInput::pad_axis(const SDL_ControllerAxisEvent& e, Pc& pc) {
+  const auto it = pads_.find(e.which);
+  if (it == pads_.end()) return;
+  PadState& s = it->second.state;
+  switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      s.left_x = e.value;
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      s.left_trigger = e.value;
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      s.right_trigger = e.value;
+      break;
+    default:
+      return;
+  }
+  pad_update(pc);
+}
+
+void SdlInput::pad_button(const SDL_ControllerButtonEvent& e, Pc& pc) {
+  const auto it = pads_.find(e.which);
+  if (it == pads_.end()) return;
+  PadState& s = it->second.state;
+  const bool down = e.state == SDL_PRESSED;
+  PadButton stroke = PadButton::kOther;
+  switch (e.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      s.dpad_left = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      s.dpad_right = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      s.a = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      s.b = down;
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      stroke = PadButton::kShoulderLeft;
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      stroke = PadButton::kShoulderRight;
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      stroke = PadButton::kStart;
+      break;
+    default:
+      break;
+  }
+  if (down)
+    if (const auto key = pad_stroke(stroke)) pc.host_key_stroke(key->ch, key->scan);
+  pad_update(pc);
+}
+
+void SdlInput::pad_update(Pc& pc) {
+  PadLevels now;
+  for (const auto& [id, pad] : pads_) {
+    const PadLevels one = pad_levels(pad.state);
+    now.mouse_buttons |= one.mouse_buttons;
+    now.throttle = now.throttle || one.throttle;
+    now.brake = now.brake || one.brake;
+  }
+  const PadLevels before = pad_levels_;
+  pad_levels_ = now;
+  if (now.throttle != before.throttle) {
+    if (now.throttle) {
+      pc.host_key_down(kPadThrottleId, kThrottleKey.ch, kThrottleKey.scan);
+    } else {
+      pc.host_key_up(kPadThrottleId);
+    }
+  }
+  if (now.brake != before.brake) {
+    if (now.brake) {
+      pc.host_key_down(kPadBrakeId, kBrakeKey.ch, kBrakeKey.scan);
+    } else {
+      pc.host_key_up(kPadBrakeId);
+    }
+  }
+  send_buttons(pc);
 }
 
 void SdlInput::pointer_to(Pc& pc, const Rect& picture, int x, int y) {

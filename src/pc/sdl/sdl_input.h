@@ -1,17 +1,20 @@
 // Host input into the PC: SDL key events become DOS key codes in the BIOS buffer (the PC repeats
 // held keys itself, so the host's repeats are ignored), text input becomes code page 866
-// characters, the pointer and buttons feed the mouse driver, and closing the window asks the
-// program to end the way Alt+F4 does.
+// characters, the pointer and buttons feed the mouse driver, game controllers (plugged in at any
+// time) drive the race through the same keys and buttons, and closing the window asks the program
+// to end the way Alt+F4 does.
 #pragma once
 
 #include <SDL.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "pc/pc.h"
 #include "pc/sdl/layout.h"
+#include "pc/sdl/pad_map.h"
 
 namespace pc::sdl {
 
@@ -20,7 +23,12 @@ inline constexpr Uint64 kCloseAgainMs = 2000;
 
 class SdlInput {
  public:
-  enum class Effect { kNone, kToggleFullscreen, kRedraw };
+  enum class Effect { kNone, kToggleFullscreen, kRedraw, kScreenshot, kFocusGained, kFocusLost };
+
+  SdlInput() = default;
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
 
   // Feeds one event into `pc`. `picture` is where the picture lies in window coordinates.
   // A second close request within kCloseAgainMs ends the program (pc.halt(0) unwinds from here).
@@ -34,6 +42,12 @@ class SdlInput {
   // elsewhere, and a key left held would repeat for ever).
   void release_all(Pc& pc);
 
+  // Mouse buttons the host's own mouse holds now.
+  uint8_t buttons() const { return buttons_; }
+  int controllers() const { return static_cast<int>(pads_.size()); }
+  // Closes the open controllers (before SDL goes).
+  void close_controllers();
+
  private:
   void key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect);
   void key_up(const SDL_KeyboardEvent& key, Pc& pc);
@@ -42,7 +56,20 @@ class SdlInput {
   void pointer_to(Pc& pc, const Rect& picture, int x, int y);
   void pointer_by(Pc& pc, const Rect& picture, int dx, int dy);
   void close_request(Pc& pc);
+  void pad_added(int device_index);
+  void pad_removed(SDL_JoystickID id, Pc& pc);
+  void pad_axis(const SDL_ControllerAxisEvent& e, Pc& pc);
+  void pad_button(const SDL_ControllerButtonEvent& e, Pc& pc);
+  // Applies the pads' levels to the PC where they changed.
+  void pad_update(Pc& pc);
+  void send_buttons(Pc& pc);
 
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    PadState state;
+  };
+  std::map<SDL_JoystickID, Pad> pads_;
+  PadLevels pad_levels_;
   std::set<SDL_Scancode> held_;
   // A letter or digit key that went down without its text right behind it (an input method may
   // send the text later): the text that follows gets this key's place as its scan code.
@@ -52,6 +79,7 @@ class SdlInput {
   };
   std::optional<AwaitingText> awaiting_text_;
   uint8_t buttons_ = 0;
+  uint8_t sent_buttons_ = 0;
   bool wanted_relative_ = false;
   bool relative_ = false;
   double carry_x_ = 0, carry_y_ = 0;  // fractions of a driver unit left over from relative motion
