@@ -45,6 +45,7 @@ TEST(ScriptsPlay, PathsTheUserTypedAreTakenFromWhereTheScriptWasCalled) {
       {"kestrun --seed 5 --scale 2 --mem 600000",
        {"kestrun", "--seed", "5", "--scale", "2", "--mem", "600000"}},
       {"rasterpad -- ../drive.txt", {"rasterpad", "--", "$D/drive.txt"}},
+      {"kestrun --timedemo ../drive.txt", {"kestrun", "--timedemo", "$D/drive.txt"}},
   };
   for (const Case& c : cases) {
     const auto run =
