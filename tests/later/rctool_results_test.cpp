@@ -48,7 +48,7 @@ TEST(RctoolResults, ListsEveryBlockAndWhyTheReadingStopped) {
   EXPECT_NE(out.find("2 results; stopped: corrupt block, code 1"), std::string::npos) << out;
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(rctool::cmd_results({(dir.path() / "NONE.RC").string()}), 1);
+  EXPECT_EQ(rctool::cmd_results({(dir.path() / "NONE.RC").string()}), 3);  // a file that cannot be read
   EXPECT_EQ(rctool::cmd_results({}), 2);
   testing::internal::GetCapturedStderr();
 }

@@ -1,11 +1,13 @@
 // fontsheet OUT.png: one picture of every glyph, labelled with its code page 866 code in hex, so
-// the fonts (above all the Cyrillic letters of the stroke font) can be checked by eye. The top
-// half shows the 8x8 text-mode font in a 16x16 grid and the stroke font at size 4; the bottom
-// half the stroke font at size 7 and two sample lines.
+// the fonts (above all the Cyrillic letters of the stroke font) can be checked by eye. The first
+// page shows the 8x8 text-mode font in a 16x16 grid and the stroke font at size 4; the second the
+// stroke font at size 7 and two sample lines; the third the 8x16 text-mode font.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "cli.h"
 #include "graph/graph.h"
 #include "graph/stroke_font.h"
 #include "pc/glyphs.h"
@@ -22,6 +24,15 @@ void glyph8x8(graph::Graph& g, int x, int y, uint8_t code, int color) {
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col)
       if (font[static_cast<size_t>(code) * 8 + static_cast<size_t>(row)] & (0x80 >> col))
+        g.putpixel(x + col, y + row, color);
+}
+
+// Draws one 8x16 glyph of the 80x25 text mode with its top-left corner at (x, y).
+void glyph8x16(graph::Graph& g, int x, int y, uint8_t code, int color) {
+  const auto font = pc::glyphs8x16();
+  for (int row = 0; row < 16; ++row)
+    for (int col = 0; col < 8; ++col)
+      if (font[static_cast<size_t>(code) * 16 + static_cast<size_t>(row)] & (0x80 >> col))
         g.putpixel(x + col, y + row, color);
 }
 
@@ -49,11 +60,42 @@ void stroke_rows(graph::Graph& g, int top, int pitch, int size, int glyph_x) {
   }
 }
 
+constexpr const char* kUsage =
+    "usage: fontsheet OUT.png\n"
+    "  Writes one picture of every glyph with its code page 866 code in hex: the 8x8 text-mode\n"
+    "  font in a 16x16 grid, the stroke font at sizes 4 and 7, two sample lines, and the 8x16\n"
+    "  text-mode font.\n"
+    "exit codes: 0 written, 2 a wrong command line, 3 the picture cannot be written\n";
+
+// Why the picture could not be written, in words.
+std::string write_problem(const std::filesystem::path& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(out, ec)) return "is a directory";
+  const auto dir = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(dir, ec)) return "no such directory";
+  return "cannot write there (no permission, or the disk is full)";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fontsheet OUT.png\n");
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a.starts_with("-")) {
+      std::fprintf(stderr, "fontsheet: unknown option '%s' (fontsheet --help shows the usage)\n",
+                   rctool::shown(a).c_str());
+      return 2;
+    }
+  }
+  if (args.size() != 1) {
+    std::fprintf(stderr, "fontsheet: %s (fontsheet --help shows the usage)\n",
+                 args.empty() ? "needs the OUT.png to write" : "takes one OUT.png");
     return 2;
   }
   const auto pc = pc::headless::make_test_pc(std::filesystem::temp_directory_path());
@@ -80,13 +122,25 @@ int main(int argc, char** argv) {
   g.settextstyle(graph::SmallFont, graph::HorizDir, 7);
   g.outtextxy(4, 444, "Управление: Вы не справились с управлением! Quick fox"_cp);
   const pc::RgbFrame second = pc->render();
+
+  // The 8x16 text-mode font, two pixels apart from its code.
+  g.cleardevice();
+  for (int code = 0; code < 256; ++code) {
+    const int x = (code & 15) * 40, y = (code >> 4) * 20 + 2;
+    hex8x8(g, x + 2, y + 4, code, graph::LightGray);
+    glyph8x16(g, x + 22, y, static_cast<uint8_t>(code), graph::Yellow);
+  }
+  const pc::RgbFrame third = pc->render();
   g.closegraph();
 
-  sheet.height += second.height;
-  sheet.pixels.insert(sheet.pixels.end(), second.pixels.begin(), second.pixels.end());
-  if (!pc::headless::save_png(sheet, argv[1])) {
-    std::fprintf(stderr, "fontsheet: cannot write %s\n", argv[1]);
-    return 1;
+  for (const pc::RgbFrame* page : {&second, &third}) {
+    sheet.height += page->height;
+    sheet.pixels.insert(sheet.pixels.end(), page->pixels.begin(), page->pixels.end());
+  }
+  if (!pc::headless::save_png(sheet, args[0])) {
+    std::fprintf(stderr, "fontsheet: %s: %s\n", rctool::shown(args[0]).c_str(),
+                 write_problem(args[0]).c_str());
+    return 3;
   }
   return 0;
 }

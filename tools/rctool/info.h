@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct InfoOptions {
 int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);
 int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);
 int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);
+
+// The race loader's first refusal of a track file, following its steps; nothing when it loads it.
+std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes);
 
 // Text of the file (code page 866) for the terminal, with control characters shown as \xNN.
 std::string printable(const std::string& cp866);

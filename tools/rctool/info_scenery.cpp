@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "cli.h"
 #include "files.h"
 #include "info.h"
 #include "kestrun/objects.h"
@@ -14,7 +15,7 @@
 namespace rctool {
 
 int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
-  std::printf("%s: model set, %zu bytes\n", path.c_str(), bytes.size());
+  std::printf("%s: model set, %zu bytes\n", shown(path).c_str(), bytes.size());
   models::ByteReader in(bytes);
   const uint8_t count = in.byte();
   std::printf("models: %u\n", count);
@@ -54,7 +55,7 @@ int info_models(const std::string& path, const std::vector<uint8_t>& bytes, cons
 }
 
 int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
-  std::printf("%s: object list, %zu bytes\n", path.c_str(), bytes.size());
+  std::printf("%s: object list, %zu bytes\n", shown(path).c_str(), bytes.size());
   // The object list is judged against the model set beside it, as the race loads them together.
   const HostFile f(path);
   const std::string d3d = kestrun::D3D(f.name);
@@ -83,7 +84,7 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
   std::array<uint8_t, 3> colour{};
   const bool ok = kestrun::decode_objects(bytes, has_map ? map.Count : 255, objects, colour);
   if (!has_map) {
-    std::printf("race: no usable model set %s beside it, so no scenery%s\n", d3d.c_str(),
+    std::printf("race: no usable model set %s beside it, so no scenery%s\n", shown(d3d).c_str(),
                 ok ? "" : "; the list would be refused anyway (it ends early or names model 0)");
     return 1;
   }
@@ -94,7 +95,7 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
                                                        : "an object names model 0");
     return 1;
   }
-  std::printf("race: draws the scenery with %s (%u models)\n", d3d.c_str(), map.Count);
+  std::printf("race: draws the scenery with %s (%u models)\n", shown(d3d).c_str(), map.Count);
   return 0;
 }
 

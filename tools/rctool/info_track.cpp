@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli.h"
 #include "files.h"
 #include "info.h"
 #include "kestrun/busobj.h"
@@ -79,24 +80,6 @@ std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions
   return std::nullopt;
 }
 
-// The race loader's first refusal, following its steps; nothing when it would load the track.
-std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
-  models::ByteReader in(bytes);
-  const uint16_t n = in.word();
-  if (n > kestrun::kMaxSegments) return "it holds " + std::to_string(n) + " segments, more than 3000";
-  for (unsigned i = 1; i <= n; ++i) {
-    const uint16_t x1 = in.word(), y1 = in.word(), x2 = in.word(), y2 = in.word();
-    if ((x1 & kestrun::kCoordinateBits) > 9999 || y1 > 9999 || x2 > 9999 || y2 > 9999)
-      return "segment " + std::to_string(i) + " has a coordinate above 9999";
-  }
-  if (in.integer() > 9999) return "the start x is above 9999";
-  if (in.integer() > 9999) return "the start y is above 9999";
-  in.byte();
-  for (const char* corner : {"x1", "y1", "x2", "y2"})
-    if (in.word() > 9999) return std::string("the finish ") + corner + " is above 9999";
-  return std::nullopt;
-}
-
 void drivability(const kestrun::Track& t) {
   const bool on_field = t.startx >= 0 && t.starty >= 0 && t.startx <= 9999 && t.starty <= 9999;
   if (!on_field) {
@@ -125,14 +108,14 @@ void scenery(const std::string& path, kestrun::Track track) {
   const std::string d3d = kestrun::D3D(f.name), rcm = kestrun::RCM(f.name);
   const bool has_d3d = f.dos.exists(d3d), has_rcm = f.dos.exists(rcm);
   if (!has_d3d && !has_rcm) {
-    std::printf("scenery: none (no %s, no %s)\n", d3d.c_str(), rcm.c_str());
+    std::printf("scenery: none (no %s, no %s)\n", shown(d3d).c_str(), shown(rcm).c_str());
     return;
   }
   track.name = f.name;
   kestrun::Scenery s;
   kestrun::load_scenery(f.dos, track, s);
-  std::printf("scenery: %s %s, %s %s: ", d3d.c_str(), has_d3d ? "present" : "missing", rcm.c_str(),
-              has_rcm ? "present" : "missing");
+  std::printf("scenery: %s %s, %s %s: ", shown(d3d).c_str(), has_d3d ? "present" : "missing",
+              shown(rcm).c_str(), has_rcm ? "present" : "missing");
   if (s.IsObjects)
     std::printf("drawn, %u models, %u objects, colour (%u, %u, %u)\n", s.Map.Count, s.Objects.Count,
                 track.r[3], track.g[3], track.b[3]);
@@ -142,8 +125,26 @@ void scenery(const std::string& path, kestrun::Track track) {
 
 }  // namespace
 
+// The race loader's first refusal, following its steps; nothing when it would load the track.
+std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
+  models::ByteReader in(bytes);
+  const uint16_t n = in.word();
+  if (n > kestrun::kMaxSegments) return "it holds " + std::to_string(n) + " segments, more than 3000";
+  for (unsigned i = 1; i <= n; ++i) {
+    const uint16_t x1 = in.word(), y1 = in.word(), x2 = in.word(), y2 = in.word();
+    if ((x1 & kestrun::kCoordinateBits) > 9999 || y1 > 9999 || x2 > 9999 || y2 > 9999)
+      return "segment " + std::to_string(i) + " has a coordinate above 9999";
+  }
+  if (in.integer() > 9999) return "the start x is above 9999";
+  if (in.integer() > 9999) return "the start y is above 9999";
+  in.byte();
+  for (const char* corner : {"x1", "y1", "x2", "y2"})
+    if (in.word() > 9999) return std::string("the finish ") + corner + " is above 9999";
+  return std::nullopt;
+}
+
 int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
-  std::printf("%s: track file, %zu bytes\n", path.c_str(), bytes.size());
+  std::printf("%s: track file, %zu bytes\n", shown(path).c_str(), bytes.size());
   models::ByteReader in(bytes);
   const uint16_t n = in.word();
   std::printf("segments: %u\n", n);

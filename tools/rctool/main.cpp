@@ -4,26 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "commands.h"
 
 namespace {
 
-void usage() {
+void usage(std::FILE* to) {
   std::fputs(
-      "usage: rctool COMMAND ARGUMENTS\n"
-      "  build SOURCE OUTPUT     compile a track, model set or object list source into .rc / .D3D / .RCM\n"
-      "  info [--brief] FILE...  show a .rc, .D3D or .RCM file readably, with the game's verdict\n"
-      "  view ...                draw the first-person view of a track to a PNG\n"
-      "  results ...             list the results stored in a later-edition track\n",
-      stderr);
+      "usage: rctool COMMAND ARGUMENTS   (rctool COMMAND --help for each command)\n"
+      "  build SOURCE OUTPUT        compile a track, model set or object list source into .rc / .D3D / .RCM\n"
+      "  info [--brief] FILE...     show a .rc, .D3D or .RCM file readably, with the game's verdict\n"
+      "  view TRACK.rc [OPTIONS]    draw the first-person view of a track to a PNG\n"
+      "  results TRACK.rc           list the results stored in a later-edition track\n",
+      to);
+  std::fputs(rctool::kExitCodesText, to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    usage();
-    return 2;
+    usage(stderr);
+    return rctool::kExitUsage;
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
@@ -32,10 +34,10 @@ int main(int argc, char** argv) {
   if (command == "view") return rctool::cmd_view(args);
   if (command == "results") return rctool::cmd_results(args);
   if (command == "help" || command == "--help" || command == "-h") {
-    usage();
-    return 0;
+    usage(stdout);
+    return rctool::kExitOk;
   }
-  std::fprintf(stderr, "rctool: unknown command '%s'\n", command.c_str());
-  usage();
-  return 2;
+  std::fprintf(stderr, "rctool: unknown command '%s'\n", rctool::shown(command).c_str());
+  usage(stderr);
+  return rctool::kExitUsage;
 }

@@ -10,7 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "cli.h"
 #include "commands.h"
+#include "files.h"
+#include "info.h"
 #include "kestrun/colgraph.h"
 #include "kestrun/game.h"
 #include "kestrun/objects.h"
@@ -24,15 +27,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: rctool view TRACK.rc [options]\n"
+    "  Draws one frame of the first-person view as the race does (track, scenery, record ghost).\n"
     "  --x X, --y Y      bus position (default: the track's start)\n"
     "  --heading H       heading in 256ths of a turn, as track files store it (default: the start)\n"
     "  --rotation R      heading in radians, as the bus holds it (overrides --heading)\n"
     "  --sky N           sky 1 night, 2 day, 3 grey day, 4 evening (default 1)\n"
     "  --range N         view range 0 (50 m), 1 (200 m), 2 (800 m), 3 (unlimited) (default 1)\n"
-    "  --time T          race time in seconds, places the record ghost (default 0)\n"
+    "  --time T          race time in seconds 0..2000, places the record ghost (default 0)\n"
     "  --no-stars, --no-objects\n"
-    "  --font FILE       8x8 font for the old-format message (default: stand8x8.fnt beside the track)\n"
-    "  -o, --out FILE    output PNG (default: the track name with .png)\n";
+    "  --font FILE       8x8 font for the frame's texts (default: stand8x8.fnt beside the track,\n"
+    "                    else the one in the build's data directory)\n"
+    "  --aspect[=W]      stretch the 320x200 frame to 4:3 as the window shows it: W 640 (640x480,\n"
+    "                    the default) or 320 (320x240); without it the PNG is the frame itself\n"
+    "  -o, --out FILE    output PNG (default: the track name with .png)\n"
+    "  A value may also follow its option after '=' (--sky=2).\n";
 
 struct Options {
   std::string track;
@@ -40,6 +48,7 @@ struct Options {
   int sky = 1, range = 1;
   double time = 0;
   bool stars = true, objects = true;
+  int aspect_width = 0;  // 0: the frame as it is
   std::string font, out;
 };
 
@@ -54,57 +63,127 @@ std::optional<double> number(const std::string& s) {
   }
 }
 
-std::optional<Options> parse(const std::vector<std::string>& args) {
+// The options, or the message of the first mistake.
+struct Parsed {
+  std::optional<Options> options;
+  std::string error;
+};
+
+Parsed parse(const std::vector<std::string>& args) {
   Options o;
+  auto fail = [](std::string message) { return Parsed{std::nullopt, std::move(message)}; };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    std::string a = args[i];
+    std::optional<std::string> inline_value;
+    if (a.starts_with("--")) {
+      if (const auto eq = a.find('='); eq != std::string::npos) {
+        inline_value = a.substr(eq + 1);
+        a.resize(eq);
+      }
+    }
+    const std::string shown_a = shown(a);
     auto value = [&]() -> std::optional<std::string> {
+      if (inline_value) return inline_value;
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    auto real = [&](std::optional<double>& into) {
+    // A real value in [lo, hi], or a message naming the option and the value.
+    std::string why, raw;
+    auto real = [&](double lo, double hi) -> std::optional<double> {
       const auto v = value();
-      into = v ? number(*v) : std::nullopt;
-      return into.has_value();
+      raw = v.value_or("");
+      if (!v) {
+        why = shown_a + " needs a value";
+        return std::nullopt;
+      }
+      const auto n = number(*v);
+      if (!n || *n < lo || *n > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g..%g", lo, hi);
+        why = shown_a + " wants a number " + range + ", not '" + shown(*v) + "'";
+        return std::nullopt;
+      }
+      return n;
     };
-    std::optional<double> v;
-    if (a == "--x") {
-      if (!real(o.x)) return std::nullopt;
-    } else if (a == "--y") {
-      if (!real(o.y)) return std::nullopt;
-    } else if (a == "--heading") {
-      if (!real(o.heading)) return std::nullopt;
-    } else if (a == "--rotation") {
-      if (!real(o.rotation)) return std::nullopt;
+    auto whole = [&](int lo, int hi) -> std::optional<int> {
+      const auto v = real(lo, hi);
+      if (!v) {
+        if (const auto at = why.find(" a number "); at != std::string::npos)
+          why.replace(at, 10, " a whole number ");
+        return std::nullopt;
+      }
+      if (*v != std::floor(*v)) {
+        why = shown_a + " wants a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
+              ", not '" + shown(raw) + "'";
+        return std::nullopt;
+      }
+      return static_cast<int>(*v);
+    };
+    auto no_value = [&]() { return !inline_value; };
+    if (a == "--x" || a == "--y" || a == "--heading" || a == "--rotation") {
+      const auto v = real(-1e9, 1e9);
+      if (!v) return fail(why);
+      (a == "--x" ? o.x : a == "--y" ? o.y : a == "--heading" ? o.heading : o.rotation) = v;
     } else if (a == "--sky") {
-      if (!real(v) || *v < 1 || *v > 4) return std::nullopt;
-      o.sky = static_cast<int>(*v);
+      const auto v = whole(1, 4);
+      if (!v) return fail(why);
+      o.sky = *v;
     } else if (a == "--range") {
-      if (!real(v) || *v < 0 || *v > 3) return std::nullopt;
-      o.range = static_cast<int>(*v);
+      const auto v = whole(0, 3);
+      if (!v) return fail(why);
+      o.range = *v;
     } else if (a == "--time") {
-      if (!real(v) || *v < 0 || *v > 2000) return std::nullopt;
+      const auto v = real(0, 2000);
+      if (!v) return fail(why);
       o.time = *v;
-    } else if (a == "--no-stars") {
+    } else if (a == "--no-stars" && no_value()) {
       o.stars = false;
-    } else if (a == "--no-objects") {
+    } else if (a == "--no-objects" && no_value()) {
       o.objects = false;
-    } else if (a == "--font") {
+    } else if (a == "--aspect") {
+      o.aspect_width = 640;
+      if (inline_value) {
+        if (*inline_value != "320" && *inline_value != "640")
+          return fail("--aspect wants the width 320 or 640, not '" + shown(*inline_value) + "'");
+        o.aspect_width = *inline_value == "320" ? 320 : 640;
+      }
+    } else if (a == "--font" || a == "-o" || a == "--out") {
       const auto f = value();
-      if (!f) return std::nullopt;
-      o.font = *f;
-    } else if (a == "-o" || a == "--out") {
-      const auto f = value();
-      if (!f) return std::nullopt;
-      o.out = *f;
-    } else if (o.track.empty() && !a.starts_with("-")) {
-      o.track = a;
+      if (!f || f->empty()) return fail(shown_a + " needs a file name");
+      (a == "--font" ? o.font : o.out) = *f;
+    } else if (a.size() > 1 && a.starts_with("-")) {
+      return fail(inline_value && (a == "--no-stars" || a == "--no-objects")
+                      ? shown_a + " takes no value"
+                      : "unknown option '" + shown_a + "'");
+    } else if (o.track.empty()) {
+      o.track = args[i];
     } else {
-      return std::nullopt;
+      return fail("takes one track file ('" + shown(args[i]) + "' is a second)");
     }
   }
-  if (o.track.empty()) return std::nullopt;
-  return o;
+  if (o.track.empty()) return fail("needs a TRACK.rc");
+  return Parsed{o, ""};
+}
+
+// The frame stretched to `width` x `width` * 3 / 4 by repeating pixels, as the window's nearest-
+// neighbour scaling shows it.
+pc::RgbFrame stretched(const pc::RgbFrame& frame, int width) {
+  pc::RgbFrame out = frame;
+  const int height = width * 3 / 4;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const int sy = y * frame.height / height;
+    for (int x = 0; x < width; ++x) {
+      const int sx = x * frame.width / width;
+      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] =
+          frame.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(frame.width) +
+                       static_cast<std::size_t>(sx)];
+    }
+  }
+  return out;
 }
 
 // The race's frame background: sky, the band fading from the sky colour to black, the ground.
@@ -117,11 +196,17 @@ void paint_background(kestrun::ColGraph& cg) {
 }  // namespace
 
 int cmd_view(const std::vector<std::string>& args) {
-  const auto opt = parse(args);
-  if (!opt) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (wants_help(args)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kExitCodesText, stdout);
+    return kExitOk;
   }
+  const Parsed parsed = parse(args);
+  if (!parsed.options) return usage_error("view", parsed.error);
+  const Options* opt = &*parsed.options;
+  if (const auto problem = input_problem(opt->track)) return file_error("view", opt->track, *problem);
+  if (!opt->font.empty())
+    if (const auto problem = input_problem(opt->font)) return file_error("view", opt->font, *problem);
   const std::filesystem::path track_path(opt->track);
   std::filesystem::path root = track_path.parent_path();
   if (root.empty()) root = ".";
@@ -135,9 +220,11 @@ int cmd_view(const std::vector<std::string>& args) {
 
   auto track = kestrun::load_track(pc->dos(), name);
   if (!track) {
-    std::fprintf(stderr, "rctool view: %s cannot be raced (missing, or a value out of range)\n",
-                 opt->track.c_str());
-    return 1;
+    const auto bytes = read_host_file(opt->track);
+    const auto refusal = bytes ? loader_refusal(*bytes) : std::nullopt;
+    std::fprintf(stderr, "rctool view: %s: not a track the race loads: %s\n", shown(opt->track).c_str(),
+                 refusal ? refusal->c_str() : "it ends inside the track data");
+    return kExitRefused;
   }
   game->track = std::move(*track);
   kestrun::load_scenery(pc->dos(), game->track, game->scenery);
@@ -161,13 +248,20 @@ int cmd_view(const std::vector<std::string>& args) {
 
   kestrun::ColGraph cg(*pc);
   cg.bInitGraph();
-  // DOS names resolve against the track's directory; an absolute name is used as it is.
-  const std::string font_name =
+  // The font beside the track, as the race reads it, else the one the build lays out; DOS names
+  // resolve against the track's directory and an absolute name is used as it is.
+  std::string font_name =
       opt->font.empty() ? std::string("stand8x8.fnt") : std::filesystem::absolute(opt->font).string();
+  if (opt->font.empty() && !pc->dos().exists(font_name)) {
+    const auto built = std::filesystem::absolute(std::filesystem::path(KESTRUN_DATA_DIR) / "stand8x8.fnt");
+    if (std::filesystem::is_regular_file(built)) font_name = built.string();
+  }
   // The race ignores a missing font silently; a tool user should hear why texts are invisible.
   if (!pc->dos().exists(font_name))
-    std::fprintf(stderr, "rctool view: warning: no font %s, texts in the frame stay invisible (see --font)\n",
-                 font_name.c_str());
+    std::fprintf(stderr,
+                 "rctool view: warning: no font stand8x8.fnt beside the track or in %s, texts in the frame "
+                 "stay invisible (see --font)\n",
+                 shown(KESTRUN_DATA_DIR).c_str());
   cg.bReadCharTable(font_name);
 
   kestrun::RaceColours colours;
@@ -198,12 +292,14 @@ int cmd_view(const std::vector<std::string>& args) {
 
   std::filesystem::path out = opt->out.empty() ? track_path : std::filesystem::path(opt->out);
   if (opt->out.empty()) out.replace_extension(".png");
-  if (!pc::headless::save_png(pc->render(), out)) {
-    std::fprintf(stderr, "rctool view: cannot write %s\n", out.string().c_str());
-    return 1;
+  const pc::RgbFrame frame = pc->render();
+  if (!pc::headless::save_png(opt->aspect_width ? stretched(frame, opt->aspect_width) : frame, out)) {
+    std::fprintf(stderr, "rctool view: %s: %s\n", shown(out.string()).c_str(),
+                 output_problem(out.string()).c_str());
+    return kExitFile;
   }
-  std::printf("%s\n", out.string().c_str());
-  return 0;
+  std::printf("%s\n", shown(out.string()).c_str());
+  return kExitOk;
 }
 
 }  // namespace rctool
