@@ -2,7 +2,8 @@
 # Installs the Debian packages the suite needs to build, test and play, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-  libbenchmark-dev hershey-fonts-data console-data xvfb xdotool imagemagick x11-utils)
+  libbenchmark-dev hershey-fonts-data console-data xvfb xdotool imagemagick x11-utils
+  clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
