@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::require(objects.size() <= kMaxObjects);
   for (const auto& o : objects)
     fuzz_support::require(o.Model <= kMaxObjectModel && o.X >= 0 && o.X <= kMaxCoord && o.Y >= 0 &&
-                        o.Y <= kMaxCoord);
+                          o.Y <= kMaxCoord);
   return 0;
 }

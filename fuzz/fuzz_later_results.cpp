@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int reads = 0;
   while (!message) {
     fuzz_support::require(racer->Bus < kBusCount && racer->Name.size() <= kMaxNameLen &&
-                        racer->Time < kMaxPositions);
+                          racer->Time < kMaxPositions);
     fuzz_support::require(++reads <= static_cast<int>(bytes.size()));
     message = browse.next();
   }

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Screen screen;
   const auto& root = screen.dir.path();
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(root, ec)) std::filesystem::remove_all(e.path(), ec);
+  for (const auto& e : std::filesystem::directory_iterator(root, ec))
+    std::filesystem::remove_all(e.path(), ec);
   // Names separated by NUL; a name's first byte picks an extension and whether it is a directory.
   std::vector<std::string> names;
   std::string cur;
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const pc::Dos& dos = screen.pc->dos();
   const auto tracks = kestrun::track_list(dos, screen.graph);
-  require(!tracks.empty() && tracks.size() <= kestrun::kMaxTracks + 1 && tracks.back().file == kestrun::kExitEntry);
+  require(!tracks.empty() && tracks.size() <= kestrun::kMaxTracks + 1 &&
+          tracks.back().file == kestrun::kExitEntry);
   for (std::size_t i = 0; i + 1 < tracks.size(); ++i) {
     require(pc::File::open_read(dos, tracks[i].file).has_value());
     require(screen.graph.textwidth(tracks[i].shown) <= kestrun::kListTextWidth);
@@ -70,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rasterpad::getfiles(dos, "*.im", pictures);
   rasterpad::sort_names(pictures);
   require(pictures.count <= rasterpad::list::kEntries);
-  for (int i = 0; i < pictures.count; ++i) require(pictures.component[static_cast<std::size_t>(i)].size() <= rasterpad::list::kShown);
+  for (int i = 0; i < pictures.count; ++i)
+    require(pictures.component[static_cast<std::size_t>(i)].size() <= rasterpad::list::kShown);
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "models/models.h"
 #include "pc/dos.h"
-#include "fuzz_support.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ bool same_set(const models::TMap& a, const models::TMap& b) {
   return true;
 }
 
-void run(const pc::Dos& dos, std::span<const uint8_t> bytes,
-         int16_t index) {
+void run(const pc::Dos& dos, std::span<const uint8_t> bytes, int16_t index) {
   dos.put("FUZZ.D3D", bytes);
   models::TMap map;
   if (!models::ReadMap(dos, "FUZZ.D3D", map)) return;

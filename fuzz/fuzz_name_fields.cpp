@@ -18,11 +18,12 @@
 namespace {
 
 constexpr std::array<std::string_view, 24> kEvents = {
-    "key Enter",        "key Backspace",   "key Delete",     "key Left",        "key Right",
-    "key Home",         "key End",         "key Esc",        "key Tab",         "key Ctrl+H",
-    "key Space",        "key F1",          "type \"a\"",     "type \"Z9_\"",    "type \"\xD0\xB6\"",
-    "type \"a b.-\"",   "type \"\\\\\"",   "press left",     "release left",    "wait 1",
-    "wait 6",           "mouse 30 105",    "key Alt+X",      "type \"\xD0\x81\xD1\x8F\""};
+    "key Enter",     "key Backspace", "key Delete",        "key Left",
+    "key Right",     "key Home",      "key End",           "key Esc",
+    "key Tab",       "key Ctrl+H",    "key Space",         "key F1",
+    "type \"a\"",    "type \"Z9_\"",  "type \"\xD0\xB6\"", "type \"a b.-\"",
+    "type \"\\\\\"", "press left",    "release left",      "wait 1",
+    "wait 6",        "mouse 30 105",  "key Alt+X",         "type \"\xD0\x81\xD1\x8F\""};
 
 }  // namespace
 

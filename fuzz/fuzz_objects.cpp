@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kestrun/objects.h"
 #include "pc/dos.h"
-#include "fuzz_support.h"
 
 namespace {
 

@@ -18,9 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.brief = data[0] & 1;
   int rc = 0;
   switch (data[0] / 2 % 3) {
-    case 0: rc = rctool::info_track("F.RC", bytes, options); break;
-    case 1: rc = rctool::info_models("F.D3D", bytes, options); break;
-    default: rc = rctool::info_objects("F.RCM", bytes, options); break;
+    case 0:
+      rc = rctool::info_track("F.RC", bytes, options);
+      break;
+    case 1:
+      rc = rctool::info_models("F.D3D", bytes, options);
+      break;
+    default:
+      rc = rctool::info_objects("F.RCM", bytes, options);
+      break;
   }
   require(rc == 0 || rc == 1);
   return 0;

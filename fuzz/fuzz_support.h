@@ -48,7 +48,8 @@ inline Bytes file_bytes(const uint8_t* data, std::size_t size, const Bytes& fixt
     const std::size_t at = (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) % out.size();
     out[at] = data[i + 2];
   }
-  if ((data[0] & 6) == 6 && !out.empty()) out.resize(static_cast<std::size_t>(data[size - 1]) * out.size() / 256);
+  if ((data[0] & 6) == 6 && !out.empty())
+    out.resize(static_cast<std::size_t>(data[size - 1]) * out.size() / 256);
   return out;
 }
 

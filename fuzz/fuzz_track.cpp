@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kestrun/track.h"
 #include "models/byte_stream.h"
 #include "pc/dos.h"
-#include "fuzz_support.h"
 
 namespace {
 

@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 static_cast<uint16_t>(static_cast<uint16_t>(in.word()) % 10000),
                 static_cast<uint16_t>(static_cast<uint16_t>(in.word()) % 10000)};
   }
-  t.tpr = {static_cast<uint16_t>(in.word()), static_cast<uint16_t>(in.word()), static_cast<uint16_t>(in.word()),
-           static_cast<uint16_t>(in.word())};
+  t.tpr = {static_cast<uint16_t>(in.word()), static_cast<uint16_t>(in.word()),
+           static_cast<uint16_t>(in.word()), static_cast<uint16_t>(in.word())};
   t.fin = kestrun::finish_sides(t.tpr);
   t.iscolor = t.qcolors = flags & 2;
   for (std::size_t k = 0; k < 4; ++k) {

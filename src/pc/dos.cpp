@@ -413,7 +413,8 @@ std::size_t File::read(std::span<uint8_t> out) {
     got = impl_->pos < impl_->data.size() ? std::min(out.size(), impl_->data.size() - impl_->pos) : 0;
     std::copy_n(impl_->data.begin() + static_cast<std::ptrdiff_t>(impl_->pos), got, out.begin());
     impl_->pos += got;
-  } else if (impl_ && impl_->f && !impl_->writer) got = std::fread(out.data(), 1, out.size(), impl_->f);
+  } else if (impl_ && impl_->f && !impl_->writer)
+    got = std::fread(out.data(), 1, out.size(), impl_->f);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), kEndOfFileByte);
   return got;
 }
@@ -428,7 +429,8 @@ bool File::eof() const {
 }
 
 uint32_t File::size() const {
-  if (impl_ && impl_->in_memory_read) return static_cast<uint32_t>(std::min<std::size_t>(impl_->data.size(), UINT32_MAX));
+  if (impl_ && impl_->in_memory_read)
+    return static_cast<uint32_t>(std::min<std::size_t>(impl_->data.size(), UINT32_MAX));
   if (!impl_ || !impl_->f) return 0;
   if (impl_->writer) std::fflush(impl_->f);
   if (impl_->memory) return static_cast<uint32_t>(std::min<std::size_t>(impl_->buf_size, UINT32_MAX));
@@ -438,7 +440,8 @@ uint32_t File::size() const {
 }
 
 uint32_t File::position() const {
-  if (impl_ && impl_->in_memory_read) return static_cast<uint32_t>(std::min<std::size_t>(impl_->pos, UINT32_MAX));
+  if (impl_ && impl_->in_memory_read)
+    return static_cast<uint32_t>(std::min<std::size_t>(impl_->pos, UINT32_MAX));
   if (!impl_ || !impl_->f) return 0;
   const long pos = std::ftell(impl_->f);
   return pos < 0 ? 0 : static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(pos), UINT32_MAX));
@@ -456,15 +459,18 @@ void File::seek(uint32_t pos) {
 }
 
 std::optional<std::string> File::read_line() {
-  if (!impl_ || (!impl_->f && !impl_->in_memory_read) || impl_->writer || impl_->text_ended) return std::nullopt;
+  if (!impl_ || (!impl_->f && !impl_->in_memory_read) || impl_->writer || impl_->text_ended)
+    return std::nullopt;
   // Longer lines keep their first 64 KiB; the rest of the line is skipped, so a file without
   // line ends cannot make one line grow without bound.
   constexpr std::size_t kMaxLine = 65536;
   std::string line;
   for (;;) {
     int c = EOF;
-    if (!impl_->in_memory_read) c = std::getc(impl_->f);
-    else if (impl_->pos < impl_->data.size()) c = impl_->data[impl_->pos++];
+    if (!impl_->in_memory_read)
+      c = std::getc(impl_->f);
+    else if (impl_->pos < impl_->data.size())
+      c = impl_->data[impl_->pos++];
     if (c == EOF) break;
     if (c == kEndOfFileByte) {
       impl_->text_ended = true;

@@ -29,7 +29,9 @@ struct Both {
 
 TEST(MemoryDos, ReadsLikeTheDisk) {
   Both b;
-  b.put("Track.rc", std::string("ab\r\ncd\x1A" "ef", 9));
+  b.put("Track.rc", std::string("ab\r\ncd\x1A"
+                                "ef",
+                                9));
   b.put("b.RC", "x");
   b.put("notes.txt", "line one\nline two");
   for (const pc::Dos* dos : {&b.disk, &b.memory}) {

@@ -82,12 +82,18 @@ int run_case(const SavePath& path, Disk disk, const std::filesystem::path& dir) 
 
 const char* outcome(int code) {
   switch (code) {
-    case kOk: return "old file whole, failure reported";
-    case kNotTold: return "save reported success";
-    case kOldDamaged: return "old file damaged";
-    case kTempLeft: return "temporary file left behind";
-    case kSetupFailed: return "setup failed";
-    default: return "child died";
+    case kOk:
+      return "old file whole, failure reported";
+    case kNotTold:
+      return "save reported success";
+    case kOldDamaged:
+      return "old file damaged";
+    case kTempLeft:
+      return "temporary file left behind";
+    case kSetupFailed:
+      return "setup failed";
+    default:
+      return "child died";
   }
 }
 
@@ -104,7 +110,8 @@ void check_every_save_path(Disk disk) {
     // The program goes on after the failed save: the child ends by its own exit, not a signal.
     ASSERT_TRUE(WIFEXITED(status)) << "the save killed the program";
     const int code = WEXITSTATUS(status);
-    if (code == kSkip) GTEST_SKIP() << "needs root to mount a tiny or read-only tmpfs in a private mount namespace";
+    if (code == kSkip)
+      GTEST_SKIP() << "needs root to mount a tiny or read-only tmpfs in a private mount namespace";
     EXPECT_EQ(code, kOk) << outcome(code);
   }
 }

@@ -25,7 +25,8 @@ constexpr int kKills = 200;
 // Kills a child running `write(k)` for k = 0, 1, 2, ... in a loop, kKills times; after each kill
 // the file must equal one of `versions`, and after one more write by this process only the file
 // is left in the directory. Returns how many kills left a temporary file behind.
-int kill_writers(const testing_support::TempDir& dir, const std::string& file, const std::vector<Bytes>& versions,
+int kill_writers(const testing_support::TempDir& dir, const std::string& file,
+                 const std::vector<Bytes>& versions,
                  const std::function<bool(const pc::Dos&, std::size_t)>& write) {
   const pc::Dos dos(dir.path());
   EXPECT_TRUE(write(dos, 0));
@@ -107,7 +108,8 @@ TEST(StaleTemporaryFiles, OnlyThoseOfGoneWritersAreRemoved) {
   const std::string dead = prefix + std::to_string(gone) + "-abc123";
   const std::string live = prefix + std::to_string(::getppid()) + "-def456";
   const std::string other_host = ".F.RC.kestrun-tmp-elsewhere-" + std::to_string(gone) + "-ghi789";
-  for (const auto& n : {dead, live, other_host, std::string(".F.RC.tmp-user"), std::string("F.RC.kestrun-tmp-x")})
+  for (const auto& n :
+       {dead, live, other_host, std::string(".F.RC.tmp-user"), std::string("F.RC.kestrun-tmp-x")})
     dir.write(n, "junk");
   auto w = pc::SafeWriter::begin(dos, "F.RC");
   ASSERT_TRUE(w && w->write(std::string_view("new")) && w->commit());
@@ -117,7 +119,8 @@ TEST(StaleTemporaryFiles, OnlyThoseOfGoneWritersAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / ".F.RC.tmp-user"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "F.RC.kestrun-tmp-x"));
   // Older than the limit goes whoever wrote it.
-  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(pc::kStaleTempSeconds + 60);
+  const auto old_time =
+      std::filesystem::file_time_type::clock::now() - std::chrono::seconds(pc::kStaleTempSeconds + 60);
   std::filesystem::last_write_time(dir.path() / other_host, old_time);
   auto again = pc::SafeWriter::begin(dos, "F.RC");
   ASSERT_TRUE(again && again->write(std::string_view("newer")) && again->commit());

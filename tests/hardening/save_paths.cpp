@@ -41,7 +41,8 @@ models::TMap model_set(uint8_t count) {
   for (uint8_t m = 0; m < count; ++m) {
     map.Models[m].Name = "model" + std::to_string(m);
     map.Models[m].Count = models::kMaxLines;
-    for (uint8_t i = 0; i < models::kMaxLines; ++i) map.Models[m].Lines[i] = {i, uint8_t(i + 1), uint8_t(i + 2)};
+    for (uint8_t i = 0; i < models::kMaxLines; ++i)
+      map.Models[m].Lines[i] = {i, uint8_t(i + 1), uint8_t(i + 2)};
   }
   return map;
 }

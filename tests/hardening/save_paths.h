@@ -22,11 +22,13 @@ inline Bytes read_file(const std::filesystem::path& p) {
 }
 
 inline void write_file(const std::filesystem::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // Entries of the directory other than `keep`: temporary files left behind.
-inline std::vector<std::string> others(const std::filesystem::path& dir, const std::vector<std::string>& keep) {
+inline std::vector<std::string> others(const std::filesystem::path& dir,
+                                       const std::vector<std::string>& keep) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string n = e.path().filename().string();
