@@ -66,7 +66,7 @@ class File {
  public:
   static std::optional<File> open_read(const Dos& dos, std::string_view name);  // bytes or text
   static std::optional<File> create(const Dos& dos, std::string_view name);     // create/truncate
-  // Existing files only. Bytes are added at the end; when a write or the closing fails, the file
+  // Existing files only. Bytes are added at the end, unbuffered; when a write fails, the file
   // is cut back to its old length, so a full disk never leaves part of a line behind.
   static std::optional<File> append(const Dos& dos, std::string_view name);
 
