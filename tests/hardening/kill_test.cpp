@@ -1,7 +1,7 @@
 // Writers killed at random moments: a child rewrites a file over and over (through pc::SafeWriter
-// directly and through the model editor's save) and is killed with SIGKILL after a random delay,
-// 200 times. The file must always be one of the versions written, whole; the temporary files
-// the killed writers leave behind must all be gone after the next write.
+// directly, through the model editor's save and through the game's record on a track) and is killed with
+// SIGKILL after a random delay, 200 times. The file must always be one of the versions written, whole; the
+// temporary files the killed writers leave behind must all be gone after the next write.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "kestrun/records.h"
+#include "kestrun/track.h"
 #include "models/models.h"
 #include "pc/dos.h"
 #include "save_paths.h"
@@ -86,6 +88,28 @@ TEST(KillWhileWriting, ModelSetSaveIsAlwaysOneWholeSet) {
   for (const auto& set : sets) versions.push_back(models::encode_map(set));
   kill_writers(dir, "TOWN.D3D", versions,
                [&](const pc::Dos& dos, std::size_t k) { return models::WriteMap(dos, "TOWN.D3D", sets[k]); });
+}
+
+TEST(KillWhileWriting, TrackRecordIsAlwaysOneWholeTrack) {
+  testing_support::TempDir dir;
+  kestrun::Track t;
+  t.col = 1;
+  t.lin[0] = {kestrun::with_kind(100, kestrun::SegmentKind::LowWall), 100, 900, 100};
+  t.startx = t.starty = 500;
+  t.tpr = {400, 400, 600, 450};
+  t.name = "ONE.RC";
+  std::vector<kestrun::Record> records(2);
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    records[r].time = static_cast<uint16_t>(600 + 1200 * r);
+    records[r].name = "holder" + std::to_string(r);
+    records[r].path.assign(records[r].time, {static_cast<uint16_t>(r), 7});
+  }
+  std::vector<Bytes> versions;
+  for (const auto& rec : records) versions.push_back(kestrun::encode_track(t, &rec));
+  // A record goes only onto the track it was driven on: the track file is there first.
+  hardening::write_file(dir.path() / "ONE.RC", kestrun::encode_track(t));
+  kill_writers(dir, "ONE.RC", versions,
+               [&](const pc::Dos& dos, std::size_t k) { return kestrun::write_record(dos, t, records[k]); });
 }
 
 // A temporary file of a writer that is still running is never taken away, nor a user's file
