@@ -3,12 +3,15 @@
 // must hold exactly the file's first 2048 bytes (blank past a short file) and every glyph bit
 // set must land on its own pixel, clipped to the frame, without touching anything else.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kestrun/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
@@ -23,7 +26,10 @@ struct Screen {
   testing_support::TempDir dir;
   std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
   kestrun::ColGraph cg{*pc};
-  Screen() { cg.bInitGraph(); }
+  Screen() {
+    pc->dos() = fuzz_support::dos();
+    cg.bInitGraph();
+  }
 };
 
 int16_t word_at(const uint8_t* data, std::size_t size, std::size_t at) {
@@ -31,22 +37,30 @@ int16_t word_at(const uint8_t* data, std::size_t size, std::size_t at) {
   return static_cast<int16_t>(data[at] | data[at + 1] << 8);
 }
 
-// Draws `text` at (x, y) on a frame cleared to 0 and checks each pixel against the table.
+// Draws `text` at (x, y) on a frame cleared to 0 and checks each pixel of the text's rows against
+// the table; every other row must still be 0 (one comparison of the row, not pixel by pixel).
 void draw_and_check(kestrun::ColGraph& cg, int x, int y, const std::string& text, uint8_t colour) {
+  static const std::array<uint8_t, 320> zero_row{};
   cg.bBar(0, 0, 319, 199, 0);
   cg.bFillTextXY(x, y, text, colour);
   const auto table = cg.char_table();
   const uint8_t* frame = cg.frame();
   const std::size_t shown = std::min<std::size_t>(text.size(), 255);
   for (int py = 0; py < 200; ++py) {
+    const uint8_t* row = frame + py * 320;
+    const long dy = long{py} - y;
+    if (dy < 0 || dy >= 8) {
+      check(std::memcmp(row, zero_row.data(), zero_row.size()) == 0);
+      continue;
+    }
     for (int px = 0; px < 320; ++px) {
       bool lit = false;
-      const long dx = long{px} - x, dy = long{py} - y;
-      if (dx >= 0 && dy >= 0 && dy < 8 && dx / 8 < static_cast<long>(shown)) {
+      const long dx = long{px} - x;
+      if (dx >= 0 && dx / 8 < static_cast<long>(shown)) {
         const auto glyph = static_cast<uint8_t>(text[static_cast<std::size_t>(dx / 8)]);
         lit = (table[glyph * 8u + static_cast<std::size_t>(dy)] & (0x80 >> (dx % 8))) != 0;
       }
-      check(frame[py * 320 + px] == (lit ? colour : 0));
+      check(row[px] == (lit ? colour : 0));
     }
   }
 }
@@ -56,7 +70,7 @@ void draw_and_check(kestrun::ColGraph& cg, int x, int y, const std::string& text
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Screen screen;
   kestrun::ColGraph& cg = screen.cg;
-  screen.dir.write("FONT.FNT", std::vector<unsigned char>(data, data + size));
+  fuzz_support::put("FONT.FNT", std::span(data, size));
   cg.bReadCharTable("FONT.FNT");
   const auto table = cg.char_table();
   check(table.size() == kestrun::CharsSize);

@@ -1,7 +1,7 @@
 // Fuzzes the later edition's model set reader: counts clamp, names keep at most 15 bytes.
 #include <cstdint>
 
-#include "later/fuzz_support.h"
+#include "fuzz_support.h"
 #include "later/track.h"
 
 using namespace later;
@@ -25,14 +25,14 @@ Bytes fixture() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Bytes valid = fixture();
-  later_fuzz::put("F.D3D", later_fuzz::file_bytes(data, size, valid));
+  fuzz_support::put("F.D3D", fuzz_support::file_bytes(data, size, valid));
   TModels m;
-  later_fuzz::require(ReadMod(later_fuzz::dos(), "F.D3D", m));
-  later_fuzz::require(m.Count <= kMaxModels);
+  fuzz_support::require(ReadMod(fuzz_support::dos(), "F.D3D", m));
+  fuzz_support::require(m.Count <= kMaxModels);
   for (int i = 0; i < m.Count; ++i) {
     const auto& model = m.Models[static_cast<std::size_t>(i)];
-    later_fuzz::require(model.Count <= kMaxModelLines);
-    later_fuzz::require(model.Name.size() <= kMaxModelName && model.Name.size() <= model.NameLen);
+    fuzz_support::require(model.Count <= kMaxModelLines);
+    fuzz_support::require(model.Name.size() <= kMaxModelName && model.Name.size() <= model.NameLen);
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 // back reads back the same.
 #include <cstdint>
 
-#include "later/fuzz_support.h"
+#include "fuzz_support.h"
+#include "later/bytes.h"
 #include "later/names.h"
 
 using namespace later;
@@ -12,19 +13,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string s = "ANNA\r\nBOB\r\nCAT\nDOG\r\n";
     return Bytes(s.begin(), s.end());
   }();
-  later_fuzz::put("names.txt", later_fuzz::file_bytes(data, size, valid));
+  fuzz_support::put("names.txt", fuzz_support::file_bytes(data, size, valid));
   TNames list;
-  ReadList(later_fuzz::dos(), list);
-  later_fuzz::require(list.size() <= kMaxNames);
-  for (const auto& n : list) later_fuzz::require(n.size() <= kMaxPlayerName);
+  ReadList(fuzz_support::dos(), list);
+  fuzz_support::require(list.size() <= kMaxNames);
+  for (const auto& n : list) fuzz_support::require(n.size() <= kMaxPlayerName);
   // Names without line ends or Ctrl-Z survive a write and a read, except that a last empty
   // name is written as nothing.
   TNames clean;
   for (const auto& n : list)
     if (!n.empty() && n.find_first_of(std::string("\r\n\x1A", 3)) == std::string::npos) clean.push_back(n);
-  later_fuzz::require(WriteList(later_fuzz::dos(), clean));
+  fuzz_support::require(WriteList(fuzz_support::dos(), clean));
   TNames again;
-  ReadList(later_fuzz::dos(), again);
-  later_fuzz::require(again == clean);
+  ReadList(fuzz_support::dos(), again);
+  fuzz_support::require(again == clean);
   return 0;
 }

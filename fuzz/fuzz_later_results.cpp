@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "later/fuzz_support.h"
+#include "fuzz_support.h"
 #include "later/results.h"
 
 using namespace later;
@@ -40,28 +40,27 @@ bool known_code(int16_t rr) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Bytes valid = fixture();
   static const auto gamer = run(12.7, "CAT", 2);
-  const Bytes bytes = later_fuzz::file_bytes(data, size, valid);
-  later_fuzz::put("F.RC", bytes);
+  const Bytes bytes = fuzz_support::file_bytes(data, size, valid);
+  fuzz_support::put("F.RC", bytes);
 
   auto racer = std::make_unique<TRecord>();
-  ResultsBrowser browse(later_fuzz::dos(), "F.RC", *racer);
+  ResultsBrowser browse(fuzz_support::dos(), "F.RC", *racer);
   auto message = browse.first();
   int reads = 0;
   while (!message) {
-    later_fuzz::require(racer->Bus < kBusCount && racer->Name.size() <= kMaxNameLen &&
-                        racer->Time < kMaxPositions);
-    later_fuzz::require(++reads <= static_cast<int>(bytes.size()));
+    fuzz_support::require(racer->Bus < kBusCount && racer->Name.size() <= kMaxNameLen &&
+                          racer->Time < kMaxPositions);
+    fuzz_support::require(++reads <= static_cast<int>(bytes.size()));
     message = browse.next();
   }
-  later_fuzz::require(known_code(browse.RRResult()));
+  fuzz_support::require(known_code(browse.RRResult()));
 
   TTrack t;
-  later_fuzz::require(OpenMap(later_fuzz::dos(), "F.RC", t));
-  const auto messages = StoreResult(later_fuzz::dos(), "F.RC", t, *gamer);
-  later_fuzz::require(messages.size() == 1);
-  const std::string text = later_fuzz::scratch().read("F.RC");
-  const Bytes after(text.begin(), text.end());
-  later_fuzz::require(after.size() == bytes.size() + RecordSize(12, 3));
-  later_fuzz::require(std::equal(bytes.begin(), bytes.end(), after.begin()));
+  fuzz_support::require(OpenMap(fuzz_support::dos(), "F.RC", t));
+  const auto messages = StoreResult(fuzz_support::dos(), "F.RC", t, *gamer);
+  fuzz_support::require(messages.size() == 1);
+  const Bytes after = fuzz_support::get("F.RC");
+  fuzz_support::require(after.size() == bytes.size() + RecordSize(12, 3));
+  fuzz_support::require(std::equal(bytes.begin(), bytes.end(), after.begin()));
   return 0;
 }

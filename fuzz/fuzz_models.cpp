@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "models/models.h"
 #include "pc/dos.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,9 +40,8 @@ bool same_set(const models::TMap& a, const models::TMap& b) {
   return true;
 }
 
-void run(const pc::Dos& dos, const testing_support::TempDir& dir, std::span<const uint8_t> bytes,
-         int16_t index) {
-  dir.write("FUZZ.D3D", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+void run(const pc::Dos& dos, std::span<const uint8_t> bytes, int16_t index) {
+  dos.put("FUZZ.D3D", bytes);
   models::TMap map;
   if (!models::ReadMap(dos, "FUZZ.D3D", map)) return;
   check(map.Count >= 1 && map.Count <= models::kMaxModels && map.ActiveModel == 1);
@@ -59,15 +58,14 @@ void run(const pc::Dos& dos, const testing_support::TempDir& dir, std::span<cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const testing_support::TempDir dir;
-  static const pc::Dos dos(dir.path());
+  const pc::Dos& dos = fuzz_support::dos();
   const int16_t index = size >= 2 ? static_cast<int16_t>(data[0] | data[1] << 8) : 1;
-  run(dos, dir, std::span(data, size), index);
+  run(dos, std::span(data, size), index);
 
   // The same input as edits of a valid set: a length to cut to, then (offset, value) pairs.
   std::vector<uint8_t> mutated = fixture();
   if (size >= 1) mutated.resize(std::min<std::size_t>(mutated.size() + 4, data[0] * 2u + 1));
   for (std::size_t i = 1; i + 1 < size; i += 2) mutated[data[i] % mutated.size()] = data[i + 1];
-  run(dos, dir, mutated, static_cast<int16_t>(index % 12));
+  run(dos, mutated, static_cast<int16_t>(index % 12));
   return 0;
 }

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kestrun/objects.h"
 #include "pc/dos.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ const std::vector<uint8_t>& fixture() {
   return bytes;
 }
 
-void run(const pc::Dos& dos, const testing_support::TempDir& dir, std::span<const uint8_t> bytes) {
-  dir.write("FUZZ.RCM", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+void run(const pc::Dos& dos, std::span<const uint8_t> bytes) {
+  dos.put("FUZZ.RCM", bytes);
   kestrun::Track track;
   track.name = "FUZZ.RC";
   kestrun::Scenery scenery;
@@ -49,14 +49,12 @@ void run(const pc::Dos& dos, const testing_support::TempDir& dir, std::span<cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const testing_support::TempDir dir;
+  const pc::Dos& dos = fuzz_support::dos();
   // Two models: one empty, one of a single segment.
-  static const bool set_written =
-      (dir.write("FUZZ.D3D", std::vector<unsigned char>{2, 0, 0, 0, 1, 1, 2, 3}), true);
+  static const bool set_written = (dos.put("FUZZ.D3D", std::vector<uint8_t>{2, 0, 0, 0, 1, 1, 2, 3}), true);
   (void)set_written;
-  static const pc::Dos dos(dir.path());
   const std::span<const uint8_t> input(data, size);
-  run(dos, dir, input);
+  run(dos, input);
   kestrun::TObjects objects;
   std::array<uint8_t, 3> colour{};
   kestrun::decode_objects(input, size ? data[0] : 0, objects, colour);
@@ -66,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 1) mutated.resize(std::min<std::size_t>(mutated.size() + 2, data[0] % 40u));
   for (std::size_t i = 1; i + 1 < size; i += 2)
     if (!mutated.empty()) mutated[data[i] % mutated.size()] = data[i + 1];
-  run(dos, dir, mutated);
+  run(dos, mutated);
   return 0;
 }

@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kestrun/track.h"
 #include "models/byte_stream.h"
 #include "pc/dos.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ const std::vector<uint8_t>& fixture() {
   return bytes;
 }
 
-void run(const pc::Dos& dos, const testing_support::TempDir& dir, std::span<const uint8_t> bytes) {
-  dir.write("FUZZ.RC", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+void run(const pc::Dos& dos, std::span<const uint8_t> bytes) {
+  dos.put("FUZZ.RC", bytes);
   const auto preview = kestrun::read_preview(dos, "FUZZ.RC");
   check(preview.has_value() && preview->lin.size() <= kestrun::kMaxSegments);
   if (preview->record) check(preview->record->path.size() == preview->record->time);
@@ -61,10 +61,9 @@ void run(const pc::Dos& dos, const testing_support::TempDir& dir, std::span<cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const testing_support::TempDir dir;
-  static const pc::Dos dos(dir.path());
+  const pc::Dos& dos = fuzz_support::dos();
   const std::span<const uint8_t> input(data, size);
-  run(dos, dir, input);
+  run(dos, input);
   kestrun::decode_record_block(input);
 
   // The same input as edits of a valid track: a length to cut to, then (offset, value) pairs.
@@ -72,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 2)
     mutated.resize(std::min<std::size_t>(mutated.size() + 8, (data[0] | data[1] << 8) % 256u + 20));
   for (std::size_t i = 2; i + 1 < size; i += 2) mutated[data[i] % mutated.size()] = data[i + 1];
-  run(dos, dir, mutated);
+  run(dos, mutated);
   return 0;
 }

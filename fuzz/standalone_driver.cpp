@@ -38,11 +38,14 @@ int main(int argc, char** argv) {
     if (!last.empty() && rng() % 2 == 0) {
       bytes = last;  // mutate the previous input: flip bytes, cut or extend it
       const int edits = 1 + static_cast<int>(rng() % 8);
-      for (int e = 0; e < edits && !bytes.empty(); ++e) bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+      for (int e = 0; e < edits && !bytes.empty(); ++e)
+        bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
       if (rng() % 4 == 0) bytes.resize(rng() % (bytes.size() + 1));
     } else {
       // Lengths spread over short, medium and long inputs; small byte values are common in headers.
-      const std::size_t len = (rng() % 3 == 0) ? rng() % 16 : (rng() % 3 == 0) ? rng() % max_len : rng() % 2048;
+      const std::size_t len = (rng() % 3 == 0)   ? rng() % 16
+                              : (rng() % 3 == 0) ? rng() % max_len
+                                                 : rng() % 2048;
       bytes.resize(len);
       for (auto& b : bytes) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() % 4 : rng());
     }

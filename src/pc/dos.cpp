@@ -7,12 +7,17 @@
 #include "pc/dos.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -100,9 +105,73 @@ bool glob(std::string_view p, std::string_view s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Files in memory
+
+struct MemoryFiles : std::enable_shared_from_this<MemoryFiles> {
+  std::map<std::string, std::vector<uint8_t>> files;
+
+  // "Sub\\a.rc" and "./Sub/a.rc" are "Sub/a.rc".
+  static std::string normal(std::string_view name) {
+    std::string n(name);
+    std::replace(n.begin(), n.end(), '\\', '/');
+    while (n.size() >= 2 && n[0] == '.' && n[1] == '/') n.erase(0, 2);
+    return n;
+  }
+  // The stored name a DOS name refers to: the exact one, else the first that matches without case.
+  std::optional<std::string> lookup(std::string_view name) const {
+    const std::string n = normal(name);
+    if (files.count(n)) return n;
+    for (const auto& [stored, bytes] : files)
+      if (same_without_case(stored, n)) return stored;
+    return std::nullopt;
+  }
+  // The name a new file of that DOS name is stored under (an existing one keeps its name).
+  std::string target(std::string_view name) const {
+    auto found = lookup(name);
+    return found ? *found : normal(name);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
 // Names and directory search
 
 Dos::Dos(fs::path root) : root_(std::move(root)) {}
+
+Dos Dos::in_memory() {
+  Dos dos{fs::path("/memory")};
+  dos.memory_ = std::make_shared<MemoryFiles>();
+  return dos;
+}
+
+void Dos::put(std::string_view name, std::span<const uint8_t> bytes) const {
+  if (memory_) {
+    memory_->files[memory_->target(name)].assign(bytes.begin(), bytes.end());
+    return;
+  }
+  if (std::FILE* f = std::fopen(resolve(name).c_str(), "wb")) {
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+std::optional<std::vector<uint8_t>> Dos::get(std::string_view name) const {
+  if (memory_) {
+    const auto found = memory_->lookup(name);
+    if (!found) return std::nullopt;
+    return memory_->files.at(*found);
+  }
+  auto file = File::open_read(*this, name);
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> bytes(file->size());
+  bytes.resize(file->read(bytes));
+  return bytes;
+}
+
+bool Dos::is_plain_file(std::string_view name) const {
+  if (memory_) return memory_->lookup(name).has_value();
+  std::error_code ec;
+  return fs::is_regular_file(resolve(name), ec);
+}
 
 namespace {
 
@@ -138,15 +207,28 @@ fs::path resolve_name(const fs::path& root, const std::string& name) {
 
 // Relative names (with or without a directory) resolve against root, absolute ones as given.
 fs::path Dos::resolve(std::string_view name) const {
+  if (memory_) return root_ / memory_->target(name);
   return resolve_name(root_, std::string(name));
 }
 
 bool Dos::exists(std::string_view name) const {
+  if (memory_) return memory_->lookup(name).has_value();
   return entry_exists(resolve(name));
 }
 
 std::vector<std::string> Dos::find(std::string_view pattern, uint8_t attributes) const {
   const auto [dir_part, last] = split_last(std::string(pattern));
+  if (memory_) {
+    std::vector<std::string> names;
+    const std::string want_dir = MemoryFiles::normal(dir_part);
+    for (const auto& [stored, bytes] : memory_->files) {
+      const auto [dir, name] = split_last(stored);
+      if (same_without_case(dir, want_dir) && !name.empty() && name[0] != '.' && wildcard_match(last, name))
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   const fs::path dir = resolve_dir(root_, dir_part);
   std::vector<std::string> names;
   std::error_code ec;
@@ -166,6 +248,10 @@ std::vector<std::string> Dos::find(std::string_view pattern, uint8_t attributes)
 }
 
 bool Dos::remove(std::string_view name) const {
+  if (memory_) {
+    const auto found = memory_->lookup(name);
+    return found && memory_->files.erase(*found) == 1;
+  }
   const fs::path path = resolve(name);
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(path, ec))) return false;  // erases files, never directories
@@ -191,10 +277,31 @@ struct File::Impl {
   bool writer = false;
   bool ok = true;
   bool text_ended = false;  // a Ctrl-Z was read as text
+  off_t append_start = -1;  // an appended file's length before this File wrote to it
 
-  ~Impl() {
-    if (f) std::fclose(f);
+  // In-memory files: the bytes being read (no stream: `pos` is the position), or the buffer being
+  // written and where it goes.
+  bool in_memory_read = false;
+  std::vector<uint8_t> data;
+  std::size_t pos = 0;
+  char* buf = nullptr;
+  std::size_t buf_size = 0;
+  std::shared_ptr<MemoryFiles> memory;
+  std::string name;
+
+  // Closes the stream; an in-memory file written is stored under its name.
+  bool finish() {
+    if (!f) return true;
+    bool good = true;
+    if (writer && (std::fflush(f) != 0 || std::ferror(f))) good = false;
+    if (std::fclose(f) != 0 && writer) good = false;
+    f = nullptr;
+    if (memory && writer) memory->files[name].assign(buf, buf + buf_size);
+    std::free(buf);
+    buf = nullptr;
+    return good;
   }
+  ~Impl() { finish(); }
 };
 
 File::File(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -217,9 +324,21 @@ std::FILE* open_host(const fs::path& path, const char* mode) {
   return f;
 }
 
+// A file of an in-memory DOS opened for writing, starting with `initial`.
+std::unique_ptr<File::Impl> memory_writer(const Dos& dos, std::string_view name,
+                                          const std::vector<uint8_t>& initial);
+
 }  // namespace
 
 std::optional<File> File::open_read(const Dos& dos, std::string_view name) {
+  if (MemoryFiles* memory = dos.memory()) {
+    const auto found = memory->lookup(name);
+    if (!found) return std::nullopt;
+    auto impl = std::make_unique<Impl>();
+    impl->data = memory->files.at(*found);
+    impl->in_memory_read = true;
+    return File(std::move(impl));
+  }
   std::FILE* f = open_host(dos.resolve(name), "rb");
   if (!f) return std::nullopt;
   auto impl = std::make_unique<Impl>();
@@ -228,6 +347,11 @@ std::optional<File> File::open_read(const Dos& dos, std::string_view name) {
 }
 
 std::optional<File> File::create(const Dos& dos, std::string_view name) {
+  if (dos.memory()) {
+    auto impl = memory_writer(dos, name, {});
+    if (!impl) return std::nullopt;
+    return File(std::move(impl));
+  }
   std::FILE* f = open_host(dos.resolve(name), "wb");
   if (!f) return std::nullopt;
   auto impl = std::make_unique<Impl>();
@@ -237,18 +361,47 @@ std::optional<File> File::create(const Dos& dos, std::string_view name) {
 }
 
 std::optional<File> File::append(const Dos& dos, std::string_view name) {
+  if (MemoryFiles* memory = dos.memory()) {
+    const auto found = memory->lookup(name);
+    if (!found) return std::nullopt;
+    auto impl = memory_writer(dos, name, memory->files.at(*found));
+    if (!impl) return std::nullopt;
+    return File(std::move(impl));
+  }
   const fs::path path = dos.resolve(name);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec) && !fs::is_character_file(path, ec)) return std::nullopt;
   std::FILE* f = open_host(path, "ab");
   if (!f) return std::nullopt;
+  // Unbuffered, so that a failed write is seen at once and cut back before anything else goes in.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   auto impl = std::make_unique<Impl>();
   impl->f = f;
   impl->writer = true;
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) impl->append_start = st.st_size;
   return File(std::move(impl));
 }
 
+namespace {
+
+std::unique_ptr<File::Impl> memory_writer(const Dos& dos, std::string_view name,
+                                          const std::vector<uint8_t>& initial) {
+  auto impl = std::make_unique<File::Impl>();
+  impl->memory = dos.memory()->shared_from_this();
+  impl->name = dos.memory()->target(name);
+  impl->writer = true;
+  impl->f = ::open_memstream(&impl->buf, &impl->buf_size);
+  if (!impl->f) return nullptr;
+  if (!initial.empty()) std::fwrite(initial.data(), 1, initial.size(), impl->f);
+  return impl;
+}
+
+}  // namespace
+
 uint8_t File::read_byte() {
+  if (impl_ && impl_->in_memory_read)
+    return impl_->pos < impl_->data.size() ? impl_->data[impl_->pos++] : kEndOfFileByte;
   if (!impl_ || !impl_->f || impl_->writer) return kEndOfFileByte;
   const int c = std::getc(impl_->f);
   return c == EOF ? kEndOfFileByte : static_cast<uint8_t>(c);
@@ -256,12 +409,18 @@ uint8_t File::read_byte() {
 
 std::size_t File::read(std::span<uint8_t> out) {
   std::size_t got = 0;
-  if (impl_ && impl_->f && !impl_->writer) got = std::fread(out.data(), 1, out.size(), impl_->f);
+  if (impl_ && impl_->in_memory_read) {
+    got = impl_->pos < impl_->data.size() ? std::min(out.size(), impl_->data.size() - impl_->pos) : 0;
+    std::copy_n(impl_->data.begin() + static_cast<std::ptrdiff_t>(impl_->pos), got, out.begin());
+    impl_->pos += got;
+  } else if (impl_ && impl_->f && !impl_->writer)
+    got = std::fread(out.data(), 1, out.size(), impl_->f);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), kEndOfFileByte);
   return got;
 }
 
 bool File::eof() const {
+  if (impl_ && impl_->in_memory_read) return impl_->pos >= impl_->data.size();
   if (!impl_ || !impl_->f || impl_->writer) return true;
   const int c = std::getc(impl_->f);
   if (c == EOF) return true;
@@ -270,33 +429,48 @@ bool File::eof() const {
 }
 
 uint32_t File::size() const {
+  if (impl_ && impl_->in_memory_read)
+    return static_cast<uint32_t>(std::min<std::size_t>(impl_->data.size(), UINT32_MAX));
   if (!impl_ || !impl_->f) return 0;
   if (impl_->writer) std::fflush(impl_->f);
+  if (impl_->memory) return static_cast<uint32_t>(std::min<std::size_t>(impl_->buf_size, UINT32_MAX));
   struct stat st {};
   if (fstat(fileno(impl_->f), &st) != 0 || st.st_size < 0) return 0;
   return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), UINT32_MAX));
 }
 
 uint32_t File::position() const {
+  if (impl_ && impl_->in_memory_read)
+    return static_cast<uint32_t>(std::min<std::size_t>(impl_->pos, UINT32_MAX));
   if (!impl_ || !impl_->f) return 0;
   const long pos = std::ftell(impl_->f);
   return pos < 0 ? 0 : static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(pos), UINT32_MAX));
 }
 
 void File::seek(uint32_t pos) {
+  if (impl_ && impl_->in_memory_read) {
+    impl_->pos = pos;  // past the end reads give 26, as on the disk
+    impl_->text_ended = false;
+    return;
+  }
   if (!impl_ || !impl_->f) return;
   std::fseek(impl_->f, static_cast<long>(pos), SEEK_SET);
   impl_->text_ended = false;
 }
 
 std::optional<std::string> File::read_line() {
-  if (!impl_ || !impl_->f || impl_->writer || impl_->text_ended) return std::nullopt;
+  if (!impl_ || (!impl_->f && !impl_->in_memory_read) || impl_->writer || impl_->text_ended)
+    return std::nullopt;
   // Longer lines keep their first 64 KiB; the rest of the line is skipped, so a file without
   // line ends cannot make one line grow without bound.
   constexpr std::size_t kMaxLine = 65536;
   std::string line;
   for (;;) {
-    const int c = std::getc(impl_->f);
+    int c = EOF;
+    if (!impl_->in_memory_read)
+      c = std::getc(impl_->f);
+    else if (impl_->pos < impl_->data.size())
+      c = impl_->data[impl_->pos++];
     if (c == EOF) break;
     if (c == kEndOfFileByte) {
       impl_->text_ended = true;
@@ -315,9 +489,13 @@ std::optional<std::string> File::read_line() {
 
 bool File::write(std::span<const uint8_t> bytes) {
   if (!impl_ || !impl_->f || !impl_->writer) return false;
+  // After a failed append nothing more is added: the file is back at its old length.
+  if (!impl_->ok && impl_->append_start >= 0) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), impl_->f) != bytes.size())
     impl_->ok = false;
   if (std::ferror(impl_->f)) impl_->ok = false;
+  if (!impl_->ok && impl_->append_start >= 0 && ::ftruncate(fileno(impl_->f), impl_->append_start) != 0)
+    impl_->append_start = -1;  // could not cut back; later writes are refused all the same
   return impl_->ok;
 }
 
@@ -337,11 +515,7 @@ bool File::ok() const {
 
 bool File::close() {
   if (!impl_) return false;
-  if (impl_->f) {
-    if (impl_->writer && (std::fflush(impl_->f) != 0 || std::ferror(impl_->f))) impl_->ok = false;
-    if (std::fclose(impl_->f) != 0 && impl_->writer) impl_->ok = false;
-    impl_->f = nullptr;
-  }
+  if (!impl_->finish()) impl_->ok = false;
   return impl_->ok;
 }
 
@@ -353,10 +527,16 @@ struct SafeWriter::Impl {
   std::FILE* f = nullptr;
   bool ok = true;
   bool done = false;  // committed, or given up after a failed commit
+  // An in-memory DOS: the buffer being written and where it goes.
+  std::shared_ptr<MemoryFiles> memory;
+  std::string name;
+  char* buf = nullptr;
+  std::size_t buf_size = 0;
 
   ~Impl() {
     if (f) std::fclose(f);
-    if (!done) ::unlink(temp.c_str());
+    std::free(buf);
+    if (!done && !memory) ::unlink(temp.c_str());
   }
 };
 
@@ -365,7 +545,60 @@ SafeWriter::SafeWriter(SafeWriter&&) noexcept = default;
 SafeWriter& SafeWriter::operator=(SafeWriter&&) noexcept = default;
 SafeWriter::~SafeWriter() = default;
 
+namespace {
+
+constexpr std::string_view kTempTag = ".kestrun-tmp-";
+
+// This machine's name as it goes into temporary names: letters and digits only, at most 24.
+std::string host_tag() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) name[0] = 0;
+  std::string tag;
+  for (const char* c = name; *c && tag.size() < 24; ++c)
+    if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')) tag.push_back(*c);
+  return tag.empty() ? std::string("host") : tag;
+}
+
+// Removes the temporary files earlier writers of the same file left behind: those of this host
+// whose process no longer exists, and any older than kStaleTempSeconds. A live writer's file is
+// never touched (its process exists, and it is young).
+void remove_stale_temps(const fs::path& dir, const std::string& prefix, const std::string& host) {
+  std::error_code ec;
+  const std::time_t now = std::time(nullptr);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+    // The rest is HOST-PID-XXXXXX.
+    const std::string rest = entry.substr(prefix.size());
+    const auto last_dash = rest.rfind('-');
+    if (last_dash == std::string::npos || last_dash == 0) continue;
+    const auto pid_dash = rest.rfind('-', last_dash - 1);
+    if (pid_dash == std::string::npos) continue;
+    const std::string entry_host = rest.substr(0, pid_dash);
+    long pid = 0;
+    const char* first = rest.data() + pid_dash + 1;
+    const char* last = rest.data() + last_dash;
+    if (std::from_chars(first, last, pid).ptr != last || pid <= 0) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const bool gone = entry_host == host && pid != static_cast<long>(::getpid()) &&
+                      ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    const bool old = now - st.st_mtime > kStaleTempSeconds;
+    if (gone || old) ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
 std::optional<SafeWriter> SafeWriter::begin(const Dos& dos, std::string_view name) {
+  if (MemoryFiles* memory = dos.memory()) {
+    auto impl = std::make_unique<Impl>();
+    impl->memory = memory->shared_from_this();
+    impl->name = memory->target(name);
+    impl->f = ::open_memstream(&impl->buf, &impl->buf_size);
+    if (!impl->f) return std::nullopt;
+    return SafeWriter(std::move(impl));
+  }
   fs::path target = dos.resolve(name);
   std::error_code ec;
   // Rewriting through a symbolic link rewrites the file it points to and keeps the link.
@@ -383,8 +616,11 @@ std::optional<SafeWriter> SafeWriter::begin(const Dos& dos, std::string_view nam
   if (dir.empty()) dir = ".";
   // Hidden beside the target so the rename stays on one file system; the name is cut so that
   // the temporary name stays within the host's name length.
-  const std::string base = target.filename().string().substr(0, 200);
-  std::string pattern = (dir / ("." + base + ".tmp-XXXXXX")).string();
+  const std::string base = target.filename().string().substr(0, 160);
+  const std::string prefix = "." + base + std::string(kTempTag);
+  const std::string host = host_tag();
+  remove_stale_temps(dir, prefix, host);
+  std::string pattern = (dir / (prefix + host + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return std::nullopt;
   // The new file gets the old one's permissions, or what a newly created file would get.
@@ -424,6 +660,13 @@ bool SafeWriter::write(std::string_view bytes) {
 bool SafeWriter::commit() {
   if (!impl_ || !impl_->f || impl_->done) return false;
   Impl& w = *impl_;
+  if (w.memory) {
+    const bool good = std::fclose(w.f) == 0 && w.ok;
+    w.f = nullptr;
+    w.done = true;
+    if (good) w.memory->files[w.name].assign(w.buf, w.buf + w.buf_size);
+    return good;
+  }
   if (std::fflush(w.f) != 0 || std::ferror(w.f) || ::fsync(fileno(w.f)) != 0) w.ok = false;
   if (std::fclose(w.f) != 0) w.ok = false;
   w.f = nullptr;

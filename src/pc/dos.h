@@ -23,9 +23,15 @@ inline constexpr uint8_t kEndOfFileByte = 26;
 inline constexpr uint8_t kAttrDirectory = 0x10;
 inline constexpr uint8_t kAnyFile = 0x3F;  // read-only, hidden, system, volume label, directory, archive
 
+// The files of a DOS held in memory (see Dos::in_memory).
+struct MemoryFiles;
+
 class Dos {
  public:
   explicit Dos(std::filesystem::path root);
+  // A DOS whose files live in memory only, with no directory behind them: the readers run on
+  // bytes without touching the disk (fuzzing, tests). Copies share the same files.
+  static Dos in_memory();
 
   const std::filesystem::path& root() const { return root_; }
   // The host path of a DOS name: relative names resolve against root, an existing entry that
@@ -37,9 +43,19 @@ class Dos {
   // and "..".
   std::vector<std::string> find(std::string_view pattern, uint8_t attributes = 0) const;
   bool remove(std::string_view name) const;
+  // A regular file (or a link to one) of that name exists: not a directory, a device or a pipe.
+  bool is_plain_file(std::string_view name) const;
+
+  // The in-memory files; nullptr for a DOS on the host file system.
+  MemoryFiles* memory() const { return memory_.get(); }
+  // On an in-memory DOS: stores a file / its bytes (nullopt when there is none). On the host
+  // file system put() writes the file directly and get() reads it.
+  void put(std::string_view name, std::span<const uint8_t> bytes) const;
+  std::optional<std::vector<uint8_t>> get(std::string_view name) const;
 
  private:
   std::filesystem::path root_;
+  std::shared_ptr<MemoryFiles> memory_;
 };
 
 // DOS wildcard match without case: '*' any run, '?' one character; "*.*" matches names without a dot.
@@ -50,7 +66,9 @@ class File {
  public:
   static std::optional<File> open_read(const Dos& dos, std::string_view name);  // bytes or text
   static std::optional<File> create(const Dos& dos, std::string_view name);     // create/truncate
-  static std::optional<File> append(const Dos& dos, std::string_view name);     // existing only
+  // Existing files only. Bytes are added at the end, unbuffered; when a write fails, the file
+  // is cut back to its old length, so a full disk never leaves part of a line behind.
+  static std::optional<File> append(const Dos& dos, std::string_view name);
 
   File(File&&) noexcept;
   File& operator=(File&&) noexcept;
@@ -70,15 +88,22 @@ class File {
   bool ok() const;                         // no write failed so far
   bool close();                            // flushes; false when anything failed
 
+  struct Impl;  // opaque
+
  private:
-  struct Impl;
   explicit File(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 
 // Rewrites a file without ever leaving it half-written: the bytes go to a temporary file in the
-// same directory, and commit() replaces the target only when every write succeeded. Without a
-// commit (or when it fails) the target is untouched and the temporary file is removed.
+// same directory, and commit() replaces the target only when every write succeeded and the new
+// bytes are on the disk. Without a commit (or when it fails) the target is untouched and the
+// temporary file is removed. The temporary name is hidden from DOS searches and carries the
+// writer's host and process: ".NAME.kestrun-tmp-HOST-PID-XXXXXX". A writer killed before its
+// commit leaves one behind; the next begin() for the same file removes those whose process is
+// gone (same host), and any older than kStaleTempSeconds.
+inline constexpr long kStaleTempSeconds = 3600;
+
 class SafeWriter {
  public:
   static std::optional<SafeWriter> begin(const Dos& dos, std::string_view name);

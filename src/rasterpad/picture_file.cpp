@@ -7,8 +7,7 @@
 namespace rasterpad {
 
 std::optional<pc::File> open_picture(const pc::Dos& dos, std::string_view name) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(dos.resolve(name), ec)) return std::nullopt;
+  if (!dos.is_plain_file(name)) return std::nullopt;
   return pc::File::open_read(dos, name);
 }
 

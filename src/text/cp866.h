@@ -4,6 +4,7 @@
 // Text that leaves for the host (terminal, window title, PNG metadata) goes back through to_utf8.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,13 +50,20 @@ constexpr std::optional<uint8_t> cp866_from_unicode(char32_t u) {
 }
 
 // Unicode code point of a CP866 byte.
-constexpr char32_t unicode_from_cp866(uint8_t c) {
-  if (c < 0x80) return c;
-  for (char32_t u = 0x80; u < 0x2600; ++u) {
+// The table behind unicode_from_cp866, made once at compile time by inverting cp866_from_unicode.
+inline constexpr auto kUnicodeOfCp866 = [] {
+  std::array<char32_t, 256> table{};
+  for (int c = 0; c < 0x80; ++c) table[c] = static_cast<char32_t>(c);
+  for (int c = 0x80; c < 0x100; ++c) table[c] = U'?';
+  for (char32_t u = 0x25FF; u >= 0x80; --u) {  // downwards: the lowest code point wins, as before
     const auto code = cp866_from_unicode(u);
-    if (code && *code == c) return u;
+    if (code && *code >= 0x80) table[*code] = u;
   }
-  return U'?';
+  return table;
+}();
+
+constexpr char32_t unicode_from_cp866(uint8_t c) {
+  return kUnicodeOfCp866[c];
 }
 
 // Decodes one UTF-8 sequence starting at s[i]; advances i. Malformed input yields U+FFFD.

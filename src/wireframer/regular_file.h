@@ -3,18 +3,15 @@
 // would otherwise block the editor on its first read).
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "pc/dos.h"
 
 namespace wireframer {
 
 inline bool is_plain_file(const pc::Dos& dos, std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(dos.resolve(name), ec);
+  return dos.is_plain_file(name);
 }
 
 inline std::optional<pc::File> open_plain_file(const pc::Dos& dos, std::string_view name) {

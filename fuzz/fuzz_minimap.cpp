@@ -1,0 +1,55 @@
+// Fuzz target for the menu's track preview: `createminimap` reads any bytes as a track file and
+// draws its geometry and record line in the preview box; then the in-race map is drawn from the
+// geometry it took, for a bus anywhere. Drawing stays within the screens (ASan watches the
+// frames), the record taken stays in range, and nothing hangs.
+#include <cstdint>
+#include <memory>
+
+#include "fuzz_support.h"
+#include "graph/graph.h"
+#include "kestrun/colgraph.h"
+#include "kestrun/game.h"
+#include "kestrun/minimap.h"
+#include "kestrun/shell.h"
+#include "mouse/mouse.h"
+#include "pc/headless/headless_backend.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Screens {
+  testing_support::TempDir dir;
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
+  graph::Graph graph{*pc};
+  kestrun::ColGraph cg{*pc};
+  mouse::Mouse mouse{*pc};
+  Screens() {
+    pc->dos() = fuzz_support::dos();
+    graph.initgraph(graph::VgaHi);
+    graph.settextstyle(graph::SmallFont, graph::HorizDir, 4);
+    cg.bInitGraph();
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using fuzz_support::require;
+  static Screens screens;
+  if (size < 4) return 0;
+  fuzz_support::Cursor in(data, size);
+  const int16_t bx = in.word(), by = in.word();
+  fuzz_support::put("M.RC", in.rest());
+  auto game = std::make_unique<kestrun::Game>();
+  kestrun::Shell sh{*screens.pc, screens.graph, screens.cg, screens.mouse, *game};
+  kestrun::createminimap(sh, "m.rc");
+  require(game->track.col <= kestrun::kMaxSegments);
+  require(game->rectime >= 1 && game->rectime <= kestrun::kMaxRecordTime);
+  require(game->recname.size() <= 15 && game->recbus <= 4);
+  screens.cg.bBar(0, 0, 319, 199, 0);
+  game->tekbus.x = bx;
+  game->tekbus.y = by;
+  game->time = static_cast<uint16_t>(bx) % 2001;
+  kestrun::create1minimap(*game, screens.cg, by / 4096.0);
+  return 0;
+}

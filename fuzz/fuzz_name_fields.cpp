@@ -1,0 +1,69 @@
+// Fuzz target for the one-line name fields of the game's menu and the model editor (file name
+// and model name): keys, typed text (Latin and Cyrillic), mouse presses and waits from the input,
+// on a field that starts with text from the input. A field that finishes keeps its limits.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "graph/graph.h"
+#include "kestrun/buttons2.h"
+#include "mouse/mouse.h"
+#include "pc/headless/headless_backend.h"
+#include "support/temp_dir.h"
+#include "wireframer/buttons.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 24> kEvents = {
+    "key Enter",     "key Backspace", "key Delete",        "key Left",
+    "key Right",     "key Home",      "key End",           "key Esc",
+    "key Tab",       "key Ctrl+H",    "key Space",         "key F1",
+    "type \"a\"",    "type \"Z9_\"",  "type \"\xD0\xB6\"", "type \"a b.-\"",
+    "type \"\\\\\"", "press left",    "release left",      "wait 1",
+    "wait 6",        "mouse 30 105",  "key Alt+X",         "type \"\xD0\x81\xD1\x8F\""};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using fuzz_support::require;
+  static const testing_support::TempDir dir;
+  if (size < 2) return 0;
+  const uint8_t which = data[0] % 3;
+  const std::size_t start_length = data[1] % 20;
+  std::string start(reinterpret_cast<const char*>(data + 2), std::min(start_length, size - 2));
+  std::string script;
+  for (std::size_t i = 2 + start.size(); i < size && i < 2 + start.size() + 64; ++i) {
+    script += kEvents[data[i] % kEvents.size()];
+    script += '\n';
+  }
+  // Ended so that every field finishes (a file name never finishes empty): a script that runs out
+  // while a field still waits is only noise on the fuzzer's output.
+  script += "release left\nkey Enter\ntype \"a\"\nkey Enter\n";
+  auto pc = pc::headless::make_test_pc(dir.path(), script);
+  require(pc != nullptr);
+  graph::Graph graph(*pc);
+  mouse::Mouse mouse(*pc);
+  graph.initgraph(graph::VgaHi);
+  std::string s = start;
+  try {
+    if (which == 0) {
+      kestrun::read1name(kestrun::Widgets{*pc, graph, mouse}, 20, 100, s);
+      require(s.size() <= std::max(kestrun::kFieldLength, start.size()));
+    } else {
+      wireframer::Devices dev{*pc, graph, mouse};
+      if (which == 1) {
+        wireframer::readname(dev, 20, 100, s);
+        require(s.size() <= std::max<std::size_t>(8, start.size()));
+      } else {
+        wireframer::read1name(dev, 20, 100, s);
+        require(s.size() <= std::max<std::size_t>(15, start.size()));
+      }
+    }
+  } catch (const pc::ProgramEnd&) {
+    // The script ran out before the field finished.
+  }
+  return 0;
+}

@@ -1,0 +1,77 @@
+// Shared by the fuzz targets: one in-memory DOS a process (the readers run on bytes, no disk),
+// a check that stops the run, and mutations of a valid fixture steered by the input bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/dos.h"
+
+namespace fuzz_support {
+
+using Bytes = std::vector<uint8_t>;
+
+inline pc::Dos& dos() {
+  static pc::Dos d = pc::Dos::in_memory();
+  return d;
+}
+
+inline void put(std::string_view name, std::span<const uint8_t> bytes) {
+  dos().put(name, bytes);
+}
+
+inline void put(std::string_view name, std::string_view text) {
+  dos().put(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+inline Bytes get(std::string_view name) {
+  auto bytes = dos().get(name);
+  return bytes ? *bytes : Bytes{};
+}
+
+inline void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+// The file bytes for one run: with the first input byte odd, the rest of the input as it is;
+// otherwise `fixture` with edits (two position bytes and a value each) and perhaps cut short.
+inline Bytes file_bytes(const uint8_t* data, std::size_t size, const Bytes& fixture) {
+  if (size == 0) return {};
+  if (data[0] & 1) return {data + 1, data + size};
+  Bytes out = fixture;
+  std::size_t i = 1;
+  for (; i + 3 <= size && !out.empty(); i += 3) {
+    const std::size_t at = (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) % out.size();
+    out[at] = data[i + 2];
+  }
+  if ((data[0] & 6) == 6 && !out.empty())
+    out.resize(static_cast<std::size_t>(data[size - 1]) * out.size() / 256);
+  return out;
+}
+
+// Reads little-endian values from the input, zero past its end: positions, sizes and settings.
+class Cursor {
+ public:
+  Cursor(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  int16_t word() { return static_cast<int16_t>(byte() | byte() << 8); }
+  std::size_t left() const { return size_ - at_; }
+  std::span<const uint8_t> rest() const { return {data_ + at_, size_ - at_}; }
+  std::span<const uint8_t> take(std::size_t n) {
+    n = std::min(n, left());
+    std::span<const uint8_t> out(data_ + at_, n);
+    at_ += n;
+    return out;
+  }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace fuzz_support
