@@ -27,11 +27,12 @@ class GameWindow {
     Process::Spec spec;
     spec.argv = {KESTRUN_BINARY};
     spec.cwd = dir;
-    // In a sanitizer build the X and D-Bus libraries' own leaks at exit are not the game's.
+    // In a sanitizer build the X and D-Bus libraries' own leaks at exit are not the game's, nor
+    // SDL's own over-read in its X11 keyboard code on some layouts (see the suppressions file).
     spec.env = {{"DISPLAY", x.display()},
                 {"SDL_VIDEODRIVER", "x11"},
                 {"SDL_AUDIODRIVER", "dummy"},
-                {"ASAN_OPTIONS", "detect_leaks=0"}};
+                {"ASAN_OPTIONS", "detect_leaks=0:suppressions=" KESTRUN_ASAN_SUPPRESSIONS}};
     spec.log = dir / "kestrun.log";
     process_.emplace(spec);
     const auto end = std::chrono::steady_clock::now() + 15s;
