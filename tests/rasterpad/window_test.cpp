@@ -2,7 +2,6 @@
 // paint a trail, clicks F2; the file on disk holds the painted cells and the window shows them in
 // their colour at the places the 80 x 50 cells take in the 4:3 picture of the window.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <sstream>
 #include <thread>
@@ -16,31 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using window_test::run_command;
 
-struct Capture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-std::optional<Capture> capture(const std::string& window, const std::filesystem::path& dir) {
-  const auto file = dir / "capture.png";
-  std::filesystem::remove(file);
-  if (run_command({"import", "-window", window, "png:" + file.string()}).code != 0) return std::nullopt;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-  Capture c;
-  c.width = static_cast<int>(image.width);
-  c.height = static_cast<int>(image.height);
-  c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
-  for (std::size_t i = 0; i < c.pixels.size(); ++i)
-    c.pixels[i] =
-        static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-  return c;
-}
+using window_test::Capture;
 
 // Where the 640 x 400 text screen lies in a window of w x h: shown at 4:3 (640 x 480 a unit), the
 // largest whole multiple that fits, centred.
@@ -115,7 +90,7 @@ class RasterpadWindow : public ::testing::Test {
     std::string failures;
     for (int attempt = 0; attempt < 15; ++attempt) {
       if (attempt > 0) std::this_thread::sleep_for(200ms);
-      const auto c = capture(window_, dir_.path());
+      const auto c = window_test::capture_window(window_, dir_.path());
       if (!c) {
         failures = "no capture";
         continue;
@@ -186,7 +161,7 @@ TEST_F(RasterpadWindow, DraggingPaintsATrailAndF2SavesIt) {
                 {60, 30, kWhite},
                 {61, 30, kBlack}});
   // The corner handle at (21, 21): its crossing lines in dark grey.
-  const auto c = capture(window_, dir_.path());
+  const auto c = window_test::capture_window(window_, dir_.path());
   ASSERT_TRUE(c);
   const auto [hx, hy] = place_.cell(21, 21, 0, 1);  // the handle glyph's second line is all dark grey
   EXPECT_EQ(c->at(hx, hy), kDarkGrey);

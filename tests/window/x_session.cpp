@@ -237,10 +237,10 @@ bool Probe::wait_geometry(int w, int h, std::chrono::milliseconds timeout) const
   return false;
 }
 
-std::optional<Capture> Probe::capture() const {
-  const auto file = dir_ / "capture.png";
+std::optional<Capture> capture_window(const std::string& window, const std::filesystem::path& dir) {
+  const auto file = dir / "capture.png";
   std::filesystem::remove(file);
-  if (run_command({"import", "-window", window_, "png:" + file.string()}).code != 0) return std::nullopt;
+  if (run_command({"import", "-window", window, "png:" + file.string()}).code != 0) return std::nullopt;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
@@ -255,6 +255,10 @@ std::optional<Capture> Probe::capture() const {
     c.pixels[i] =
         static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
   return c;
+}
+
+std::optional<Capture> Probe::capture() const {
+  return capture_window(window_, dir_);
 }
 
 void Probe::xdotool(std::vector<std::string> args) const {

@@ -102,6 +102,9 @@ struct Capture {
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// What `window` shows now, read back through ImageMagick's import (a scratch PNG in `dir`).
+std::optional<Capture> capture_window(const std::string& window, const std::filesystem::path& dir);
+
 struct Geometry {
   int width = 0, height = 0;
 };

@@ -2,7 +2,6 @@
 // name, draws a segment with a press and a drag, saves and leaves; the file holds the segment, and
 // the window shows the segment, the buttons and the picker at the places the layout gives.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -86,24 +85,7 @@ class EditorWindow : public ::testing::Test {
     xdotool({"type", "--delay", "80", utf8});
     pause();
   }
-  std::optional<Capture> capture() {
-    const auto file = dir_.path() / "capture.png";
-    std::filesystem::remove(file);
-    if (run_command({"import", "-window", window_, "png:" + file.string()}).code != 0) return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-    Capture c;
-    c.width = static_cast<int>(image.width);
-    c.height = static_cast<int>(image.height);
-    c.pixels.resize(static_cast<size_t>(c.width) * c.height);
-    for (size_t i = 0; i < c.pixels.size(); ++i)
-      c.pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-    return c;
-  }
+  std::optional<Capture> capture() { return window_test::capture_window(window_, dir_.path()); }
   // Screen pixel (x, y) has `rgb` in one of the window rows that show it.
   struct Sample {
     int x, y;
