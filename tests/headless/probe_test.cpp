@@ -1,12 +1,12 @@
 // Whole runs of pc_probe on the headless PC: scripted keys, typing, typematic, mouse and clicks
 // end up as known pixels in the `shot` PNG; a script that runs out or has a mistake fails clearly.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/png_pixels.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -24,29 +24,6 @@ RunResult run_probe(const testing_support::TempDir& dir, const std::string& scri
   if (shots.empty()) shots = dir.str();
   return run_probe_with("--headless --script '" + (dir.path() / "script.txt").string() + "' --shots '" +
                         shots + "'");
-}
-
-struct Png {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
-  }
-};
-
-bool read_png(const std::string& file, Png& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
 }
 
 // The probe's palette: entry k = (k >> 2, k & 63, 63 - (k >> 2)), each scaled v * 255 / 63.
@@ -73,8 +50,9 @@ TEST(Probe, ScriptedInputShowsUpInTheShot) {
                              "shot probe.png\n"
                              "key Esc\n");
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  Png png;
-  ASSERT_TRUE(read_png((dir.path() / "probe.png").string(), png));
+  const auto shot = testing_support::read_png(dir.path() / "probe.png");
+  ASSERT_TRUE(shot);
+  const testing_support::Pixels& png = *shot;
   ASSERT_EQ(png.width, 320);
   ASSERT_EQ(png.height, 200);
 

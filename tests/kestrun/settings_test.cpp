@@ -60,92 +60,53 @@ TEST(NameFile, FirstLineCutToFifteenOrUnknown) {
   }
 }
 
+// What one Graph.txt makes of the settings; a field left out keeps its start value.
 struct GraphCase {
   const char* what;
   std::string text;
-  bool GrBack;
-  std::array<int, 3> back;
-  bool GrSky;
-  std::array<int, 3> sky;
-  int He;
-  bool StarFall, Mono;
+  bool GrBack = false;
+  std::array<int, 3> back{};
+  bool GrSky = false;
+  std::array<int, 3> sky{};
+  int He = 10;
+  bool StarFall = false, Mono = false;
 };
 
 TEST(GraphFile, KeysValuesModuloRulesAndParseErrors) {
   const GraphCase cases[] = {
-      {"empty", "", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"the example",
-       "SkyColor\n10\n20\n63\nStarFall\n",
-       false,
-       {0, 0, 0},
-       true,
-       {10, 20, 63},
-       10,
-       true,
-       false},
-      {"BackColor 100, x, 63",
-       "BackColor\r\n100\r\nx\r\n63\r\n",
-       true,
-       {36, 0, 63},
-       false,
-       {0, 0, 0},
-       10,
-       false,
-       false},
-      {"High 300", "High\n300\n", false, {0, 0, 0}, false, {0, 0, 0}, 44, false, false},
-      {"High not a number", "High\nlots\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"High 0 and 255", "High\n0\nHigh\n255\n", false, {0, 0, 0}, false, {0, 0, 0}, 255, false, false},
-      {"High negative", "High\n-1\n", false, {0, 0, 0}, false, {0, 0, 0}, 255, false, false},
-      {"High beyond 32 bits", "High\n99999999999\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"components modulo 256 then 64",
-       "BackColor\n256\n319\n-1\n",
-       true,
-       {0, 63, 63},
-       false,
-       {0, 0, 0},
-       10,
-       false,
-       false},
-      {"a key as the last line", "Mono\nSkyColor", false, {0, 0, 0}, true, {0, 0, 0}, 10, false, true},
-      {"values cut short", "SkyColor\n5\n", false, {0, 0, 0}, true, {5, 0, 0}, 10, false, false},
-      {"case and blanks matter",
-       "mono\n Mono\nMono \nSTARFALL\n",
-       false,
-       {0, 0, 0},
-       false,
-       {0, 0, 0},
-       10,
-       false,
-       false},
-      {"a value line is not a key", "High\nMono\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, false},
-      {"later keys win",
-       "SkyColor\n1\n2\n3\nSkyColor\n4\n5\n6\n",
-       false,
-       {0, 0, 0},
-       true,
-       {4, 5, 6},
-       10,
-       false,
-       false},
-      {"signs and leading blanks",
-       "BackColor\n+7\n  8\n9 \n",
-       true,
-       {7, 8, 0},
-       false,
-       {0, 0, 0},
-       10,
-       false,
-       false},
-      {"garbage",
-       std::string("\x00\xff\x1b\n\n\n#High\n", 8),
-       false,
-       {0, 0, 0},
-       false,
-       {0, 0, 0},
-       10,
-       false,
-       false},
-      {"Ctrl-Z ends the text", "Mono\n\x1aStarFall\n", false, {0, 0, 0}, false, {0, 0, 0}, 10, false, true},
+      {.what = "empty", .text = ""},
+      {.what = "the example",
+       .text = "SkyColor\n10\n20\n63\nStarFall\n",
+       .GrSky = true,
+       .sky = {10, 20, 63},
+       .StarFall = true},
+      {.what = "BackColor 100, x, 63",
+       .text = "BackColor\r\n100\r\nx\r\n63\r\n",
+       .GrBack = true,
+       .back = {36, 0, 63}},
+      {.what = "High 300", .text = "High\n300\n", .He = 44},
+      {.what = "High not a number", .text = "High\nlots\n"},
+      {.what = "High 0 and 255", .text = "High\n0\nHigh\n255\n", .He = 255},
+      {.what = "High negative", .text = "High\n-1\n", .He = 255},
+      {.what = "High beyond 32 bits", .text = "High\n99999999999\n"},
+      {.what = "components modulo 256 then 64",
+       .text = "BackColor\n256\n319\n-1\n",
+       .GrBack = true,
+       .back = {0, 63, 63}},
+      {.what = "a key as the last line", .text = "Mono\nSkyColor", .GrSky = true, .Mono = true},
+      {.what = "values cut short", .text = "SkyColor\n5\n", .GrSky = true, .sky = {5, 0, 0}},
+      {.what = "case and blanks matter", .text = "mono\n Mono\nMono \nSTARFALL\n"},
+      {.what = "a value line is not a key", .text = "High\nMono\n"},
+      {.what = "later keys win",
+       .text = "SkyColor\n1\n2\n3\nSkyColor\n4\n5\n6\n",
+       .GrSky = true,
+       .sky = {4, 5, 6}},
+      {.what = "signs and leading blanks",
+       .text = "BackColor\n+7\n  8\n9 \n",
+       .GrBack = true,
+       .back = {7, 8, 0}},
+      {.what = "garbage", .text = std::string("\x00\xff\x1b\n\n\n#High\n", 8)},
+      {.what = "Ctrl-Z ends the text", .text = "Mono\n\x1aStarFall\n", .Mono = true},
   };
   for (const GraphCase& c : cases) {
     testing_support::TempDir dir;

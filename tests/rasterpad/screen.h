@@ -2,8 +2,6 @@
 // compared with the 8x8 glyph of the expected character in the 16 text colours.
 #pragma once
 
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "pc/glyphs.h"
+#include "support/png_pixels.h"
 
 namespace rasterpad_test {
 
@@ -20,12 +19,7 @@ inline constexpr std::array<uint32_t, 16> kTextRgb = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB
-
-  uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-
+struct Screen : testing_support::Pixels {
   // The cell (column, row), 1-based, shows `ch` in the attribute's colours.
   bool cell_is(int column, int row, uint8_t ch, uint8_t attr) const {
     const uint32_t fg = kTextRgb[attr & 15], bg = kTextRgb[(attr >> 4) & 7];
@@ -70,21 +64,9 @@ struct Screen {
 };
 
 inline std::optional<Screen> read_screen(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-  Screen s;
-  s.width = static_cast<int>(image.width);
-  s.height = static_cast<int>(image.height);
-  if (s.width != 640 || s.height != 400) return std::nullopt;
-  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
-  for (std::size_t i = 0; i < s.pixels.size(); ++i)
-    s.pixels[i] =
-        static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-  return s;
+  auto image = testing_support::read_png(file);
+  if (!image || image->width != 640 || image->height != 400) return std::nullopt;
+  return Screen{std::move(*image)};
 }
 
 }  // namespace rasterpad_test

@@ -3,12 +3,12 @@
 // one set of exit codes (0 done, 1 refused, 2 wrong command line, 3 a file that cannot be read or written),
 // and never a raw control byte echoed to the terminal. Then `rctool view`'s font and 4:3 picture.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/png_pixels.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -183,29 +183,6 @@ TEST_F(ToolCommandLine, NamesWithControlBytesAreShownEscaped) {
   EXPECT_EQ(control_byte(run.output), -1) << run.output;
 }
 
-struct Png {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
-  }
-};
-
-bool read_png(const std::string& file, Png& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
 TEST(RctoolView, FindsTheFontInTheDataDirectoryAndStretchesTo4By3AsTheWindowDoes) {
   TempDir dir;
   const std::string data = KESTRUN_DATA_DIR;
@@ -221,33 +198,34 @@ TEST(RctoolView, FindsTheFontInTheDataDirectoryAndStretchesTo4By3AsTheWindowDoes
   run = testing_support::run_command(view + "--font '" + dir.str() + "/blank.fnt' -o '" + dir.str() +
                                      "/blank.png'");
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  Png plain, blank;
-  ASSERT_TRUE(read_png(dir.str() + "/plain.png", plain));
-  ASSERT_TRUE(read_png(dir.str() + "/blank.png", blank));
-  ASSERT_EQ(plain.width, 320);
-  ASSERT_EQ(plain.height, 200);
-  EXPECT_NE(plain.rgb, blank.rgb) << "the texts of the frame are drawn with the data directory's font";
+  const auto plain = testing_support::read_png(dir.path() / "plain.png");
+  const auto blank = testing_support::read_png(dir.path() / "blank.png");
+  ASSERT_TRUE(plain && blank);
+  ASSERT_EQ(plain->width, 320);
+  ASSERT_EQ(plain->height, 200);
+  EXPECT_NE(plain->pixels, blank->pixels)
+      << "the texts of the frame are drawn with the data directory's font";
 
   // 4:3: each output pixel is the frame's pixel at (x * 320 / W, y * 200 / H), nearest neighbour.
   for (const int width : {320, 640}) {
     const std::string out = dir.str() + "/a" + std::to_string(width) + ".png";
     run = testing_support::run_command(view + "--aspect=" + std::to_string(width) + " -o '" + out + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    Png wide;
-    ASSERT_TRUE(read_png(out, wide));
-    ASSERT_EQ(wide.width, width);
-    ASSERT_EQ(wide.height, width * 3 / 4);
+    const auto wide = testing_support::read_png(out);
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->width, width);
+    ASSERT_EQ(wide->height, width * 3 / 4);
     int differing = 0;
-    for (int y = 0; y < wide.height; ++y)
-      for (int x = 0; x < wide.width; ++x)
-        differing += wide.at(x, y) != plain.at(x * 320 / wide.width, y * 200 / wide.height);
+    for (int y = 0; y < wide->height; ++y)
+      for (int x = 0; x < wide->width; ++x)
+        differing += wide->at(x, y) != plain->at(x * 320 / wide->width, y * 200 / wide->height);
     EXPECT_EQ(differing, 0) << width;
   }
   run = testing_support::run_command(view + "--aspect -o '" + dir.str() + "/default.png'");
-  Png standard;
-  ASSERT_TRUE(read_png(dir.str() + "/default.png", standard));
-  EXPECT_EQ(standard.width, 640);
-  EXPECT_EQ(standard.height, 480);
+  const auto standard = testing_support::read_png(dir.path() / "default.png");
+  ASSERT_TRUE(standard);
+  EXPECT_EQ(standard->width, 640);
+  EXPECT_EQ(standard->height, 480);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -241,20 +240,7 @@ std::optional<Capture> capture_window(const std::string& window, const std::file
   const auto file = dir / "capture.png";
   std::filesystem::remove(file);
   if (run_command({"import", "-window", window, "png:" + file.string()}).code != 0) return std::nullopt;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-  Capture c;
-  c.width = static_cast<int>(image.width);
-  c.height = static_cast<int>(image.height);
-  c.pixels.resize(static_cast<size_t>(c.width) * c.height);
-  for (size_t i = 0; i < c.pixels.size(); ++i)
-    c.pixels[i] =
-        static_cast<uint32_t>(rgb[3 * i]) << 16 | static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-  return c;
+  return testing_support::read_png(file);
 }
 
 std::optional<Capture> Probe::capture() const {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/png_pixels.h"
+
 namespace window_test {
 
 using namespace std::chrono_literals;
@@ -96,11 +98,7 @@ void focus_root(const std::string& display);
 // Asks `window` to close the way a window manager's close button does (WM_DELETE_WINDOW).
 void request_close(const std::string& display, const std::string& window);
 
-struct Capture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using Capture = testing_support::Pixels;
 
 // What `window` shows now, read back through ImageMagick's import (a scratch PNG in `dir`).
 std::optional<Capture> capture_window(const std::string& window, const std::filesystem::path& dir);

@@ -3,8 +3,6 @@
 // sets written and read at the byte level.
 #pragma once
 
-#include <png.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "models/models.h"
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
+#include "support/png_pixels.h"
 #include "support/temp_dir.h"
 #include "wireframer/editor.h"
 
@@ -23,32 +22,10 @@ namespace wireframer_test {
 inline constexpr uint32_t kBlack = 0x000000, kGreen = 0x00AA00, kRed = 0xAA0000, kLightGray = 0xAAAAAA,
                           kLightRed = 0xFF5555, kYellow = 0xFFFF55, kWhite = 0xFFFFFF, kCyan = 0x00AAAA;
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  int count(int x1, int y1, int x2, int y2, uint32_t colour) const {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
-    return n;
-  }
-};
+using Shot = testing_support::Pixels;
 
 inline std::optional<Shot> read_shot(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-  Shot s;
-  s.width = static_cast<int>(image.width);
-  s.height = static_cast<int>(image.height);
-  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
-  for (std::size_t i = 0; i < s.pixels.size(); ++i)
-    s.pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-  return s;
+  return testing_support::read_png(file);
 }
 
 // Runs the whole editor with `args` on a headless PC in `dir` driven by `script` (shots land in
