@@ -7,9 +7,7 @@
 //   - read-only: the same tmpfs remounted read-only (root ignores permission bits, a read-only
 //     mount stops root too). The mount cases need root and are skipped with a message otherwise.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "save_paths.h"
+#include "support/private_mount.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,13 +27,6 @@ using hardening::SavePath;
 enum class Disk { kSizeLimit, kFullTmpfs, kReadOnly };
 
 constexpr int kOk = 0, kNotTold = 1, kOldDamaged = 2, kTempLeft = 3, kSetupFailed = 4, kSkip = 77;
-
-bool mount_private_tmpfs(const std::filesystem::path& dir, const char* size) {
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  const std::string options = std::string("size=") + size;
-  return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
 
 // Fills the file system of `dir` until a write fails: no byte is left.
 void fill(const std::filesystem::path& dir) {
@@ -52,7 +44,9 @@ void fill(const std::filesystem::path& dir) {
 // The child's whole run; its exit code is the outcome.
 int run_case(const SavePath& path, Disk disk, const std::filesystem::path& dir) {
   if (disk != Disk::kSizeLimit) {
-    if (::geteuid() != 0 || !mount_private_tmpfs(dir, "64k")) return kSkip;
+    if (::geteuid() != 0 || !testing_support::enter_private_mount_namespace() ||
+        !testing_support::mount_tmpfs(dir, "64k"))
+      return kSkip;
   }
   hardening::write_file(dir / path.file, path.old_bytes);
   if (hardening::read_file(dir / path.file) != path.old_bytes) return kSetupFailed;
@@ -65,7 +59,7 @@ int run_case(const SavePath& path, Disk disk, const std::filesystem::path& dir) 
   } else if (disk == Disk::kFullTmpfs) {
     fill(dir);
     keep.push_back("filler");
-  } else if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+  } else if (!testing_support::remount_read_only(dir)) {
     return kSetupFailed;
   }
   const pc::Dos dos(dir);

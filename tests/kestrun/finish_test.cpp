@@ -11,6 +11,7 @@
 #include "kestrun/minimap.h"
 #include "kestrun/track.h"
 #include "race_fixture.h"
+#include "support/private_mount.h"
 #include "text/cp866.h"
 
 namespace race_test {
@@ -156,17 +157,24 @@ TEST_F(RaceTest, AFullDiskKeepsTheOldTrackFileWholeAndTheGameGoesOn) {
 }
 
 TEST_F(RaceTest, ATrackDirectoryThatCannotBeWrittenKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any directory";
   kestrun::take_record(*game, std::nullopt);
   const std::string before = dir.read("training.rc");
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
-  Pilot pilot;
-  drive(pilot);
-  EXPECT_EQ(race(), std::nullopt);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add);
+  {
+    const testing_support::UnwritableDirectory read_only(dir.path());
+    if (!read_only.ok()) GTEST_SKIP() << testing_support::UnwritableDirectory::kWhyNot;
+    Pilot pilot;
+    drive(pilot);
+    EXPECT_EQ(race(), std::nullopt);
+    EXPECT_EQ(dir.read("training.rc"), before);
+  }
   EXPECT_EQ(dir.read("training.rc"), before);
+  // The game goes on once the directory can be written again: the next finish stores its record.
+  kestrun::open_menu_screen(*sh);
+  Pilot again;
+  drive(again);
+  race();
+  const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
+  ASSERT_TRUE(preview && preview->record);
 }
 
 }  // namespace
