@@ -13,6 +13,7 @@
 #include "support/temp_dir.h"
 #include "text/cp866.h"
 #include "x_session.h"
+#include "x_test.h"
 
 namespace {
 
@@ -117,11 +118,10 @@ std::string hex(uint32_t v) {
 }
 
 TEST(GameWindow, NameTrackDriveEscAndExitInARealWindow) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: no window tests";
-  for (const char* tool : {"xdotool", "import", "convert", "identify"}) ASSERT_TRUE(on_path(tool)) << tool;
   XServer x;
+  start_x_or_skip(x, {"xdotool", "import", "convert", "identify"});
+  if (IsSkipped() || HasFatalFailure()) return;
   std::string error;
-  ASSERT_TRUE(x.start(error)) << error;
   testing_support::TempDir dir;
   race_test::copy_demo_data(dir.path());
   GameWindow game;
@@ -203,11 +203,11 @@ TEST(GameWindow, NameTrackDriveEscAndExitInARealWindow) {
 }
 
 TEST(GameWindow, ARussianLayoutDrivesWithTheKeysMarkedEAndD) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: no window tests";
   if (!on_path("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
   XServer x;
+  start_x_or_skip(x);
+  if (IsSkipped() || HasFatalFailure()) return;
   std::string error;
-  ASSERT_TRUE(x.start(error)) << error;
   ASSERT_EQ(run_command({"setxkbmap", "-display", x.display(), "-layout", "ru"}).code, 0);
   testing_support::TempDir dir;
   race_test::copy_demo_data(dir.path());

@@ -8,6 +8,7 @@
 
 #include "support/temp_dir.h"
 #include "window/x_session.h"
+#include "window/x_test.h"
 
 namespace rasterpad_window_test {
 namespace {
@@ -34,13 +35,7 @@ Place place_in(int w, int h) {
 
 class RasterpadWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!window_test::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    for (const char* tool : {"xdotool", "import"})
-      ASSERT_TRUE(window_test::on_path(tool)) << tool << " is missing";
-    std::string error;
-    ASSERT_TRUE(x_.start(error)) << error;
-  }
+  void SetUp() override { window_test::start_x_or_skip(x_); }
 
   void start(const std::vector<std::string>& args) {
     window_test::Process::Spec spec;

@@ -12,6 +12,7 @@
 #include "models/models.h"
 #include "support/temp_dir.h"
 #include "x_session.h"
+#include "x_test.h"
 
 namespace window_test {
 namespace {
@@ -30,11 +31,8 @@ std::string hex(uint32_t v) {
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window tests";
-    for (const char* tool : {"xdotool", "import"})
-      ASSERT_TRUE(on_path(tool)) << tool << " is missing (Debian packages xdotool, imagemagick)";
-    std::string error;
-    ASSERT_TRUE(x_.start(error)) << error;
+    start_x_or_skip(x_);
+    if (IsSkipped() || HasFatalFailure()) return;
     Process::Spec spec;
     spec.argv = {WIREFRAMER_PATH};
     spec.cwd = dir_.path();
