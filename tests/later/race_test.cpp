@@ -5,6 +5,7 @@
 
 #include <map>
 #include <numbers>
+#include <optional>
 
 #include "fixtures.h"
 #include "later/pc_input.h"
@@ -111,33 +112,30 @@ TEST_F(RaceOnHeadlessPc, EscAsksAndAYesEndsTheRaceSilently) {
 
 TEST_F(RaceOnHeadlessPc, TheOverrunIndicatorCountsTheTicksAFrameTook) {
   track({});
-  input.keys = {{4, kEscKey}};
-  input.answers = {true};
-  const uint32_t start = pc->ticks();
-  Race(*pc, input, *st);
-  // Frames drawn within their tick: no marks, one BIOS tick a pass.
-  EXPECT_EQ(input.marks, (std::vector<int>{0, 0, 0, 0, 0}));
-  EXPECT_EQ(pc->ticks() - start, 5u);
-
-  // Frames that take 3 ticks to draw: 3 marks each, and the wait after them does not add a tick.
-  ScriptedInput slow;
-  slow.pc = pc.get();
-  slow.draw_ticks = 3;
-  slow.keys = {{4, kEscKey}};
-  slow.answers = {true};
-  const uint32_t slow_start = pc->ticks();
-  Race(*pc, slow, *st);
-  EXPECT_EQ(slow.marks, (std::vector<int>{3, 3, 3, 3, 3}));
-  EXPECT_EQ(pc->ticks() - slow_start, 15u);
-
-  // At most 40 marks.
-  ScriptedInput stuck;
-  stuck.pc = pc.get();
-  stuck.draw_ticks = 45;
-  stuck.keys = {{1, kEscKey}};
-  stuck.answers = {true};
-  Race(*pc, stuck, *st);
-  EXPECT_EQ(stuck.marks, (std::vector<int>{40, 40}));
+  struct Case {
+    int draw_ticks;  // how long drawing a frame takes
+    int esc_at;
+    std::vector<int> marks;
+    std::optional<uint32_t> ticks;  // BIOS ticks the race took
+  };
+  const Case cases[] = {
+      {0, 4, {0, 0, 0, 0, 0}, 5u},      // drawn within their tick: no marks, one tick a pass
+      {3, 4, {3, 3, 3, 3, 3}, 15u},     // 3 marks each, and the wait after them adds no tick
+      {45, 1, {40, 40}, std::nullopt},  // at most 40 marks
+  };
+  for (const Case& c : cases) {
+    ScriptedInput in;
+    in.pc = pc.get();
+    in.draw_ticks = c.draw_ticks;
+    in.keys = {{c.esc_at, kEscKey}};
+    in.answers = {true};
+    const uint32_t start = pc->ticks();
+    Race(*pc, in, *st);
+    EXPECT_EQ(in.marks, c.marks) << c.draw_ticks;
+    if (c.ticks) {
+      EXPECT_EQ(pc->ticks() - start, *c.ticks) << c.draw_ticks;
+    }
+  }
 }
 
 TEST_F(RaceOnHeadlessPc, AHardBrakedManualBusStalls) {
