@@ -78,6 +78,26 @@ inline int start_row(double y, double z) {
   return static_cast<int>(std::nearbyint(174 * ((z - 7.5) / (y + 2.5) + 1)));
 }
 
+// Script lines that click the editor's and the picker's places: its buttons, picker entry k (10
+// pixels a row), model list row k (15 pixels), import list row k.
+inline const std::string kSave = "click left 75 205\nwait 3\n";
+inline const std::string kImport = "click left 75 245\nwait 3\n";
+inline const std::string kDelete = "click left 75 285\nwait 3\n";
+inline const std::string kExit = "click left 75 325\nwait 3\n";
+inline const std::string kPickerExit = "click left 560 320\nwait 3\n";
+inline std::string picker_entry(int k) {
+  return "click left 6 " + std::to_string(10 * k - 5) + "\nwait 3\n";
+}
+inline std::string list_marker(int k) {
+  return "click left 5 " + std::to_string(15 * k - 7) + "\nwait 3\n";
+}
+inline std::string list_name(int k) {
+  return "click left 40 " + std::to_string(15 * k - 7) + "\nwait 3\n";
+}
+inline std::string import_row(int k) {
+  return "click left 3 " + std::to_string(15 * k - 10) + "\nwait 3\n";
+}
+
 // Script lines: a press at (x1, y1) dragged to (x2, y2) and released.
 inline std::string drag(int x1, int y1, int x2, int y2) {
   return "mouse " + std::to_string(x1) + " " + std::to_string(y1) + "\nwait 2\npress left\nwait 2\nmouse " +

@@ -18,25 +18,6 @@ namespace {
 using models::T3DPoint;
 using testing_support::TempDir;
 
-// Screen places of the editor and the picker.
-const std::string kSave = "click left 75 205\nwait 3\n";
-const std::string kImport = "click left 75 245\nwait 3\n";
-const std::string kDelete = "click left 75 285\nwait 3\n";
-const std::string kExit = "click left 75 325\nwait 3\n";
-const std::string kPickerExit = "click left 560 320\nwait 3\n";
-// Picker entry k (10 pixels a row), model list row k (15 pixels), import list row k.
-std::string picker_entry(int k) {
-  return "click left 6 " + std::to_string(10 * k - 5) + "\nwait 3\n";
-}
-std::string list_marker(int k) {
-  return "click left 5 " + std::to_string(15 * k - 7) + "\nwait 3\n";
-}
-std::string list_name(int k) {
-  return "click left 40 " + std::to_string(15 * k - 7) + "\nwait 3\n";
-}
-std::string import_row(int k) {
-  return "click left 3 " + std::to_string(15 * k - 10) + "\nwait 3\n";
-}
 std::string backspaces(int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += "key Backspace\n";

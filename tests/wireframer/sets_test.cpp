@@ -17,10 +17,6 @@ namespace {
 using models::T3DPoint;
 using testing_support::TempDir;
 
-const std::string kSave = "click left 75 205\nwait 3\n";
-const std::string kExit = "click left 75 325\nwait 3\n";
-const std::string kPickerExit = "click left 560 320\nwait 3\n";
-
 // The first frame of an empty set asks for the new model's name; Enter keeps "Новая модель".
 const std::string kNewModel = "wait 3\nshot new.png\nkey Enter\nwait 3\n";
 
