@@ -147,13 +147,7 @@ TEST_F(RaceTest, AFullDiskKeepsTheOldTrackFileWholeAndTheGameGoesOn) {
     ++files;
   }
   EXPECT_EQ(files, static_cast<int>(std::size(kDemoFiles)) + 1);  // the demo data and Log.txt
-  // The game goes on: the next finish stores its record.
-  kestrun::open_menu_screen(*sh);
-  Pilot again;
-  drive(again);
-  race();
-  const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
-  ASSERT_TRUE(preview && preview->record);
+  expect_the_next_finish_stores_its_record();
 }
 
 TEST_F(RaceTest, ATrackDirectoryThatCannotBeWrittenKeepsTheOldFile) {
@@ -168,13 +162,7 @@ TEST_F(RaceTest, ATrackDirectoryThatCannotBeWrittenKeepsTheOldFile) {
     EXPECT_EQ(dir.read("training.rc"), before);
   }
   EXPECT_EQ(dir.read("training.rc"), before);
-  // The game goes on once the directory can be written again: the next finish stores its record.
-  kestrun::open_menu_screen(*sh);
-  Pilot again;
-  drive(again);
-  race();
-  const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
-  ASSERT_TRUE(preview && preview->record);
+  expect_the_next_finish_stores_its_record();  // once the directory can be written again
 }
 
 }  // namespace

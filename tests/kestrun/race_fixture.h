@@ -21,6 +21,7 @@
 #include "kestrun/race.h"
 #include "kestrun/race_frame.h"
 #include "kestrun/shell.h"
+#include "kestrun/track.h"
 #include "mouse/mouse.h"
 #include "pc/pc.h"
 #include "support/temp_dir.h"
@@ -223,6 +224,17 @@ class RaceTest : public ::testing::Test {
   bool ended() const {
     return kestrun::in_finish(game->track.tpr, game->tekbus.x, game->tekbus.y) ||
            (game->taran && !game->cheetund);
+  }
+
+  // After a finish whose record could not be stored: the game goes on from the menu, and the
+  // next finish stores its record in the track file.
+  void expect_the_next_finish_stores_its_record() {
+    kestrun::open_menu_screen(*sh);
+    Pilot again;
+    drive(again);
+    race();
+    const auto preview = kestrun::read_preview(pc->dos(), "training.rc");
+    ASSERT_TRUE(preview && preview->record);
   }
 
   std::vector<std::string> log_lines() const {
