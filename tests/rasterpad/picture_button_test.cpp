@@ -3,6 +3,9 @@
 // screen in its colour, the picture centred on the button.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "graph/graph.h"
 #include "kestrun/buttons2.h"
 #include "mouse/mouse.h"
@@ -52,26 +55,24 @@ void expect_picture(pc::Pc& pc, int page_height, const std::vector<int>& cells, 
   EXPECT_EQ(pc.planar_page(0)[static_cast<std::size_t>((top + 4) * 640 + left + 4)], 0);
 }
 
-TEST(PictureButtonTest, APicturePaintedHereShowsOnAMenuButton) {
+// The picture painted, and a headless PC in its directory for the other program's widgets.
+class PictureButtonTest : public ::testing::Test {
+ protected:
   testing_support::TempDir dir;
   const std::vector<int> cells = paint_picture(dir);
-  auto pc = pc::headless::make_test_pc(dir.path());
-  ASSERT_NE(pc, nullptr);
-  graph::Graph graph(*pc);
-  mouse::Mouse mouse(*pc);
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
+  graph::Graph graph{*pc};
+  mouse::Mouse mouse{*pc};
+};
+
+TEST_F(PictureButtonTest, APicturePaintedHereShowsOnAMenuButton) {
   graph.initgraph(graph::VgaHi);
   const kestrun::Widgets w{*pc, graph, mouse};
   kestrun::Showbutton(w, kestrun::make_button("@pic.im", 200, 100, 229, 121));
   expect_picture(*pc, 480, cells, 200, 100, 229, 121);
 }
 
-TEST(PictureButtonTest, APicturePaintedHereShowsOnAModelEditorButton) {
-  testing_support::TempDir dir;
-  const std::vector<int> cells = paint_picture(dir);
-  auto pc = pc::headless::make_test_pc(dir.path());
-  ASSERT_NE(pc, nullptr);
-  graph::Graph graph(*pc);
-  mouse::Mouse mouse(*pc);
+TEST_F(PictureButtonTest, APicturePaintedHereShowsOnAModelEditorButton) {
   graph.initgraph(graph::VgaMed);
   wireframer::Devices dev{*pc, graph, mouse};
   wireframer::Showbutton(dev, wireframer::Button{"@pic.im", 500, 300, 541, 331});
