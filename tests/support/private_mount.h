@@ -32,9 +32,9 @@ inline bool remount_read_only(const std::filesystem::path& dir) {
   return ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
-// `dir` cannot be written while this lives (no file made, renamed or removed in it); its files
-// keep their bytes. For a plain user the directory loses its write bit; for root, who ignores
-// that, the directory is bind-mounted read-only over itself in a private mount namespace.
+// No file can be made, renamed or removed in `dir` while this lives. For a plain user the
+// directory loses its write bit; for root, who ignores that, the directory is bind-mounted
+// read-only over itself in a private mount namespace (its files then cannot be written either).
 class UnwritableDirectory {
  public:
   explicit UnwritableDirectory(std::filesystem::path dir) : dir_(std::move(dir)) {
