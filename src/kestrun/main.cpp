@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
   auto pc = pc::host::make_pc(
       args,
       {"kestrun", "Kestrun",
-       "kestrun [options] [--timedemo SCRIPT]  (the bus race; tracks *.rc in the current directory)", 0},
+       "kestrun [options]  (the bus race; tracks *.rc in the current directory)\n"
+       "       kestrun --timedemo SCRIPT  (SCRIPT's race without a window, as fast as the machine\n"
+       "       goes; then the frames drawn, the seconds and the frames a second)",
+       0},
       code);
   if (!pc) return code;
   return pc::host::run(*pc, [](pc::Pc& p) { kestrun::kestrun_main(p); });

@@ -88,6 +88,7 @@ void MouseDriver::int33(Registers& r) {
       if (counter_ > -32768) --counter_;
       break;
     case 3:  // position and button levels
+      ++level_reads_;
       r.bx = buttons_;
       r.cx = as_word(x_);
       r.dx = as_word(y_);
@@ -96,6 +97,7 @@ void MouseDriver::int33(Registers& r) {
       move_to(as_signed(r.cx), as_signed(r.dx));
       break;
     case 5: {  // button press information
+      ++level_reads_;
       r.ax = buttons_;
       if (r.bx < presses_.size()) {
         auto& p = presses_[r.bx];

@@ -28,6 +28,7 @@ class MouseDriver {
   uint8_t buttons() const { return buttons_; }
   bool visible() const { return counter_ == 0; }
   uint32_t requests() const { return requests_; }
+  uint32_t level_reads() const { return level_reads_; }
   bool range_exceeds_screen() const;
 
  private:
@@ -44,7 +45,8 @@ class MouseDriver {
   int counter_ = -1;  // 0 shows the cursor; function 1 never takes it above 0
   uint8_t buttons_ = 0;
   std::array<PressInfo, 3> presses_{};
-  uint32_t requests_ = 0;  // INT 33h calls served, whatever the function
+  uint32_t requests_ = 0;     // INT 33h calls served, whatever the function
+  uint32_t level_reads_ = 0;  // calls that told the button levels (functions 3 and 5)
 };
 
 }  // namespace pc

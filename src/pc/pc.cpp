@@ -117,6 +117,9 @@ uint8_t Pc::mouse_buttons() const {
 uint32_t Pc::mouse_requests() const {
   return s_->mouse.requests();
 }
+uint32_t Pc::mouse_level_reads() const {
+  return s_->mouse.level_reads();
+}
 
 // --- Video ---
 

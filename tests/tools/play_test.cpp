@@ -46,6 +46,9 @@ TEST(ScriptsPlay, PathsTheUserTypedAreTakenFromWhereTheScriptWasCalled) {
        {"kestrun", "--seed", "5", "--scale", "2", "--mem", "600000"}},
       {"rasterpad -- ../drive.txt", {"rasterpad", "--", "$D/drive.txt"}},
       {"kestrun --timedemo ../drive.txt", {"kestrun", "--timedemo", "$D/drive.txt"}},
+      // Options with no program before them go to the game.
+      {"--version", {"kestrun", "--version"}},
+      {"--scale 2 --fullscreen", {"kestrun", "--scale", "2", "--fullscreen"}},
   };
   for (const Case& c : cases) {
     const auto run =

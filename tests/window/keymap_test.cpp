@@ -162,5 +162,57 @@ TEST(SdlInput, LettersOnACyrillicLayoutKeepThePhysicalScanCode) {
   SDL_Quit();
 }
 
+SDL_Event button_event(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.x = 100;
+  e.button.y = 100;
+  return e;
+}
+
+uint16_t read_levels(pc::Pc& pc) {
+  pc::Registers r{3, 0, 0, 0};
+  pc.int33(r);
+  return r.bx;
+}
+
+// A click quicker than the programs' polls (a touchpad tap, xdotool) reaches the program: its
+// release waits until the levels were read once, or kTapHoldMs at most. A held button and a
+// lost focus are not delayed.
+TEST(SdlInput, AQuickClickIsSeenByTheNextReadOfTheButtons) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  pc::Pc pc(std::make_unique<StillBackend>(), {});
+  SdlInput input;
+  const Rect picture{0, 0, 640, 400};
+
+  input.handle(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), pc, picture);
+  input.handle(button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), pc, picture);
+  input.settle_buttons(pc);
+  EXPECT_EQ(read_levels(pc), 1);  // the tap, seen once
+  input.settle_buttons(pc);
+  EXPECT_EQ(read_levels(pc), 0);  // then let go
+
+  // A press read while held is released at once when let go.
+  input.handle(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), pc, picture);
+  EXPECT_EQ(read_levels(pc), 2);
+  input.handle(button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT), pc, picture);
+  EXPECT_EQ(read_levels(pc), 0);
+
+  // Nobody reads: the tap is dropped after kTapHoldMs, so it cannot act on a later screen.
+  input.handle(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), pc, picture);
+  input.handle(button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), pc, picture);
+  SDL_Delay(static_cast<Uint32>(kTapHoldMs + 20));
+  input.settle_buttons(pc);
+  EXPECT_EQ(read_levels(pc), 0);
+
+  // Focus lost: let go at once.
+  input.handle(button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), pc, picture);
+  input.handle(button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), pc, picture);
+  input.release_all(pc);
+  EXPECT_EQ(read_levels(pc), 0);
+  SDL_Quit();
+}
+
 }  // namespace
 }  // namespace pc::sdl

@@ -187,6 +187,7 @@ std::unique_ptr<Pc> make_pc(std::vector<std::string>& args, const Program& progr
   }
   if (args.size() > program.max_arguments) {
     std::fprintf(stderr, "%s: too many arguments (usage: %s)\n", program.name.c_str(), program.usage.c_str());
+    std::fprintf(stderr, "%s --help tells the options\n", program.name.c_str());
     return nullptr;
   }
   auto pc = build(options, program.title, program.name);

@@ -129,6 +129,7 @@ class SdlBackend final : public Backend {
  private:
   void pump(Pc& pc) {
     input_.sync_pointer_mode(pc);
+    input_.settle_buttons(pc);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       // The mode as it is now, not the last picture shown: events can come before its first one.

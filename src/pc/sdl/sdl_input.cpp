@@ -199,13 +199,25 @@ void SdlInput::release_all(Pc& pc) {
   for (const SDL_Scancode sc : held_) pc.host_key_up(static_cast<uint16_t>(sc));
   held_.clear();
   buttons_ = 0;
+  sent_presses_ = {};  // let go at once, quick clicks too
   for (auto& [id, pad] : pads_) pad.state = {};
   pad_update(pc);
 }
 
 void SdlInput::send_buttons(Pc& pc) {
-  const auto mask = static_cast<uint8_t>(buttons_ | pad_levels_.mouse_buttons);
+  auto mask = static_cast<uint8_t>(buttons_ | pad_levels_.mouse_buttons);
+  const Uint64 now = SDL_GetTicks64();
+  for (std::size_t b = 0; b < sent_presses_.size(); ++b) {
+    const auto bit = static_cast<uint8_t>(1u << b);
+    const SentPress& p = sent_presses_[b];
+    const bool unseen = p.held_back && pc.mouse_level_reads() == p.reads && now < p.at_ms + kTapHoldMs;
+    if ((sent_buttons_ & bit) && !(mask & bit) && unseen) mask |= bit;  // a tap: release later
+  }
   if (mask == sent_buttons_) return;
+  for (std::size_t b = 0; b < sent_presses_.size(); ++b) {
+    const auto bit = static_cast<uint8_t>(1u << b);
+    if ((mask & bit) && !(sent_buttons_ & bit)) sent_presses_[b] = {true, now, pc.mouse_level_reads()};
+  }
   sent_buttons_ = mask;
   pc.host_mouse_buttons(mask);
 }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +21,11 @@ namespace pc::sdl {
 
 // A second close request this soon after the first ends the program outright.
 inline constexpr Uint64 kCloseAgainMs = 2000;
+// The programs poll the button levels about 18 times a second, so a tap (down and up within a
+// few milliseconds, as a touchpad or xdotool sends it) would fall between two polls and be lost.
+// Its release is held back until the program has read the levels once, or this long at most, so
+// a click made while nothing reads the mouse does not act on a later screen.
+inline constexpr Uint64 kTapHoldMs = 150;
 
 class SdlInput {
  public:
@@ -44,6 +50,9 @@ class SdlInput {
 
   // Mouse buttons the host's own mouse holds now.
   uint8_t buttons() const { return buttons_; }
+  // Sends the releases held back for quick clicks once the program has seen their press, or
+  // once kTapHoldMs have passed (called on every pump).
+  void settle_buttons(Pc& pc) { send_buttons(pc); }
   int controllers() const { return static_cast<int>(pads_.size()); }
   // Closes the open controllers (before SDL goes).
   void close_controllers();
@@ -80,6 +89,13 @@ class SdlInput {
   std::optional<AwaitingText> awaiting_text_;
   uint8_t buttons_ = 0;
   uint8_t sent_buttons_ = 0;
+  // Per button, when its press was sent and how many level reads the driver had served then.
+  struct SentPress {
+    bool held_back = false;  // its release may still be held back
+    Uint64 at_ms = 0;
+    uint32_t reads = 0;
+  };
+  std::array<SentPress, 3> sent_presses_{};
   bool wanted_relative_ = false;
   bool relative_ = false;
   double carry_x_ = 0, carry_y_ = 0;  // fractions of a driver unit left over from relative motion
