@@ -16,6 +16,7 @@
 
 #include "support/temp_dir.h"
 #include "x_session.h"
+#include "x_test.h"
 
 namespace window_test {
 namespace {
@@ -112,13 +113,7 @@ void expect_picture(const Probe& probe, int win_w, int win_h, const std::vector<
 // Xvfb, a temporary directory and the probe in it; skips when Xvfb is not installed.
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window tests";
-    for (const char* tool : {"xdotool", "import"})
-      ASSERT_TRUE(on_path(tool)) << tool << " is missing (Debian packages xdotool, imagemagick)";
-    std::string error;
-    ASSERT_TRUE(x_.start(error)) << error;
-  }
+  void SetUp() override { start_x_or_skip(x_); }
 
   void start_probe(const std::vector<std::string>& args = {},
                    const std::vector<std::pair<std::string, std::string>>& env = {}) {
