@@ -337,11 +337,11 @@ TEST_F(RasterTest, WallColumnsMatchRowByRowStripes) {
         foot = static_cast<int>(rng() % 300) - 20 + (rng() % 2 ? 1e-7 : -1e-7) * (rng() % 20);
         top = foot - stripes * static_cast<double>(rng() % 60) + (rng() % 2 ? 1e-9 : -3e-7);
         break;
-      default:  // stripe heights near the painters' changes of method (1.5 and 8 rows), and thin
+      default:  // stripe heights near the painters' changes of method (half a row; 1.5 and 8 rows), and thin
                 // stripes whose quotients land on whole numbers
         if (rng() % 2) {
           foot = real(0, 300);
-          top = foot - stripes * (std::array{1.5, 8.0, 1.0, 2.0}[rng() % 4] + real(-1e-6, 1e-6));
+          top = foot - stripes * (std::array{1.5, 8.0, 1.0, 2.0, 0.5, 0.75}[rng() % 6] + real(-1e-6, 1e-6));
         } else {
           foot = static_cast<int>(rng() % 250);
           top =
