@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "kestrun/overlay.h"
@@ -75,11 +76,16 @@ void flat_segment(const Camera& cam, Raster& ras, double u1, double w1, double u
 
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
-  // A star more than 0.8 rad to either side of the heading has a cosine below 0.697 and is not
-  // drawn: the heading in the stars' azimuth units (32768 a turn) finds them without a cosine.
-  // The margin of 10 units (0.002 rad) dwarfs the rounding of this estimate.
+  // A star more than 0.745 rad to either side of the heading is not drawn: its column
+  // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
+  // The heading in the stars' azimuth units (32768 a turn) finds them without a cosine; the
+  // margin of 10 units (0.002 rad) dwarfs the rounding of this estimate.
   constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
-  constexpr double kOutside = 0.8 * kUnitsPerRadian + 10;
+  constexpr double kOutside = 0.745 * kUnitsPerRadian + 10;
+  // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
+  double highest = -std::numeric_limits<double>::infinity();
+  for (const double t : ras.buf.HWalls) highest = t > highest ? t : highest;
+  const double below = highest - 1.6;
   constexpr double kRound = 6755399441055744.0;  // rounds to a whole number, as in nearest()
   const bool sift = std::abs(Alpha) < 1e6;
   const double heading = Alpha * kUnitsPerRadian;
@@ -87,7 +93,7 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
     StarPoint& star = game.Stars[I];
     double off = star.X - heading;
     off -= 32768 * ((off / 32768 + kRound) - kRound);
-    if (!sift || std::abs(off) < kOutside) {
+    if ((!sift || std::abs(off) < kOutside) && below > star.Y / 7) {
       const double d = star.X * std::numbers::pi / 16384 - Alpha;
       const double cd = std::cos(d);
       if (cd > 0.7) {
