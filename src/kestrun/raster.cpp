@@ -371,13 +371,16 @@ void paint_upper_column(Column& col, double Y1, double Y2, int limit,
 void compose(const WallScratch& s, uint8_t* frame) {
 #if defined(__SSE2__)
   for (int x0 = 0; x0 < kViewColumns; x0 += 16) {
-    int glo = 255, ghi = -1;
-    for (int i = x0; i < x0 + 16; ++i) {
-      if (s.lo[static_cast<std::size_t>(i)] > s.hi[static_cast<std::size_t>(i)]) continue;
-      glo = std::min<int>(glo, s.lo[static_cast<std::size_t>(i)]);
-      ghi = std::max<int>(ghi, s.hi[static_cast<std::size_t>(i)]);
+    // The rows any of the 16 columns covers, and those all of them cover (lo is 255 and hi 0 in
+    // a column without any).
+    int glo = 255, ghi = 0, flo = 0, fhi = 255;
+    for (std::size_t i = static_cast<std::size_t>(x0); i < static_cast<std::size_t>(x0) + 16; ++i) {
+      glo = std::min<int>(glo, s.lo[i]);
+      ghi = std::max<int>(ghi, s.hi[i]);
+      flo = std::max<int>(flo, s.lo[i]);
+      fhi = std::min<int>(fhi, s.hi[i]);
     }
-    if (ghi < 0) continue;
+    if (glo > ghi) continue;
     const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(s.lo.data() + x0));  // NOLINT
     const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(s.hi.data() + x0));  // NOLINT
     for (int y0 = glo & ~15; y0 <= ghi; y0 += 16) {
@@ -399,9 +402,13 @@ void compose(const WallScratch& s, uint8_t* frame) {
       }
       const int y_end = std::min(ghi, y0 + 15);
       for (int y = std::max(y0, glo); y <= y_end; ++y) {
+        auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
+        if (y >= flo && y <= fhi) {
+          _mm_storeu_si128(row, v[y - y0]);
+          continue;
+        }
         const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
         const __m128i in = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(lo, yv), yv), _mm_cmpeq_epi8(_mm_min_epu8(hi, yv), yv));
-        auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
         const __m128i old = _mm_loadu_si128(row);
         _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
       }
