@@ -78,22 +78,21 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
   // A star more than 0.745 rad to either side of the heading is not drawn: its column
   // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
-  // The heading in the stars' azimuth units (32768 a turn) finds them without a cosine; the
-  // margin of 10 units (0.002 rad) dwarfs the rounding of this estimate.
+  // The heading in the stars' azimuth units (32768 a turn), taken down to a whole unit, finds
+  // them without a cosine: a star's offset from it lies within a unit of its true offset, and
+  // the margin of 10 units (0.002 rad) dwarfs the rounding of the heading itself.
   constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
-  constexpr double kOutside = 0.745 * kUnitsPerRadian + 10;
+  constexpr int kOutside = static_cast<int>(0.745 * kUnitsPerRadian) + 12;
+  const bool sift = std::abs(Alpha) < 1e6;
+  const int heading = sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
   // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
   double highest = -std::numeric_limits<double>::infinity();
   for (const double t : ras.buf.HWalls) highest = t > highest ? t : highest;
   const double below = highest - 1.6;
-  constexpr double kRound = 6755399441055744.0;  // rounds to a whole number, as in nearest()
-  const bool sift = std::abs(Alpha) < 1e6;
-  const double heading = Alpha * kUnitsPerRadian;
   for (int I = 0; I < kStars; ++I) {
     StarPoint& star = game.Stars[I];
-    double off = star.X - heading;
-    off -= 32768 * ((off / 32768 + kRound) - kRound);
-    if ((!sift || std::abs(off) < kOutside) && below > star.Y / 7) {
+    const int off = (star.X - heading) & 32767;
+    if ((!sift || off < kOutside || off > 32768 - kOutside) && below > star.Y / 7) {
       const double d = star.X * std::numbers::pi / 16384 - Alpha;
       const double cd = std::cos(d);
       if (cd > 0.7) {
