@@ -201,9 +201,16 @@ struct StripeTexture {
 // and may set rows up to `last` ahead of time, which the caller paints over afterwards.
 struct FrameColumn {
   uint8_t* p;  // row 0 of the column
+  uint8_t on = 0, off = 0;
   void cover(int, int) {}
   void put(int y, uint8_t c) { p[static_cast<std::ptrdiff_t>(y) * kViewColumns] = c; }
-  void fill(int y, int e, int, uint8_t c) {
+  // The colours of the stripes that are on and off, for the rows up to `last`.
+  void colours(uint8_t Color, uint8_t Color2, int) {
+    on = Color;
+    off = Color2;
+  }
+  void fill(int y, int e, bool lit) {
+    const uint8_t c = lit ? on : off;
     for (uint8_t* q = p + static_cast<std::ptrdiff_t>(y) * kViewColumns; y <= e; ++y, q += kViewColumns) *q = c;
   }
 };
@@ -245,23 +252,30 @@ struct ScratchColumn {
     hi = static_cast<uint8_t>(std::max<int>(hi, last));
   }
   void put(int y, uint8_t c) { p[y] = c; }
-  void fill(int y, int e, int last, uint8_t c) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi8(static_cast<char>(c));
-    const int reach = spill ? kScratchStride - 1 : last;
-    while (y <= e) {
-      if (reach - y >= 15) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
-        y += 16;
-      } else {
-        p[y++] = c;
-      }
-    }
-#else
-    (void)last;
-    for (; y <= e; ++y) p[y] = c;
-#endif
+  __m128i on{}, off{};
+  int reach = 0;  // the lowest row a 16-row store may start from
+  void colours(uint8_t Color, uint8_t Color2, int last) {
+    on = _mm_set1_epi8(static_cast<char>(Color));
+    off = _mm_set1_epi8(static_cast<char>(Color2));
+    reach = spill ? kScratchStride - 16 : last - 15;
   }
+  // Rows y..e; with spill also rows past e, which the stripes below (or nothing) paint over.
+  void fill(int y, int e, bool lit) {
+    const __m128i v = lit ? on : off;
+    for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
+    for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
+  }
+#else
+  uint8_t on = 0, off = 0;
+  void colours(uint8_t Color, uint8_t Color2, int) {
+    on = Color;
+    off = Color2;
+  }
+  void fill(int y, int e, bool lit) {
+    for (; y <= e; ++y) p[y] = lit ? on : off;
+  }
+#endif
 };
 
 // One pixel of a wall column, clipped to the frame.
@@ -338,14 +352,15 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   // passed over; the run whose boundary reaches the last row (or stripe 0's) ends the column.
   const uint8_t* j = Texture.changes.data() + Texture.below[static_cast<std::size_t>(stripes - 1)];
   while (*j != 0 && boundary(*j) < first) ++j;
+  col.colours(Color, Color2, last);
   int y = first;
   for (; *j != 0; ++j) {
     const int e = boundary(*j);
     if (e >= last) break;
-    col.fill(y, e, last, colour(*j));
+    col.fill(y, e, Texture.on[*j]);
     y = e + 1;
   }
-  col.fill(y, last, last, colour(*j));
+  col.fill(y, last, Texture.on[*j]);
 }
 
 // A wall column from its foot up to its top (bVertLine1, bVertLine2).
