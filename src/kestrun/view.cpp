@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
@@ -143,7 +145,85 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   }
 }
 
+// The segments' ends by cell: cells of `size` metres (64, or more for a track spread wider than
+// 256 cells) from (x0, y0), `cols` by `rows`; the segments with an end in cell c are
+// entries[start[c] .. start[c + 1]).
+struct EndGrid {
+  std::vector<Lines> segments;  // what the grid was made from
+  int x0 = 0, y0 = 0, size = 64, cols = 0, rows = 0;
+  std::vector<uint32_t> start;
+  std::vector<uint16_t> entries;
+
+  void build(const Lines* lin, int col) {
+    segments.assign(lin, lin + col);
+    cols = rows = 0;
+    if (col == 0) return;
+    int min_x = x1_of(lin[0]), max_x = min_x, min_y = lin[0].Y1, max_y = min_y;
+    for (const Lines& l : segments) {
+      min_x = std::min({min_x, int{x1_of(l)}, int{l.X2}});
+      max_x = std::max({max_x, int{x1_of(l)}, int{l.X2}});
+      min_y = std::min({min_y, int{l.Y1}, int{l.Y2}});
+      max_y = std::max({max_y, int{l.Y1}, int{l.Y2}});
+    }
+    x0 = min_x;
+    y0 = min_y;
+    size = 64;
+    while (std::max(max_x - min_x, max_y - min_y) >= size * 256) size *= 2;
+    cols = (max_x - x0) / size + 1;
+    rows = (max_y - y0) / size + 1;
+    start.assign(static_cast<std::size_t>(cols) * rows + 1, 0);
+    const auto cell_of = [&](int x, int y) { return static_cast<std::size_t>((y - y0) / size * cols + (x - x0) / size); };
+    const auto each_cell = [&](auto&& fn) {
+      for (int i = 0; i < col; ++i) {
+        const Lines& l = segments[static_cast<std::size_t>(i)];
+        const std::size_t a = cell_of(x1_of(l), l.Y1), b = cell_of(l.X2, l.Y2);
+        fn(a, i);
+        if (b != a) fn(b, i);
+      }
+    };
+    each_cell([&](std::size_t c, int) { ++start[c + 1]; });
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    entries.resize(start.back());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    each_cell([&](std::size_t c, int i) { entries[next[c]++] = static_cast<uint16_t>(i); });
+  }
+};
+
+EndGrid& end_grid(const Track& track) {
+  static thread_local EndGrid grid;
+  const int col = std::min<int>(track.col, kMaxSegments);
+  if (grid.segments.size() != static_cast<std::size_t>(col) ||
+      std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0)
+    grid.build(track.lin.data(), col);
+  return grid;
+}
+
 }  // namespace
+
+void segments_near(const Track& track, double cx, double cy, double r, SegmentSet& near) {
+  near.fill(0);
+  const int col = std::min<int>(track.col, kMaxSegments);
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) {
+    for (int i = 0; i < col; ++i) near[static_cast<std::size_t>(i / 64)] |= uint64_t{1} << (i % 64);
+    return;
+  }
+  const EndGrid& g = end_grid(track);
+  if (g.cols == 0) return;
+  // The cells that meet the square, widened by a metre so that no rounding of these quotients
+  // can leave out a cell.
+  const double w = std::abs(r) + 1;
+  const auto cell = [&](double v, int origin, int count) {
+    return static_cast<int>(std::clamp(std::floor((v - origin) / g.size), -1.0, static_cast<double>(count)));
+  };
+  const int c0 = std::max(cell(cx - w, g.x0, g.cols), 0), c1 = std::min(cell(cx + w, g.x0, g.cols), g.cols - 1);
+  const int r0 = std::max(cell(cy - w, g.y0, g.rows), 0), r1 = std::min(cell(cy + w, g.y0, g.rows), g.rows - 1);
+  for (int row = r0; row <= r1; ++row)
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t k = static_cast<std::size_t>(row) * g.cols + c;
+      for (uint32_t e = g.start[k]; e < g.start[k + 1]; ++e)
+        near[g.entries[e] / 64] |= uint64_t{1} << (g.entries[e] % 64);
+    }
+}
 
 double rast(uint8_t rassto, double a, double b, double c, double d) {
   const double sum = std::abs(a - c) + std::abs(b - d);
@@ -194,10 +274,10 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   Raster ras(cg, game.horizont, game.He, game.Texture);
   bool EndW = true;  // the walls are still to be painted
   const int col = std::min<int>(track.col, kMaxSegments);
-  for (int i = 0; i < col; ++i) {
+  const auto segment = [&](int i) {
     const Lines& l = track.lin[i];
     const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
-    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) continue;
+    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
     double xe1, ze1, xe2, ze2;
     cam.transform(u1, w1, xe1, ze1);
     cam.transform(u2, w2, xe2, ze2);
@@ -208,7 +288,7 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
       EndW = false;
     }
     Screen s;
-    if (!project_ground(cam, xe1, ze1, xe2, ze2, s)) continue;
+    if (!project_ground(cam, xe1, ze1, xe2, ze2, s)) return;
     ras.buf.C1 = s.C1;
     ras.buf.C2 = s.C2;
     switch (kind) {
@@ -225,6 +305,15 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
         ras.Arca(s.X1, s.Y1, s.X2, s.Y2);
         break;
     }
+  };
+  if (game.rassto > 2) {
+    for (int i = 0; i < col; ++i) segment(i);
+  } else {
+    // A segment in sight has an end less than 50, 200 or 800 m away along both axes (the sum of
+    // the axis distances is below that): only the segments with an end in that square are tested.
+    SegmentSet near;
+    segments_near(track, cam.eyeX, cam.eyeY, kViewThreshold * std::array{0.25, 1.0, 4.0}[game.rassto], near);
+    for_each_segment(near, col, segment);
   }
   if (EndW) {
     ras.ChWalls();
