@@ -2,6 +2,7 @@
 #include "kestrun/raster.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -75,6 +76,25 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
   }
 }
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time.
+bool all_between(const double* a, int n, double lo, double hi) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128d l = _mm_set1_pd(lo), u = _mm_set1_pd(hi);
+  const auto in = [&](int i) {
+    const __m128d v = _mm_loadu_pd(a + i);
+    return _mm_and_pd(_mm_cmple_pd(l, v), _mm_cmple_pd(v, u));
+  };
+  for (; k + 8 <= n; k += 8)
+    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(k), in(k + 2)), _mm_and_pd(in(k + 4), in(k + 6)))) != 3) return false;
+#endif
+  for (; k < n; ++k)
+    if (!(lo <= a[k] && a[k] <= hi)) return false;
+  return true;
+}
+
 // Stripe index of row y on a column from `from` (index 0) to `to`, in `stripes` stripes.
 int stripe_index(int y, double from, double to, int stripes) {
   const double d = to - from;
@@ -134,20 +154,14 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // margin of a millionth covers many times over.
   const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
   if (!std::isfinite(vmax)) return false;
-  double wmin = buf.Walls[static_cast<std::size_t>(c1)];
-  for (int k = c1 + 1; k <= c2; ++k)
-    wmin = buf.Walls[static_cast<std::size_t>(k)] < wmin ? buf.Walls[static_cast<std::size_t>(k)] : wmin;
-  if (!(vmax <= wmin)) return false;  // it may be nearer than a wall recorded there
+  if (!all_between(buf.Walls.data() + c1, c2 - c1 + 1, vmax, kInfinity)) return false;  // it may be nearer
   if (!Hi) return true;
   // A high wall also raises the top of the highest wall part: its top rows lie at or below
   // h + He * (h - vmax).
   const double h = horizont_;
   const double t = h + He_ * (h - vmax);
   const double tmin = t - 1e-6 * (1 + std::abs(t));
-  double hmax = buf.HWalls[static_cast<std::size_t>(c1)];
-  for (int k = c1 + 1; k <= c2; ++k)
-    hmax = buf.HWalls[static_cast<std::size_t>(k)] > hmax ? buf.HWalls[static_cast<std::size_t>(k)] : hmax;
-  return tmin >= hmax;
+  return all_between(buf.HWalls.data() + c1, c2 - c1 + 1, -kInfinity, tmin);
 }
 
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
@@ -533,6 +547,15 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
   // only for rows whose column is in the frame: the others draw nothing.
   const bool walks = std::abs(Dy) > 0.1;
   const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
+  // The rows' ground rows lie between Y1 and Y2, widened by half a row's step at each end (the
+  // end rows are rounded) and by far more than the roundings of the quotient: no pixel of the
+  // line is of a higher colour than `top`, and where the frame already holds that, the row's
+  // division can be passed over.
+  const double vhi = walks ? std::max(Y1, Y2) + 0.5 * std::abs(slope / den) +
+                                 1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
+                           : (X1 > X2 ? Y1 : Y2);
+  const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
+  const uint8_t* const frame = g_.frame();
   for (int k = r1; k <= r2; ++k) {
     double u;
     if (walks) {
@@ -549,6 +572,7 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     }
     const int col = nearest(u);
     if (col < 0 || col >= kViewColumns) continue;
+    if (frame != nullptr && frame[k * kViewColumns + col] >= top) continue;
     const double v = walks ? (num + k * slope) / den : (X1 > X2 ? Y1 : Y2);
     if (v > buf.Walls[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
   }
