@@ -3,6 +3,8 @@
 #include "kestrun/view.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -76,8 +78,33 @@ void flat_segment(const Camera& cam, Raster& ras, double u1, double w1, double u
   ras.FlatLine(s.X1, s.Y1, s.X2, s.Y2, colour);
 }
 
+// The frame column of a star at azimuth X (32768 units a turn) for the heading Alpha, or -1
+// where it is not drawn (too far to the side, or outside the frame).
+int star_column(int16_t X, double Alpha) {
+  const double d = X * std::numbers::pi / 16384 - Alpha;
+  const double cd = std::cos(d);
+  if (!(cd > 0.7)) return -1;
+  const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
+  return column >= 0 && column < kViewColumns ? column : -1;
+}
+
+// The stars' columns worked out for the last heading, kept while the heading stays the same (a
+// bus driving straight or standing): entry I holds for a star at azimuth x[I].
+struct StarColumns {
+  uint64_t heading = 0;  // the bits of the heading
+  bool any = false;
+  std::array<int16_t, kStars> x{}, column{};
+  std::array<bool, kStars> known{};
+};
+
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
+  static thread_local StarColumns kept;
+  if (!kept.any || kept.heading != std::bit_cast<uint64_t>(Alpha)) {
+    kept.known.fill(false);
+    kept.heading = std::bit_cast<uint64_t>(Alpha);
+    kept.any = true;
+  }
   // A star more than 0.745 rad to either side of the heading is not drawn: its column
   // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
   // The heading in the stars' azimuth units (32768 a turn), taken down to a whole unit, finds
@@ -95,14 +122,14 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
     StarPoint& star = game.Stars[I];
     const int off = (star.X - heading) & 32767;
     if ((!sift || off < kOutside || off > 32768 - kOutside) && below > star.Y / 7) {
-      const double d = star.X * std::numbers::pi / 16384 - Alpha;
-      const double cd = std::cos(d);
-      if (cd > 0.7) {
-        const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
-        const int row = star.Y / 7;
-        if (column >= 0 && column < kViewColumns && ras.buf.HWalls[column] - 1.6 > row)
-          cg.bPutPixel(column, row, game.Wht);
+      const auto i = static_cast<std::size_t>(I);
+      if (!kept.known[i] || kept.x[i] != star.X) {
+        kept.x[i] = star.X;
+        kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
+        kept.known[i] = true;
       }
+      const int column = kept.column[i], row = star.Y / 7;
+      if (column >= 0 && ras.buf.HWalls[static_cast<std::size_t>(column)] - 1.6 > row) cg.bPutPixel(column, row, game.Wht);
     }
     if (game.GrStarFall) star.Y = static_cast<int16_t>((star.Y + game.Spd[I]) % 700);
   }
