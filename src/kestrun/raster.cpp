@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -238,9 +239,11 @@ struct WallScratch {
   alignas(16) std::array<uint8_t, kViewColumns> lo{}, hi{};
 };
 
+// One scratch frame for each thread that paints walls (made on its first frame).
 WallScratch& wall_scratch() {
-  static thread_local WallScratch s;
-  return s;
+  static thread_local std::unique_ptr<WallScratch> s;
+  if (!s) s = std::make_unique<WallScratch>();
+  return *s;
 }
 
 struct ScratchColumn {

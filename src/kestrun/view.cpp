@@ -131,8 +131,10 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       const int column = kept.column[i], row = star.Y / 7;
       if (column >= 0 && ras.buf.HWalls[static_cast<std::size_t>(column)] - 1.6 > row) cg.bPutPixel(column, row, game.Wht);
     }
-    if (game.GrStarFall) star.Y = static_cast<int16_t>((star.Y + game.Spd[I]) % 700);
   }
+  // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
+  if (game.GrStarFall)
+    for (int I = 0; I < kStars; ++I) game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
 }
 
 // Draws the placed scenery models (step 7 of the frame).
