@@ -526,8 +526,16 @@ void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, do
 void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
+  // Every walked ground row lies between the ends' (as in hidden): no pixel of the line is of a
+  // higher colour than `top`, and where the frame already holds that, bbPutPixel would not draw.
+  const double vhi = std::max(s.Y1, s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
+  const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
+  const uint8_t* const frame = g_.frame();
   walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
-    if (used) bbPutPixel(k, nearest(row), nearest(v));
+    if (!used) return;
+    const int y = nearest(row);
+    if (frame != nullptr && y >= 0 && y < kViewRows && frame[y * kViewColumns + k] >= top) return;
+    bbPutPixel(k, y, nearest(v));
   });
 }
 
