@@ -247,7 +247,8 @@ void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
     if (left + 7 < 0) continue;
     if (Buffer && left >= 0 && left + 7 <= MaxX && Y >= 0 && int64_t{Y} + 7 <= MaxY) {
       // The whole glyph lies inside the frame: no pixel needs clipping.
-      uint8_t* row = Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
+      uint8_t* row =
+          Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
       for (int j = 0; j < 8; ++j, row += kFrameWidth) {
         const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
         for (int k = 0; k < 8; ++k)

@@ -219,7 +219,8 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
     for (int i = 1; i <= seconds; ++i) {
       // A second where the bus stood still would draw the one pixel the line before ended on
       // (or nothing, where that lies outside the frame), in the same colour: it changes nothing.
-      if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1) continue;
+      if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
+        continue;
       const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
       map_line(cg, from, to, kMapTrail);
       from = to;

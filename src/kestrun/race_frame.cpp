@@ -37,7 +37,8 @@ bool collides(const Game& game) {
       // A segment whose box, widened by 2 m, misses the bus lies more than 2 m away: _near says
       // no for it (its roundings are far smaller than that), and most segments are such.
       const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
-      if (x < std::min(u1, u2) - 2 || x > std::max(u1, u2) + 2 || y < std::min(w1, w2) - 2 || y > std::max(w1, w2) + 2)
+      if (x < std::min(u1, u2) - 2 || x > std::max(u1, u2) + 2 || y < std::min(w1, w2) - 2 ||
+          y > std::max(w1, w2) + 2)
         continue;
       if (_near(x, y, u1, w1, u2, w2)) taran = true;
     }

@@ -89,7 +89,8 @@ bool all_between(const double* a, int n, double lo, double hi) {
     return _mm_and_pd(_mm_cmple_pd(l, v), _mm_cmple_pd(v, u));
   };
   for (; k + 8 <= n; k += 8)
-    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(k), in(k + 2)), _mm_and_pd(in(k + 4), in(k + 6)))) != 3) return false;
+    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(k), in(k + 2)), _mm_and_pd(in(k + 4), in(k + 6)))) != 3)
+      return false;
 #endif
   for (; k < n; ++k)
     if (!(lo <= a[k] && a[k] <= hi)) return false;
@@ -211,22 +212,24 @@ struct StripeTexture {
 
 // Where a wall painter's rows go. FrameColumn: straight into a frame column (rows 320 bytes
 // apart). ScratchColumn: a contiguous column of the walls' column-major scratch frame, which
-// ChWalls composes into the frame once all columns are painted (a stripe is then one store
-// instead of a store per row). Both give the same pixels: fill(y, e, last, c) sets rows y..e
-// and may set rows up to `last` ahead of time, which the caller paints over afterwards.
+// ChWalls composes into the frame once all columns are painted (a run of stripes is then one
+// store or a few instead of a store per row). Both give the same pixels: colours() names the
+// colours of the stripes that are on and off, fill(y, e, lit) sets rows y..e to one of them; the
+// scratch's may set rows past e ahead of time, which the stripes below paint over or the
+// composition leaves out.
 struct FrameColumn {
   uint8_t* p;  // row 0 of the column
   uint8_t on = 0, off = 0;
   void cover(int, int) {}
   void put(int y, uint8_t c) { p[static_cast<std::ptrdiff_t>(y) * kViewColumns] = c; }
-  // The colours of the stripes that are on and off, for the rows up to `last`.
   void colours(uint8_t Color, uint8_t Color2, int) {
     on = Color;
     off = Color2;
   }
   void fill(int y, int e, bool lit) {
     const uint8_t c = lit ? on : off;
-    for (uint8_t* q = p + static_cast<std::ptrdiff_t>(y) * kViewColumns; y <= e; ++y, q += kViewColumns) *q = c;
+    for (uint8_t* q = p + static_cast<std::ptrdiff_t>(y) * kViewColumns; y <= e; ++y, q += kViewColumns)
+      *q = c;
   }
 };
 
@@ -247,8 +250,8 @@ WallScratch& wall_scratch() {
 }
 
 struct ScratchColumn {
-  uint8_t* p;            // row 0 of the scratch column
-  uint8_t& lo;           // its covered rows
+  uint8_t* p;   // row 0 of the scratch column
+  uint8_t& lo;  // its covered rows
   uint8_t& hi;
   const uint8_t* frame;  // row 0 of the same column of the frame
   // Whether a fill may spill past the last row it is given: true while nothing below that row
@@ -271,7 +274,8 @@ struct ScratchColumn {
   void put(int y, uint8_t c) { p[y] = c; }
 #if defined(__SSE2__)
   __m128i on{}, off{};
-  int reach = 0;  // the lowest row a 16-row store may start from
+  int reach = 0;  // the last row a 16-row store may start at (the call's last row less 15, or
+                  // the scratch column's while it may spill)
   void colours(uint8_t Color, uint8_t Color2, int last) {
     on = _mm_set1_epi8(static_cast<char>(Color));
     off = _mm_set1_epi8(static_cast<char>(Color2));
@@ -280,7 +284,8 @@ struct ScratchColumn {
   // Rows y..e; with spill also rows past e, which the stripes below (or nothing) paint over.
   void fill(int y, int e, bool lit) {
     const __m128i v = lit ? on : off;
-    for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
+    for (; y <= e && y <= reach; y += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
     for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
   }
 #else
@@ -327,9 +332,10 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
                       : stripes == 9             ? d * (1.0 / 9)
                                                  : d / stripes;
   if (step > -0.5) {
-    // Stripes thinner than half a row: each row's stripe from a product with the reciprocal, which differs from the
-    // quotient by a few units in the last place (some 1e-14 here). Where the product lies further
-    // than 1e-9 from a whole number it truncates as the quotient does; nearer, the quotient decides.
+    // Stripes thinner than half a row: each row's stripe from a product with the reciprocal,
+    // which differs from the quotient by a few units in the last place (some 1e-14 here). Where
+    // the product lies further than 1e-9 from a whole number it truncates as the quotient does;
+    // nearer, the quotient decides.
     const double r = stripes / d;
     for (int y = first; y <= last; ++y) {
       const double g = (y - from) * r;
@@ -382,8 +388,8 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
 
 // A wall column from its foot up to its top (bVertLine1, bVertLine2).
 template <class Column>
-void paint_wall_column(Column& col, double foot, double top, int stripes,
-                       const StripeTexture& Texture, uint8_t Color, uint8_t Color2) {
+void paint_wall_column(Column& col, double foot, double top, int stripes, const StripeTexture& Texture,
+                       uint8_t Color, uint8_t Color2) {
   if (foot - top < 0.1) put_pixel(col, nearest(foot), Color);
   paint_stripes(col, nearest(top), nearest(foot), foot, top, stripes, Texture, Color, Color2);
 }
@@ -391,10 +397,11 @@ void paint_wall_column(Column& col, double foot, double top, int stripes,
 // The part of a high wall above the low wall in front of it, from its top down to `limit`
 // (bVertLine3).
 template <class Column>
-void paint_upper_column(Column& col, double Y1, double Y2, int limit,
-                        const StripeTexture& Texture, uint8_t Color, uint8_t Color2) {
+void paint_upper_column(Column& col, double Y1, double Y2, int limit, const StripeTexture& Texture,
+                        uint8_t Color, uint8_t Color2) {
   if (Y2 - Y1 < 0.1) put_pixel(col, nearest(Y1), Color);
-  paint_stripes(col, nearest(Y1), std::min(nearest(Y2), limit), Y2, Y1, kTextureStripes, Texture, Color, Color2);
+  paint_stripes(col, nearest(Y1), std::min(nearest(Y2), limit), Y2, Y1, kTextureStripes, Texture, Color,
+                Color2);
 }
 
 // Copies the painted rows of the scratch frame into the frame, 16 columns by 16 rows at a time:
@@ -419,8 +426,9 @@ void compose(const WallScratch& s, uint8_t* frame) {
       __m128i v[16];
 #pragma GCC unroll 16
       for (int c = 0; c < 16; ++c)
-        v[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.cols.data() + (x0 + c) * kScratchStride + y0));  // NOLINT
-      // Four rounds of interleaving a column with the one eight further on transpose the block.
+        v[c] = _mm_load_si128(
+            reinterpret_cast<const __m128i*>(s.cols.data() + (x0 + c) * kScratchStride + y0));  // NOLINT
+        // Four rounds of interleaving a column with the one eight further on transpose the block.
 #pragma GCC unroll 4
       for (int round = 0; round < 4; ++round) {
         __m128i t[16];
@@ -440,7 +448,8 @@ void compose(const WallScratch& s, uint8_t* frame) {
           continue;
         }
         const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
-        const __m128i in = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(lo, yv), yv), _mm_cmpeq_epi8(_mm_min_epu8(hi, yv), yv));
+        const __m128i in =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(lo, yv), yv), _mm_cmpeq_epi8(_mm_min_epu8(hi, yv), yv));
         const __m128i old = _mm_loadu_si128(row);
         _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
       }
@@ -562,9 +571,10 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
   // end rows are rounded) and by far more than the roundings of the quotient: no pixel of the
   // line is of a higher colour than `top`, and where the frame already holds that, the row's
   // division can be passed over.
-  const double vhi = walks ? std::max(Y1, Y2) + 0.5 * std::abs(slope / den) +
-                                 1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
-                           : (X1 > X2 ? Y1 : Y2);
+  const double vhi =
+      walks ? std::max(Y1, Y2) + 0.5 * std::abs(slope / den) +
+                  1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
+            : (X1 > X2 ? Y1 : Y2);
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
   const uint8_t* const frame = g_.frame();
   for (int k = r1; k <= r2; ++k) {

@@ -113,7 +113,8 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
   constexpr int kOutside = static_cast<int>(0.745 * kUnitsPerRadian) + 12;
   const bool sift = std::abs(Alpha) < 1e6;
-  const int heading = sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
+  const int heading =
+      sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
   // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
   double highest = -std::numeric_limits<double>::infinity();
   for (const double t : ras.buf.HWalls) highest = t > highest ? t : highest;
@@ -129,12 +130,14 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
         kept.known[i] = true;
       }
       const int column = kept.column[i], row = star.Y / 7;
-      if (column >= 0 && ras.buf.HWalls[static_cast<std::size_t>(column)] - 1.6 > row) cg.bPutPixel(column, row, game.Wht);
+      if (column >= 0 && ras.buf.HWalls[static_cast<std::size_t>(column)] - 1.6 > row)
+        cg.bPutPixel(column, row, game.Wht);
     }
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
   if (game.GrStarFall)
-    for (int I = 0; I < kStars; ++I) game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
+    for (int I = 0; I < kStars; ++I)
+      game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
 }
 
 // Draws the placed scenery models (step 7 of the frame).
@@ -201,7 +204,9 @@ struct EndGrid {
     cols = (max_x - x0) / size + 1;
     rows = (max_y - y0) / size + 1;
     start.assign(static_cast<std::size_t>(cols) * rows + 1, 0);
-    const auto cell_of = [&](int x, int y) { return static_cast<std::size_t>((y - y0) / size * cols + (x - x0) / size); };
+    const auto cell_of = [&](int x, int y) {
+      return static_cast<std::size_t>((y - y0) / size * cols + (x - x0) / size);
+    };
     const auto each_cell = [&](auto&& fn) {
       for (int i = 0; i < col; ++i) {
         const Lines& l = segments[static_cast<std::size_t>(i)];
@@ -244,8 +249,10 @@ void segments_near(const Track& track, double cx, double cy, double r, SegmentSe
   const auto cell = [&](double v, int origin, int count) {
     return static_cast<int>(std::clamp(std::floor((v - origin) / g.size), -1.0, static_cast<double>(count)));
   };
-  const int c0 = std::max(cell(cx - w, g.x0, g.cols), 0), c1 = std::min(cell(cx + w, g.x0, g.cols), g.cols - 1);
-  const int r0 = std::max(cell(cy - w, g.y0, g.rows), 0), r1 = std::min(cell(cy + w, g.y0, g.rows), g.rows - 1);
+  const int c0 = std::max(cell(cx - w, g.x0, g.cols), 0),
+            c1 = std::min(cell(cx + w, g.x0, g.cols), g.cols - 1);
+  const int r0 = std::max(cell(cy - w, g.y0, g.rows), 0),
+            r1 = std::min(cell(cy + w, g.y0, g.rows), g.rows - 1);
   for (int row = r0; row <= r1; ++row)
     for (int c = c0; c <= c1; ++c) {
       const std::size_t k = static_cast<std::size_t>(row) * g.cols + c;

@@ -22,9 +22,10 @@ TEST(Collision, AnswersAsTestingEverySegment) {
     g.track.col = 1 + rng() % 6;
     for (int i = 0; i < g.track.col; ++i) {
       const int x = 100 + rng() % 200, y = 100 + rng() % 200, len = std::array{0, 1, 3, 50}[rng() % 4];
-      g.track.lin[i] = {kestrun::with_kind(static_cast<uint16_t>(x), static_cast<kestrun::SegmentKind>(rng() % 4)),
-                        static_cast<uint16_t>(y), static_cast<uint16_t>(x + static_cast<int>(rng() % (len + 1))),
-                        static_cast<uint16_t>(y + static_cast<int>(rng() % (2 * len + 1)) - len)};
+      g.track.lin[i] = {
+          kestrun::with_kind(static_cast<uint16_t>(x), static_cast<kestrun::SegmentKind>(rng() % 4)),
+          static_cast<uint16_t>(y), static_cast<uint16_t>(x + static_cast<int>(rng() % (len + 1))),
+          static_cast<uint16_t>(y + static_cast<int>(rng() % (2 * len + 1)) - len)};
     }
     const kestrun::Lines& l = g.track.lin[rng() % g.track.col];
     const double t = real(-0.2, 1.2), off = std::array{0.0, 0.5, 0.999, 1.0, 1.001, 2.0, 2.5}[rng() % 7];

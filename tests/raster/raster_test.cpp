@@ -435,7 +435,8 @@ TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
       } else if (rng() % 2) {
         // A high wall behind: its top above the low wall's, or at the very row the two meet.
         const double low_top = 100 + 2 * (100 - f);
-        b.HWalls[x] = rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100));
+        b.HWalls[x] =
+            rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100));
         if (rng() % 5 == 0) b.Walls[x] = 100;  // the high wall alone
       } else {
         b.HWalls[x] = 100 + 2 * (100 - f);
