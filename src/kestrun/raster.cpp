@@ -281,11 +281,16 @@ struct ScratchColumn {
     off = _mm_set1_epi8(static_cast<char>(Color2));
     reach = spill ? kScratchStride - 16 : last - 15;
   }
-  // Rows y..e; with spill also rows past e, which the stripes below (or nothing) paint over.
+  // Rows y..e; with spill also rows past e (even with no row to fill), which the stripes below
+  // paint over or the composition leaves out.
   void fill(int y, int e, bool lit) {
     const __m128i v = lit ? on : off;
-    for (; y <= e && y <= reach; y += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
+    if (spill) {
+      do _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
+      while ((y += 16) <= e);
+      return;
+    }
+    for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);
     for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
   }
 #else
