@@ -174,10 +174,6 @@ void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
   Y2 = std::min<int>(Y2, MaxY);
   if (X1 > X2 || Y1 > Y2) return;
   uint8_t* row = Buffer->data() + static_cast<std::size_t>(Y1) * kFrameWidth;
-  if (X1 == 0 && X2 == kFrameWidth - 1) {  // whole rows: one block
-    std::fill(row, row + static_cast<std::ptrdiff_t>(Y2 - Y1 + 1) * kFrameWidth, Color);
-    return;
-  }
   for (int y = Y1; y <= Y2; ++y, row += kFrameWidth) std::fill(row + X1, row + X2 + 1, Color);
 }
 
