@@ -245,6 +245,17 @@ void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
     const int64_t left = int64_t{X} + static_cast<int64_t>(i) * 8;
     if (left > MaxX) break;  // this and every later character lie right of the frame
     if (left + 7 < 0) continue;
+    if (Buffer && left >= 0 && left + 7 <= MaxX && Y >= 0 && int64_t{Y} + 7 <= MaxY) {
+      // The whole glyph lies inside the frame: no pixel needs clipping.
+      uint8_t* row =
+          Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
+      for (int j = 0; j < 8; ++j, row += kFrameWidth) {
+        const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
+        for (int k = 0; k < 8; ++k)
+          if (bits & (0x80 >> k)) row[k] = Color;
+      }
+      continue;
+    }
     for (int j = 0; j < 8; ++j) {
       const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
       for (int k = 0; k < 8; ++k)

@@ -193,12 +193,15 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
     const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
     cg.bBar(a.x, a.y, b.x, b.y, kMapFinish);
   }
-  const int col = std::min<int>(t.col, kMaxSegments);
-  for (int i = 0; i < col; ++i) {
+  // A segment is drawn when an end is less than 400 m from the bus along both axes (the sum of
+  // the axis distances is below 400): only the segments with an end in that square are tested.
+  SegmentSet segments;
+  segments_near(t, bx, by, 400, segments);
+  for_each_segment(segments, std::min<int>(t.col, kMaxSegments), [&](int i) {
     const Lines& l = t.lin[i];
     if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
       map_line(cg, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
-  }
+  });
   if (game.isrec && game.time > 1.0) {
     SetRacer(game);
     const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
@@ -214,6 +217,10 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
     const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
     MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
     for (int i = 1; i <= seconds; ++i) {
+      // A second where the bus stood still would draw the one pixel the line before ended on
+      // (or nothing, where that lies outside the frame), in the same colour: it changes nothing.
+      if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
+        continue;
       const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
       map_line(cg, from, to, kMapTrail);
       from = to;

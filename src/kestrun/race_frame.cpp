@@ -34,7 +34,13 @@ bool collides(const Game& game) {
     for (int i = 0; i < col; ++i) {
       const Lines& l = game.track.lin[i];
       if (kind_of(l) == SegmentKind::Arch) continue;
-      if (_near(x, y, x1_of(l), l.Y1, l.X2, l.Y2)) taran = true;
+      // A segment whose box, widened by 2 m, misses the bus lies more than 2 m away: _near says
+      // no for it (its roundings are far smaller than that), and most segments are such.
+      const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
+      if (x < std::min(u1, u2) - 2 || x > std::max(u1, u2) + 2 || y < std::min(w1, w2) - 2 ||
+          y > std::max(w1, w2) + 2)
+        continue;
+      if (_near(x, y, u1, w1, u2, w2)) taran = true;
     }
   }
   if (x < 0 || x > kMaxCoordinate || y < 0 || y > kMaxCoordinate) taran = true;

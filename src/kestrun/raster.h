@@ -85,11 +85,8 @@ class Raster {
   // True when a wall from (X1, Y1) to (X2, Y2), left end first, lies behind the walls recorded in
   // every column it reaches, so that SetWall would change nothing.
   bool hidden(double X1, double Y1, double X2, double Y2, bool Hi) const;
-  void paint_wall_column(int X, double foot, double top, int stripes, uint8_t Color, uint8_t Color2);
-  // Rows first..last (clipped to the frame) of column X in the stripes of a wall whose stripe 0
-  // starts at row `from` and whose last one ends at row `to`.
-  void paint_stripes(int X, int first, int last, double from, double to, int stripes, uint8_t Color,
-                     uint8_t Color2);
+  // The lowest row the part of a high wall above the low wall in column X may reach.
+  int upper_limit(int X) const;
 
   ColGraph& g_;
   double horizont_;

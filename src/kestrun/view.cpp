@@ -3,8 +3,13 @@
 #include "kestrun/view.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
@@ -73,32 +78,66 @@ void flat_segment(const Camera& cam, Raster& ras, double u1, double w1, double u
   ras.FlatLine(s.X1, s.Y1, s.X2, s.Y2, colour);
 }
 
+// The frame column of a star at azimuth X (32768 units a turn) for the heading Alpha, or -1
+// where it is not drawn (too far to the side, or outside the frame).
+int star_column(int16_t X, double Alpha) {
+  const double d = X * std::numbers::pi / 16384 - Alpha;
+  const double cd = std::cos(d);
+  if (!(cd > 0.7)) return -1;
+  const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
+  return column >= 0 && column < kViewColumns ? column : -1;
+}
+
+// The stars' columns worked out for the last heading, kept while the heading stays the same (a
+// bus driving straight or standing): entry I holds for a star at azimuth x[I].
+struct StarColumns {
+  uint64_t heading = 0;  // the bits of the heading
+  bool any = false;
+  std::array<int16_t, kStars> x{}, column{};
+  std::array<bool, kStars> known{};
+};
+
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
-  // A star more than 0.8 rad to either side of the heading has a cosine below 0.697 and is not
-  // drawn: the heading in the stars' azimuth units (32768 a turn) finds them without a cosine.
-  // The margin of 10 units (0.002 rad) dwarfs the rounding of this estimate.
+  static thread_local StarColumns kept;
+  if (!kept.any || kept.heading != std::bit_cast<uint64_t>(Alpha)) {
+    kept.known.fill(false);
+    kept.heading = std::bit_cast<uint64_t>(Alpha);
+    kept.any = true;
+  }
+  // A star more than 0.745 rad to either side of the heading is not drawn: its column
+  // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
+  // The heading in the stars' azimuth units (32768 a turn), taken down to a whole unit, finds
+  // them without a cosine: a star's offset from it lies within a unit of its true offset, and
+  // the margin of 10 units (0.002 rad) dwarfs the rounding of the heading itself.
   constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
-  constexpr double kOutside = 0.8 * kUnitsPerRadian + 10;
-  constexpr double kRound = 6755399441055744.0;  // rounds to a whole number, as in nearest()
+  constexpr int kOutside = static_cast<int>(0.745 * kUnitsPerRadian) + 12;
   const bool sift = std::abs(Alpha) < 1e6;
-  const double heading = Alpha * kUnitsPerRadian;
+  const int heading =
+      sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
+  // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
+  double highest = -std::numeric_limits<double>::infinity();
+  for (const double t : ras.buf.HWalls) highest = t > highest ? t : highest;
+  const double below = highest - 1.6;
   for (int I = 0; I < kStars; ++I) {
     StarPoint& star = game.Stars[I];
-    double off = star.X - heading;
-    off -= 32768 * ((off / 32768 + kRound) - kRound);
-    if (!sift || std::abs(off) < kOutside) {
-      const double d = star.X * std::numbers::pi / 16384 - Alpha;
-      const double cd = std::cos(d);
-      if (cd > 0.7) {
-        const int column = 160 + nearest(kHorizontalFactor * std::sin(d) / cd);
-        const int row = star.Y / 7;
-        if (column >= 0 && column < kViewColumns && ras.buf.HWalls[column] - 1.6 > row)
-          cg.bPutPixel(column, row, game.Wht);
+    const int off = (star.X - heading) & 32767;
+    if ((!sift || off < kOutside || off > 32768 - kOutside) && below > star.Y / 7) {
+      const auto i = static_cast<std::size_t>(I);
+      if (!kept.known[i] || kept.x[i] != star.X) {
+        kept.x[i] = star.X;
+        kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
+        kept.known[i] = true;
       }
+      const int column = kept.column[i], row = star.Y / 7;
+      if (column >= 0 && ras.buf.HWalls[static_cast<std::size_t>(column)] - 1.6 > row)
+        cg.bPutPixel(column, row, game.Wht);
     }
-    if (game.GrStarFall) star.Y = static_cast<int16_t>((star.Y + game.Spd[I]) % 700);
   }
+  // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
+  if (game.GrStarFall)
+    for (int I = 0; I < kStars; ++I)
+      game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
 }
 
 // Draws the placed scenery models (step 7 of the frame).
@@ -138,7 +177,89 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   }
 }
 
+// The segments' ends by cell: cells of `size` metres (64, or more for a track spread wider than
+// 256 cells) from (x0, y0), `cols` by `rows`; the segments with an end in cell c are
+// entries[start[c] .. start[c + 1]).
+struct EndGrid {
+  std::vector<Lines> segments;  // what the grid was made from
+  int x0 = 0, y0 = 0, size = 64, cols = 0, rows = 0;
+  std::vector<uint32_t> start;
+  std::vector<uint16_t> entries;
+
+  void build(const Lines* lin, int col) {
+    segments.assign(lin, lin + col);
+    cols = rows = 0;
+    if (col == 0) return;
+    int min_x = x1_of(lin[0]), max_x = min_x, min_y = lin[0].Y1, max_y = min_y;
+    for (const Lines& l : segments) {
+      min_x = std::min({min_x, int{x1_of(l)}, int{l.X2}});
+      max_x = std::max({max_x, int{x1_of(l)}, int{l.X2}});
+      min_y = std::min({min_y, int{l.Y1}, int{l.Y2}});
+      max_y = std::max({max_y, int{l.Y1}, int{l.Y2}});
+    }
+    x0 = min_x;
+    y0 = min_y;
+    size = 64;
+    while (std::max(max_x - min_x, max_y - min_y) >= size * 256) size *= 2;
+    cols = (max_x - x0) / size + 1;
+    rows = (max_y - y0) / size + 1;
+    start.assign(static_cast<std::size_t>(cols) * rows + 1, 0);
+    const auto cell_of = [&](int x, int y) {
+      return static_cast<std::size_t>((y - y0) / size * cols + (x - x0) / size);
+    };
+    const auto each_cell = [&](auto&& fn) {
+      for (int i = 0; i < col; ++i) {
+        const Lines& l = segments[static_cast<std::size_t>(i)];
+        const std::size_t a = cell_of(x1_of(l), l.Y1), b = cell_of(l.X2, l.Y2);
+        fn(a, i);
+        if (b != a) fn(b, i);
+      }
+    };
+    each_cell([&](std::size_t c, int) { ++start[c + 1]; });
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    entries.resize(start.back());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    each_cell([&](std::size_t c, int i) { entries[next[c]++] = static_cast<uint16_t>(i); });
+  }
+};
+
+EndGrid& end_grid(const Track& track) {
+  static thread_local EndGrid grid;
+  const int col = std::min<int>(track.col, kMaxSegments);
+  if (grid.segments.size() != static_cast<std::size_t>(col) ||
+      std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0)
+    grid.build(track.lin.data(), col);
+  return grid;
+}
+
 }  // namespace
+
+void segments_near(const Track& track, double cx, double cy, double r, SegmentSet& near) {
+  near.fill(0);
+  const int col = std::min<int>(track.col, kMaxSegments);
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) {
+    for (int i = 0; i < col; ++i) near[static_cast<std::size_t>(i / 64)] |= uint64_t{1} << (i % 64);
+    return;
+  }
+  const EndGrid& g = end_grid(track);
+  if (g.cols == 0) return;
+  // The cells that meet the square, widened by a metre so that no rounding of these quotients
+  // can leave out a cell.
+  const double w = std::abs(r) + 1;
+  const auto cell = [&](double v, int origin, int count) {
+    return static_cast<int>(std::clamp(std::floor((v - origin) / g.size), -1.0, static_cast<double>(count)));
+  };
+  const int c0 = std::max(cell(cx - w, g.x0, g.cols), 0),
+            c1 = std::min(cell(cx + w, g.x0, g.cols), g.cols - 1);
+  const int r0 = std::max(cell(cy - w, g.y0, g.rows), 0),
+            r1 = std::min(cell(cy + w, g.y0, g.rows), g.rows - 1);
+  for (int row = r0; row <= r1; ++row)
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t k = static_cast<std::size_t>(row) * g.cols + c;
+      for (uint32_t e = g.start[k]; e < g.start[k + 1]; ++e)
+        near[g.entries[e] / 64] |= uint64_t{1} << (g.entries[e] % 64);
+    }
+}
 
 double rast(uint8_t rassto, double a, double b, double c, double d) {
   const double sum = std::abs(a - c) + std::abs(b - d);
@@ -189,10 +310,10 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   Raster ras(cg, game.horizont, game.He, game.Texture);
   bool EndW = true;  // the walls are still to be painted
   const int col = std::min<int>(track.col, kMaxSegments);
-  for (int i = 0; i < col; ++i) {
+  const auto segment = [&](int i) {
     const Lines& l = track.lin[i];
     const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
-    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) continue;
+    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
     double xe1, ze1, xe2, ze2;
     cam.transform(u1, w1, xe1, ze1);
     cam.transform(u2, w2, xe2, ze2);
@@ -203,7 +324,7 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
       EndW = false;
     }
     Screen s;
-    if (!project_ground(cam, xe1, ze1, xe2, ze2, s)) continue;
+    if (!project_ground(cam, xe1, ze1, xe2, ze2, s)) return;
     ras.buf.C1 = s.C1;
     ras.buf.C2 = s.C2;
     switch (kind) {
@@ -220,6 +341,15 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
         ras.Arca(s.X1, s.Y1, s.X2, s.Y2);
         break;
     }
+  };
+  if (game.rassto > 2) {
+    for (int i = 0; i < col; ++i) segment(i);
+  } else {
+    // A segment in sight has an end less than 50, 200 or 800 m away along both axes (the sum of
+    // the axis distances is below that): only the segments with an end in that square are tested.
+    SegmentSet near;
+    segments_near(track, cam.eyeX, cam.eyeY, kViewThreshold * std::array{0.25, 1.0, 4.0}[game.rassto], near);
+    for_each_segment(near, col, segment);
   }
   if (EndW) {
     ras.ChWalls();

@@ -3,6 +3,8 @@
 // by the race overlay.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "kestrun/colgraph.h"
@@ -24,6 +26,25 @@ double rast(uint8_t rassto, double a, double b, double c, double d);
 
 // Sets game.racer from the record path for the race time (call only with a record and time > 1).
 void SetRacer(Game& game);
+
+// A set of the track's segments, bit i for lin[i].
+using SegmentSet = std::array<uint64_t, (kMaxSegments + 63) / 64>;
+
+// Marks in `near` every segment of `track` with an end less than r from (cx, cy) along both axes,
+// and perhaps some more, from a grid of the ends' cells kept for the thread and made again when
+// the segments change; every segment when the square is not finite.
+void segments_near(const Track& track, double cx, double cy, double r, SegmentSet& near);
+
+// Calls fn(i) for every segment i < col in `set`, in increasing order.
+template <class Fn>
+void for_each_segment(const SegmentSet& set, int col, Fn&& fn) {
+  for (int w = 0; w * 64 < col; ++w)
+    for (uint64_t bits = set[static_cast<std::size_t>(w)]; bits != 0; bits &= bits - 1) {
+      const int i = w * 64 + std::countr_zero(bits);
+      if (i >= col) return;
+      fn(i);
+    }
+}
 
 // Draws one frame of the view for the bus at (X, Y) with heading Alpha into the frame of `cg`
 // (whose background the caller has painted), then the overlay. Changes only the frame,

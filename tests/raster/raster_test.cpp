@@ -337,11 +337,11 @@ TEST_F(RasterTest, WallColumnsMatchRowByRowStripes) {
         foot = static_cast<int>(rng() % 300) - 20 + (rng() % 2 ? 1e-7 : -1e-7) * (rng() % 20);
         top = foot - stripes * static_cast<double>(rng() % 60) + (rng() % 2 ? 1e-9 : -3e-7);
         break;
-      default:  // stripe heights near the painters' changes of method (1.5 and 8 rows), and thin
+      default:  // stripe heights near the painters' changes of method (half a row; 1.5 and 8 rows), and thin
                 // stripes whose quotients land on whole numbers
         if (rng() % 2) {
           foot = real(0, 300);
-          top = foot - stripes * (std::array{1.5, 8.0, 1.0, 2.0}[rng() % 4] + real(-1e-6, 1e-6));
+          top = foot - stripes * (std::array{1.5, 8.0, 1.0, 2.0, 0.5, 0.75}[rng() % 6] + real(-1e-6, 1e-6));
         } else {
           foot = static_cast<int>(rng() % 250);
           top =
@@ -388,3 +388,68 @@ TEST_F(RasterTest, WallColumnsMatchRowByRowStripes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column of a painted wall frame as the three wall painters draw it straight into the frame:
+// the nearest wall from its foot up, then the part of a high wall above a low one.
+void reference_walls(Raster& ras, int x, double h, uint8_t He) {
+  const auto& b = ras.buf;
+  if (b.Walls[x] > h) {
+    const double f = b.Walls[x];
+    const double top = (b.H[x] ? h + He * (h - f) : h + 2 * (h - f)) - 0.6;
+    if (b.H[x])
+      ras.bVertLine1(x, f, top, kestrun::wall_colour(f), kestrun::wall_stripe_colour(f));
+    else
+      ras.bVertLine2(x, f, top, kestrun::wall_colour(f), kestrun::wall_stripe_colour(f));
+  }
+  if (b.HWalls[x] < h && !b.H[x]) {
+    const double f2 = h + (h - b.HWalls[x]) / He;
+    ras.bVertLine3(x, b.HWalls[x] - 0.6, f2, kestrun::wall_colour(f2), kestrun::wall_stripe_colour(f2));
+  }
+}
+
+}  // namespace
+
+TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
+  // ChWalls composes its columns through a scratch frame; over a random background, with walls
+  // of every depth (none, far, filling the column, beyond the frame), high walls rising above
+  // low ones and their tops at the row where the two meet, every pixel must be what the column
+  // painters give drawing straight into the frame.
+  std::mt19937 rng(11);
+  const auto real = [&](double lo, double hi) { return lo + (hi - lo) * (rng() % 1000003) / 1000003.0; };
+  std::vector<uint8_t> background(64000), want(64000);
+  for (int n = 0; n < 300; ++n) {
+    for (bool& t : texture) t = rng() % 3 < 2;
+    for (uint8_t& c : background) c = static_cast<uint8_t>(rng());
+    auto& b = ras.buf;
+    b.clear(100);
+    for (int x = 0; x < 320; ++x) {
+      if (rng() % 8 == 0) continue;  // no wall
+      const double f = std::array{real(100, 104), real(100, 130), real(130, 400), real(400, 5000),
+                                  100.5 + static_cast<int>(rng() % 40) / 2.0}[rng() % 5];
+      b.Walls[x] = f;
+      b.H[x] = rng() % 3 == 0;
+      if (b.H[x]) {
+        b.HWalls[x] = 100 + 10 * (100 - f);
+      } else if (rng() % 2) {
+        // A high wall behind: its top above the low wall's, or at the very row the two meet.
+        const double low_top = 100 + 2 * (100 - f);
+        b.HWalls[x] =
+            rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100));
+        if (rng() % 5 == 0) b.Walls[x] = 100;  // the high wall alone
+      } else {
+        b.HWalls[x] = 100 + 2 * (100 - f);
+      }
+    }
+    std::ranges::copy(background, cg.frame_span().begin());
+    for (int x = 0; x < 320; ++x) reference_walls(ras, x, 100, 10);
+    std::ranges::copy(cg.frame_span(), want.begin());
+    std::ranges::copy(background, cg.frame_span().begin());
+    ras.ChWalls();
+    for (int i = 0; i < 64000; ++i)
+      ASSERT_EQ(cg.frame_span()[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)])
+          << "case " << n << " column " << i % 320 << " row " << i / 320 << " foot " << b.Walls[i % 320]
+          << " high top " << b.HWalls[i % 320] << " high " << b.H[i % 320];
+  }
+}

@@ -207,6 +207,19 @@ TEST_F(ViewTest, StarsTurnWithTheHeading) {
   EXPECT_EQ(count(15), 2);
 }
 
+TEST_F(ViewTest, StarsMovedBetweenFramesOfOneHeadingShowWhereTheyAreNow) {
+  // The same heading twice, the stars moved between the frames: column 160, then 232.
+  game->IsStars = true;
+  game->Stars.fill({0, 350});
+  show_from_eye(5000, 5000);
+  EXPECT_EQ(px(160, 50), 15);
+  game->Stars.fill({2048, 350});
+  clear();
+  show_from_eye(5000, 5000);
+  EXPECT_EQ(px(232, 50), 15);
+  EXPECT_EQ(count(15), 1);
+}
+
 TEST_F(ViewTest, StarRowIsTheHeightDividedBySevenWholly) {
   // Heights 349, 350 and 356 all give row 50 (whole division: 356 / 7 = 50.86 would round to
   // 51), 357 gives row 51. Each star straight ahead in its own frame: column 160.
