@@ -227,7 +227,8 @@ EndGrid& end_grid(const Track& track) {
   static thread_local EndGrid grid;
   const int col = std::min<int>(track.col, kMaxSegments);
   if (grid.segments.size() != static_cast<std::size_t>(col) ||
-      std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0)
+      (col > 0 &&  // an empty table has no data to compare (its pointer may be null)
+       std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0))
     grid.build(track.lin.data(), col);
   return grid;
 }
