@@ -2,6 +2,7 @@
 #include "kestrun/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -73,7 +74,7 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
     } else {
       v = s.Y2, sv = s.S2;
     }
-    fn(k, v, sv, v > buf.Walls[k] && v < kFarRow);
+    fn(k, v, sv, v > buf.Walls()[static_cast<std::size_t>(k)] && v < kFarRow);
   }
 }
 
@@ -109,9 +110,54 @@ int stripe_index(int y, double from, double to, int stripes) {
 }  // namespace
 
 void ColumnBuffer::clear(double horizont) {
-  Walls.fill(horizont);
-  HWalls.fill(horizont);
-  H.fill(false);
+  walls_.fill(horizont);
+  hwalls_.fill(horizont);
+  high_.fill(false);
+  wall_min_.fill(horizont);
+  top_max_.fill(horizont);
+  stale_ = 0;
+}
+
+void ColumnBuffer::refresh() const {
+  static_assert(kBlocks * kBlock == kViewColumns && kBlocks <= 64);
+  for (uint64_t bits = stale_; bits != 0; bits &= bits - 1) {
+    const int b = std::countr_zero(bits);
+    double lo = kInfinity, hi = -kInfinity;
+    bool wall_nan = false, top_nan = false;
+    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+      const double w = walls_[static_cast<std::size_t>(k)], t = hwalls_[static_cast<std::size_t>(k)];
+      wall_nan = wall_nan || w != w;
+      top_nan = top_nan || t != t;
+      lo = std::min(lo, w);
+      hi = std::max(hi, t);
+    }
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    wall_min_[static_cast<std::size_t>(b)] = wall_nan ? kNan : lo;
+    top_max_[static_cast<std::size_t>(b)] = top_nan ? kNan : hi;
+  }
+  stale_ = 0;
+}
+
+bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
+  // The columns before the first whole block and after the last one are read one by one, the
+  // whole blocks through their least foot.
+  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
+  if (b0 >= b1) return all_between(walls_.data() + c1, c2 - c1 + 1, lo, kInfinity);
+  if (!all_between(walls_.data() + c1, b0 * kBlock - c1, lo, kInfinity)) return false;
+  if (stale_ != 0) refresh();
+  for (int b = b0; b < b1; ++b)
+    if (!(lo <= wall_min_[static_cast<std::size_t>(b)])) return false;
+  return all_between(walls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, lo, kInfinity);
+}
+
+bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
+  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
+  if (b0 >= b1) return all_between(hwalls_.data() + c1, c2 - c1 + 1, -kInfinity, hi);
+  if (!all_between(hwalls_.data() + c1, b0 * kBlock - c1, -kInfinity, hi)) return false;
+  if (stale_ != 0) refresh();
+  for (int b = b0; b < b1; ++b)
+    if (!(top_max_[static_cast<std::size_t>(b)] <= hi)) return false;
+  return all_between(hwalls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, -kInfinity, hi);
 }
 
 uint8_t ground_colour(double v) {
@@ -156,14 +202,14 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // margin of a millionth covers many times over.
   const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
   if (!std::isfinite(vmax)) return false;
-  if (!all_between(buf.Walls.data() + c1, c2 - c1 + 1, vmax, kInfinity)) return false;  // it may be nearer
+  if (!buf.walls_at_least(c1, c2, vmax)) return false;  // it may be nearer
   if (!Hi) return true;
   // A high wall also raises the top of the highest wall part: its top rows lie at or below
   // h + He * (h - vmax).
   const double h = horizont_;
   const double t = h + He_ * (h - vmax);
   const double tmin = t - 1e-6 * (1 + std::abs(t));
-  return all_between(buf.HWalls.data() + c1, c2 - c1 + 1, -kInfinity, tmin);
+  return buf.tops_at_most(c1, c2, tmin);
 }
 
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
@@ -175,16 +221,16 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   const double h = horizont_;
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
     if (used) {
-      buf.Walls[k] = v;
+      buf.set_wall(k, v);
       // HWalls is the top of the highest wall part in the column: a nearer low wall must not
       // lower the top of a high wall behind it that was recorded first (the high wall would
       // otherwise vanish above the low wall or show, depending only on the order in the file).
-      buf.HWalls[k] = Hi ? h + He_ * (h - v) : std::min(buf.HWalls[k], h + 2 * (h - v));
-      buf.H[k] = Hi;
+      buf.set_hwall(k, Hi ? h + He_ * (h - v) : std::min(buf.HWalls()[static_cast<std::size_t>(k)], h + 2 * (h - v)));
+      buf.set_high(k, Hi);
     }
     if (Hi) {
       const double t = h + He_ * (h - v);
-      if (t < buf.HWalls[k] && t > -10000) buf.HWalls[k] = t;
+      if (t < buf.HWalls()[static_cast<std::size_t>(k)] && t > -10000) buf.set_hwall(k, t);
     }
   });
 }
@@ -476,21 +522,24 @@ void Raster::ChWalls() {
   s.hi.fill(0);
   const StripeTexture texture(Texture_);
   const double h = horizont_;
+  const auto& Walls = buf.Walls();
+  const auto& HWalls = buf.HWalls();
+  const auto& H = buf.H();
   for (int x = 0; x < kViewColumns; ++x) {
     ScratchColumn col{s.cols.data() + x * kScratchStride, s.lo[static_cast<std::size_t>(x)],
                       s.hi[static_cast<std::size_t>(x)], frame + x};
-    if (buf.Walls[x] > h) {
-      const double f = buf.Walls[x];
-      const double top = (buf.H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
-      paint_wall_column(col, f, top, buf.H[x] ? kTextureStripes : 9, texture, wall_colour(f),
+    if (Walls[x] > h) {
+      const double f = Walls[x];
+      const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
+      paint_wall_column(col, f, top, H[x] ? kTextureStripes : 9, texture, wall_colour(f),
                         wall_stripe_colour(f));
     }
     // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
     // division below would have no meaning.
-    if (buf.HWalls[x] < h && !buf.H[x] && He_ != 0) {
+    if (HWalls[x] < h && !H[x] && He_ != 0) {
       col.spill = false;  // the wall below is painted
-      const double f2 = h + (h - buf.HWalls[x]) / He_;
-      paint_upper_column(col, buf.HWalls[x] - 0.6, f2, upper_limit(x), texture, wall_colour(f2),
+      const double f2 = h + (h - HWalls[x]) / He_;
+      paint_upper_column(col, HWalls[x] - 0.6, f2, upper_limit(x), texture, wall_colour(f2),
                          wall_stripe_colour(f2));
     }
   }
@@ -525,7 +574,7 @@ void Raster::Arca(double X1, double Y1, double X2, double Y2) {
     g_.bPutPixel(k, top, arch_bar_colour(v));
     if ((k == n1 && c1) || (k == n2 && c2)) {
       g_.bVertLine(k, nearest(v), top, arch_post_colour(v));
-      buf.Walls[k] = v;
+      buf.set_wall(k, v);
     }
   });
 }
@@ -600,12 +649,12 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     if (col < 0 || col >= kViewColumns) continue;
     if (frame != nullptr && frame[k * kViewColumns + col] >= top) continue;
     const double v = walks ? (num + k * slope) / den : (X1 > X2 ? Y1 : Y2);
-    if (v > buf.Walls[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
+    if (v > buf.Walls()[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
   }
 }
 
 int Raster::upper_limit(int X) const {
-  const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls[static_cast<std::size_t>(X)] : horizont_;
+  const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls()[static_cast<std::size_t>(X)] : horizont_;
   return nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
 }
 
