@@ -56,26 +56,40 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
     step2 = (s.S2 - s.S1) / Dx;
     run2 = ((c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1) / Dx - step2;
   }
-  const bool walks = std::abs(Dx) > threshold;
-  for (int k = c1; k <= c2; ++k) {
-    double v, sv;
-    if (walks) {
-      if (k == n1) {
-        v = s.Y1, sv = s.S1;
-      } else if (k == n2) {
-        v = s.Y2, sv = s.S2;
-      } else {
-        run += step;
-        run2 += step2;
-        v = run, sv = run2;
-      }
-    } else if (s.Y1 >= s.Y2) {
-      v = s.Y1, sv = s.S1;
-    } else {
-      v = s.Y2, sv = s.S2;
-    }
-    fn(k, v, sv, v > buf.Walls()[static_cast<std::size_t>(k)] && v < kFarRow);
+  const auto& Walls = buf.Walls();
+  const auto visit = [&](int k, double v, double sv) {
+    fn(k, v, sv, v > Walls[static_cast<std::size_t>(k)] && v < kFarRow);
+  };
+  if (!(std::abs(Dx) > threshold)) {
+    const bool first = s.Y1 >= s.Y2;
+    for (int k = c1; k <= c2; ++k) visit(k, first ? s.Y1 : s.Y2, first ? s.S1 : s.S2);
+    return;
   }
+  // An end column on the screen takes the end's own values; the running values move only in the
+  // columns between (n1 can only be the first walked column, n2 only the last).
+  int k = c1;
+  if (k == n1) visit(k++, s.Y1, s.S1);
+  const int last = c2 == n2 ? c2 - 1 : c2;
+  for (; k <= last; ++k) {
+    run += step;
+    run2 += step2;
+    visit(k, run, run2);
+  }
+  if (k == n2 && k <= c2) visit(k, s.Y2, s.S2);
+}
+
+// The frame row or column nearest to v when it lies in 0..n - 1, else -1: v in [-0.5, n - 0.5)
+// rounds (ties to even, as nearest) into the frame.
+inline int on_screen(double v, int n) {
+  if (!(v >= -0.5 && v < n - 0.5)) return -1;
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((v + kRound) - kRound);
+}
+
+// A model pixel at frame offset i of colour level lev, written only over a lower palette index.
+inline void model_pixel(uint8_t* frame, int i, int lev) {
+  const uint8_t m = model_colour(lev);
+  if (frame[i] < m) frame[i] = m;
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -145,8 +159,7 @@ bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
   if (b0 >= b1) return all_between(walls_.data() + c1, c2 - c1 + 1, lo, kInfinity);
   if (!all_between(walls_.data() + c1, b0 * kBlock - c1, lo, kInfinity)) return false;
   if (stale_ != 0) refresh();
-  for (int b = b0; b < b1; ++b)
-    if (!(lo <= wall_min_[static_cast<std::size_t>(b)])) return false;
+  if (!all_between(wall_min_.data() + b0, b1 - b0, lo, kInfinity)) return false;
   return all_between(walls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, lo, kInfinity);
 }
 
@@ -155,8 +168,7 @@ bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
   if (b0 >= b1) return all_between(hwalls_.data() + c1, c2 - c1 + 1, -kInfinity, hi);
   if (!all_between(hwalls_.data() + c1, b0 * kBlock - c1, -kInfinity, hi)) return false;
   if (stale_ != 0) refresh();
-  for (int b = b0; b < b1; ++b)
-    if (!(top_max_[static_cast<std::size_t>(b)] <= hi)) return false;
+  if (!all_between(top_max_.data() + b0, b1 - b0, -kInfinity, hi)) return false;
   return all_between(hwalls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, -kInfinity, hi);
 }
 
@@ -587,22 +599,27 @@ void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, do
 }
 
 void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  // Model pixels go only into the frame: without one the line draws nothing.
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
   // Every walked ground row lies between the ends' (as in hidden): no pixel of the line is of a
   // higher colour than `top`, and where the frame already holds that, bbPutPixel would not draw.
   const double vhi = std::max(s.Y1, s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
-  const uint8_t* const frame = g_.frame();
   walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
     if (!used) return;
-    const int y = nearest(row);
-    if (frame != nullptr && y >= 0 && y < kViewRows && frame[y * kViewColumns + k] >= top) return;
-    bbPutPixel(k, y, nearest(v));
+    const int y = on_screen(row, kViewRows);
+    if (y < 0) return;
+    const int i = y * kViewColumns + k;
+    if (frame[i] < top) model_pixel(frame, i, nearest(v));
   });
 }
 
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   if (Y3 > Y4) {
     std::swap(X1, X2);
     std::swap(Y3, Y4);
@@ -630,27 +647,31 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
                   1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
             : (X1 > X2 ? Y1 : Y2);
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
-  const uint8_t* const frame = g_.frame();
-  for (int k = r1; k <= r2; ++k) {
-    double u;
-    if (walks) {
-      if (k == n3) {
-        u = X1;
-      } else if (k == n4) {
-        u = X2;
-      } else {
-        run += step;
-        u = run;
-      }
-    } else {
-      u = X1 > X2 ? X1 : X2;
-    }
-    const int col = nearest(u);
-    if (col < 0 || col >= kViewColumns) continue;
-    if (frame != nullptr && frame[k * kViewColumns + col] >= top) continue;
-    const double v = walks ? (num + k * slope) / den : (X1 > X2 ? Y1 : Y2);
-    if (v > buf.Walls()[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
+  const auto& Walls = buf.Walls();
+  const auto pixel = [&](int k, double u, auto depth) {
+    const int col = on_screen(u, kViewColumns);
+    if (col < 0) return;
+    const int i = k * kViewColumns + col;
+    if (frame[i] >= top) return;
+    const double v = depth(k);
+    if (v > Walls[static_cast<std::size_t>(col)] && v < kFarRow) model_pixel(frame, i, nearest(v));
+  };
+  if (!walks) {
+    const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
+    for (int k = r1; k <= r2; ++k) pixel(k, u, [v](int) { return v; });
+    return;
   }
+  const auto depth = [&](int k) { return (num + k * slope) / den; };
+  // An end row in the frame takes the end's own column; the running column moves only in the
+  // rows between (n3 can only be the first row walked, n4 only the last).
+  int k = r1;
+  if (k == n3) pixel(k++, X1, depth);
+  const int last = r2 == n4 ? r2 - 1 : r2;
+  for (; k <= last; ++k) {
+    run += step;
+    pixel(k, run, depth);
+  }
+  if (k == n4 && k <= r2) pixel(k, X2, depth);
 }
 
 int Raster::upper_limit(int X) const {
