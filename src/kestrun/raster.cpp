@@ -132,9 +132,10 @@ void ColumnBuffer::clear(double horizont) {
   stale_ = 0;
 }
 
-void ColumnBuffer::refresh() const {
+void ColumnBuffer::refresh(int b0, int b1) const {
   static_assert(kBlocks * kBlock == kViewColumns && kBlocks <= 64);
-  for (uint64_t bits = stale_; bits != 0; bits &= bits - 1) {
+  const uint64_t range = ((uint64_t{1} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 64
+  for (uint64_t bits = stale_ & range; bits != 0; bits &= bits - 1) {
     const int b = std::countr_zero(bits);
     double lo = kInfinity, hi = -kInfinity;
     bool wall_nan = false, top_nan = false;
@@ -149,7 +150,7 @@ void ColumnBuffer::refresh() const {
     wall_min_[static_cast<std::size_t>(b)] = wall_nan ? kNan : lo;
     top_max_[static_cast<std::size_t>(b)] = top_nan ? kNan : hi;
   }
-  stale_ = 0;
+  stale_ &= ~range;
 }
 
 bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
@@ -158,7 +159,7 @@ bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
   const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
   if (b0 >= b1) return all_between(walls_.data() + c1, c2 - c1 + 1, lo, kInfinity);
   if (!all_between(walls_.data() + c1, b0 * kBlock - c1, lo, kInfinity)) return false;
-  if (stale_ != 0) refresh();
+  refresh(b0, b1);
   if (!all_between(wall_min_.data() + b0, b1 - b0, lo, kInfinity)) return false;
   return all_between(walls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, lo, kInfinity);
 }
@@ -167,7 +168,7 @@ bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
   const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
   if (b0 >= b1) return all_between(hwalls_.data() + c1, c2 - c1 + 1, -kInfinity, hi);
   if (!all_between(hwalls_.data() + c1, b0 * kBlock - c1, -kInfinity, hi)) return false;
-  if (stale_ != 0) refresh();
+  refresh(b0, b1);
   if (!all_between(top_max_.data() + b0, b1 - b0, -kInfinity, hi)) return false;
   return all_between(hwalls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, -kInfinity, hi);
 }
@@ -179,7 +180,10 @@ uint8_t ground_colour(double v) {
 
 uint8_t wall_colour(double v) {
   if (!(v < 124.9)) return 199;
-  return to_index(125 + static_cast<int>(std::max(std::trunc(3 * (v - 100)), -1000.0)));
+  // 3 * (v - 100) truncated toward zero and held at -1000 and above: below 74.7 here, and a
+  // conversion to int truncates as trunc does wherever it is above -1000.
+  const double x = 3 * (v - 100);
+  return to_index(125 + (x > -1000 ? static_cast<int>(x) : -1000));
 }
 
 uint8_t wall_stripe_colour(double v) {
@@ -559,18 +563,25 @@ void Raster::ChWalls() {
 }
 
 void Raster::FlatLine1(double X1, double Y1, double X2, double Y2) {
+  // Ground lines go only into the frame: without one they draw nothing.
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2};
   order(s);
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    if (used) g_.bPutPixel(k, nearest(v), ground_colour(v));
+    const int y = used ? on_screen(v, kViewRows) : -1;
+    if (y >= 0) frame[y * kViewColumns + k] = ground_colour(v);
   });
 }
 
 void Raster::FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color) {
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2};
   order(s);
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    if (used) g_.bPutPixel(k, nearest(v), Color);
+    const int y = used ? on_screen(v, kViewRows) : -1;
+    if (y >= 0) frame[y * kViewColumns + k] = Color;
   });
 }
 

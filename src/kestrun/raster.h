@@ -64,8 +64,8 @@ class ColumnBuffer {
   bool tops_at_most(int c1, int c2, double hi) const;
 
  private:
-  // Works out the summaries of the blocks written since they were last worked out.
-  void refresh() const;
+  // Works out the summaries of the blocks b0..b1 - 1 written since they were last worked out.
+  void refresh(int b0, int b1) const;
 
   std::array<double, kViewColumns> walls_{};
   std::array<double, kViewColumns> hwalls_{};
