@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -355,6 +356,31 @@ struct ScratchColumn {
     for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);
     for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
   }
+  // The runs of a column that may spill, from row y: changes j onwards (closed by 0), each ending
+  // at boundary(*j) unless that reaches `last`, the first of colour `lit`. Neighbouring runs
+  // alternate in colour (a run ends where the colour changes), so no colour is looked up.
+  template <class Boundary>
+  void spill_runs(const uint8_t* j, int y, int last, const Boundary& boundary, bool lit) {
+    __m128i v = lit ? on : off;
+    const __m128i w = lit ? off : on;
+    const auto run = [&](int e, __m128i c) {
+      do _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), c);  // rows y..y+15
+      while ((y += 16) <= e);
+      y = e + 1;
+    };
+    // Two runs a round, one of each colour; the run that reaches `last` (or the last stripe's)
+    // ends the column in its colour.
+    for (int e;; j += 2) {
+      if (j[0] == 0 || (e = boundary(j[0])) >= last) break;
+      run(e, v);
+      if (j[1] == 0 || (e = boundary(j[1])) >= last) {
+        v = w;
+        break;
+      }
+      run(e, w);
+    }
+    run(last, v);
+  }
 #else
   uint8_t on = 0, off = 0;
   void colours(uint8_t Color, uint8_t Color2, int) {
@@ -444,6 +470,14 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   while (*j != 0 && boundary(*j) < first) ++j;
   col.colours(Color, Color2, last);
   int y = first;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Column, ScratchColumn>) {
+    if (col.spill) {
+      col.spill_runs(j, y, last, boundary, Texture.on[*j]);
+      return;
+    }
+  }
+#endif
   for (; *j != 0; ++j) {
     const int e = boundary(*j);
     if (e >= last) break;
