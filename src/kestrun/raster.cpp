@@ -79,18 +79,17 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
   if (k == n2 && k <= c2) visit(k, s.Y2, s.S2);
 }
 
-// The frame row or column nearest to v when it lies in 0..n - 1, else -1: v in [-0.5, n - 0.5)
-// rounds (ties to even, as nearest) into the frame.
-inline int on_screen(double v, int n) {
-  if (!(v >= -0.5 && v < n - 0.5)) return -1;
+// nearest(v) for v well inside the range of int.
+inline int round_in_range(double v) {
   constexpr double kRound = 6755399441055744.0;
   return static_cast<int>((v + kRound) - kRound);
 }
 
-// A model pixel at frame offset i of colour level lev, written only over a lower palette index.
-inline void model_pixel(uint8_t* frame, int i, int lev) {
-  const uint8_t m = model_colour(lev);
-  if (frame[i] < m) frame[i] = m;
+// The frame row or column nearest to v when it lies in 0..n - 1, else -1: v in [-0.5, n - 0.5)
+// rounds (ties to even, as nearest) into the frame.
+inline int on_screen(double v, int n) {
+  if (!(v >= -0.5 && v < n - 0.5)) return -1;
+  return round_in_range(v);
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -653,12 +652,14 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
   // higher colour than `top`, and where the frame already holds that, bbPutPixel would not draw.
   const double vhi = std::max(s.Y1, s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
+  // Whether a model pixel lands follows no pattern: each column is worked out whole and its
+  // pixel written back unchanged where it does not land, without a branch to mispredict.
   walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
-    if (!used) return;
-    const int y = on_screen(row, kViewRows);
-    if (y < 0) return;
-    const int i = y * kViewColumns + k;
-    if (frame[i] < top) model_pixel(frame, i, nearest(v));
+    const bool in = row >= -0.5 && row < kViewRows - 0.5;
+    const int i = (in ? round_in_range(row) : 0) * kViewColumns + k;
+    const uint8_t old = frame[i];
+    const uint8_t m = model_colour(nearest(used ? v : 0.0));  // v is then a ground row below 10000
+    frame[i] = used && in && old < top && old < m ? m : old;
   });
 }
 
@@ -693,13 +694,17 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
             : (X1 > X2 ? Y1 : Y2);
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
   const auto& Walls = buf.Walls();
+  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
+  // does not land.
   const auto pixel = [&](int k, double u, auto depth) {
     const int col = on_screen(u, kViewColumns);
     if (col < 0) return;
     const int i = k * kViewColumns + col;
-    if (frame[i] >= top) return;
+    const uint8_t old = frame[i];
     const double v = depth(k);
-    if (v > Walls[static_cast<std::size_t>(col)] && v < kFarRow) model_pixel(frame, i, nearest(v));
+    const bool used = v > Walls[static_cast<std::size_t>(col)] && v < kFarRow;
+    const uint8_t m = model_colour(nearest(used ? v : 0.0));
+    frame[i] = used && old < top && old < m ? m : old;
   };
   if (!walks) {
     const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
