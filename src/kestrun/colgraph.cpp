@@ -126,6 +126,31 @@ void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // 64-bit error terms: callers may pass any int, far outside the frame.
   const int64_t DX = std::abs(int64_t{X2} - X1), DY = std::abs(int64_t{Y2} - Y1);
   const int NX = X1 > X2 ? -1 : 1, NY = Y1 > Y2 ? -1 : 1;
+  if (Buffer && std::min(X1, X2) >= 0 && std::max(X1, X2) <= MaxX && std::min(Y1, Y2) >= 0 &&
+      std::max(Y1, Y2) <= MaxY) {
+    // Both ends in the frame: so is every pixel between, and none needs clipping.
+    uint8_t* p = Buffer->data() + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
+    const std::ptrdiff_t sx = NX, sy = static_cast<std::ptrdiff_t>(NY) * kFrameWidth;
+    const auto walk = [&](std::ptrdiff_t along, std::ptrdiff_t across, int64_t major, int64_t minor) {
+      *p = Color;
+      int64_t D = 2 * minor - major;
+      for (int64_t n = major; n > 0; --n) {
+        p += along;
+        if (D < 0) {
+          D += 2 * minor;
+        } else {
+          p += across;
+          D += 2 * (minor - major);
+        }
+        *p = Color;
+      }
+    };
+    if (DY < DX)
+      walk(sx, sy, DX, DY);
+    else
+      walk(sy, sx, DY, DX);
+    return;
+  }
   int X = X1, Y = Y1;
   bPutPixel(X, Y, Color);
   if (DY < DX) {
