@@ -23,8 +23,10 @@ inline constexpr int kTextureStripes = 33;
 // without a library call: the sum has no bits below the units. (Strict floating point, as the
 // build has it: -ffast-math would fold the two away.)
 inline int nearest(double v) {
-  if (!(v > -1e9)) return -1000000000;
-  if (!(v < 1e9)) return 1000000000;
+  // Held inside +-1e9 first (not a number goes to -1e9), without a branch: the comparisons
+  // compile to a maximum and a minimum.
+  v = v > -1e9 ? v : -1e9;
+  v = v < 1e9 ? v : 1e9;
   constexpr double kRound = 6755399441055744.0;
   return static_cast<int>((v + kRound) - kRound);
 }
@@ -49,11 +51,11 @@ class ColumnBuffer {
   const std::array<bool, kViewColumns>& H() const { return high_; }
   void set_wall(int k, double v) {
     walls_[static_cast<std::size_t>(k)] = v;
-    stale_ |= uint64_t{1} << (k / kBlock);
+    stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
   }
   void set_hwall(int k, double v) {
     hwalls_[static_cast<std::size_t>(k)] = v;
-    stale_ |= uint64_t{1} << (k / kBlock);
+    stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
   }
   void set_high(int k, bool hi) { high_[static_cast<std::size_t>(k)] = hi; }
 
