@@ -2,8 +2,11 @@
 #include "kestrun/colgraph.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -261,6 +264,26 @@ void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
   });
 }
 
+namespace {
+
+// The byte mask of a glyph row in memory order: bit 0x80 (the leftmost pixel) sets the byte at
+// the lowest address.
+constexpr std::array<uint64_t, 256> glyph_row_masks() {
+  std::array<uint64_t, 256> m{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k)
+      if (bits & (0x80 >> k)) {
+        if constexpr (std::endian::native == std::endian::little)
+          m[static_cast<std::size_t>(bits)] |= uint64_t{0xFF} << (8 * k);
+        else
+          m[static_cast<std::size_t>(bits)] |= uint64_t{0xFF} << (8 * (7 - k));
+      }
+  return m;
+}
+constexpr std::array<uint64_t, 256> kGlyphRowMasks = glyph_row_masks();
+
+}  // namespace
+
 void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
   if (!Chars) return;
   // A text is a string of at most 255 characters.
@@ -274,10 +297,14 @@ void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
       // The whole glyph lies inside the frame: no pixel needs clipping.
       uint8_t* row =
           Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
+      // Each glyph row is merged as one 8-byte word under the byte mask of its bits.
+      const uint64_t colour = 0x0101010101010101ull * Color;
       for (int j = 0; j < 8; ++j, row += kFrameWidth) {
-        const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
-        for (int k = 0; k < 8; ++k)
-          if (bits & (0x80 >> k)) row[k] = Color;
+        const uint64_t mask = kGlyphRowMasks[(*Chars)[glyph + static_cast<std::size_t>(j)]];
+        uint64_t word;
+        std::memcpy(&word, row, sizeof word);
+        word = (word & ~mask) | (colour & mask);
+        std::memcpy(row, &word, sizeof word);
       }
       continue;
     }
