@@ -253,13 +253,26 @@ void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
   // exact fraction: a binary factor such as 10/28 puts 21 * 10/28 = 7.5 a hair below the tie.
   // A point ellipse (larger half-axis 0) would divide 0 by 0; its one pixel is the centre.
   const auto scaled = [other, R](int64_t v) { return static_cast<int>(nearest_fraction(v * other, R)); };
+  // Every point lies within the half-axes of the centre (the walk's coordinates are at most R,
+  // the scaled ones at most the other half-axis): with the whole box in the frame none is clipped.
+  const bool inside = Buffer && int64_t{X} - ax >= 0 && int64_t{X} + ax <= MaxX && int64_t{Y} - ay >= 0 &&
+                      int64_t{Y} + ay <= MaxY;
+  uint8_t* const centre = inside ? Buffer->data() + static_cast<std::ptrdiff_t>(Y) * kFrameWidth + X : nullptr;
+  const auto plot = [&](int dx, int dy) {
+    if (centre == nullptr) return plot_mirrored(X, Y, dx, dy, Color);
+    const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(dy) * kFrameWidth;
+    centre[down + dx] = Color;
+    centre[down - dx] = Color;
+    centre[-down + dx] = Color;
+    centre[-down - dx] = Color;
+  };
   midpoint_walk(R, [&](int x, int y) {
     if (wide) {
-      plot_mirrored(X, Y, x, scaled(y), Color);
-      plot_mirrored(X, Y, y, scaled(x), Color);
+      plot(x, scaled(y));
+      plot(y, scaled(x));
     } else {
-      plot_mirrored(X, Y, scaled(y), x, Color);
-      plot_mirrored(X, Y, scaled(x), y, Color);
+      plot(scaled(y), x);
+      plot(scaled(x), y);
     }
   });
 }
