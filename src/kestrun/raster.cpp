@@ -586,10 +586,15 @@ void Raster::ChWalls() {
     // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
     // division below would have no meaning.
     if (HWalls[x] < h && !H[x] && He_ != 0) {
+      // Where no high wall rises above the low one, the top row lies below the lowest row the
+      // part may reach and nothing is painted (its foot f2 lies below the horizon, far below the
+      // top, so not even the one pixel of a flat part): the colours and the division are not
+      // needed.
+      const int limit = upper_limit(x);
+      if (nearest(HWalls[x] - 0.6) > limit) continue;
       col.spill = false;  // the wall below is painted
       const double f2 = h + (h - HWalls[x]) / He_;
-      paint_upper_column(col, HWalls[x] - 0.6, f2, upper_limit(x), texture, wall_colour(f2),
-                         wall_stripe_colour(f2));
+      paint_upper_column(col, HWalls[x] - 0.6, f2, limit, texture, wall_colour(f2), wall_stripe_colour(f2));
     }
   }
   compose(s, frame);
