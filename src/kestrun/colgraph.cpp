@@ -122,6 +122,28 @@ void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
   std::fill(row + X1, row + X2 + 1, Color);
 }
 
+namespace {
+
+// The walk of a line: `major` steps along its longer axis, and a step across it where the error
+// term is not negative; plot() at the start and after every step.
+template <class Along, class Across, class Plot>
+void line_walk(int64_t major, int64_t minor, Along along, Across across, Plot plot) {
+  plot();
+  int64_t D = 2 * minor - major;
+  for (int64_t n = major; n > 0; --n) {
+    along();
+    if (D < 0) {
+      D += 2 * minor;
+    } else {
+      across();
+      D += 2 * (minor - major);
+    }
+    plot();
+  }
+}
+
+}  // namespace
+
 void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // A line wholly on the far side of one frame edge plots nothing; skip its walk.
   if ((X1 < 0 && X2 < 0) || (Y1 < 0 && Y2 < 0) || (X1 > MaxX && X2 > MaxX) || (Y1 > MaxY && Y2 > MaxY))
@@ -134,53 +156,19 @@ void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
     // Both ends in the frame: so is every pixel between, and none needs clipping.
     uint8_t* p = Buffer->data() + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
     const std::ptrdiff_t sx = NX, sy = static_cast<std::ptrdiff_t>(NY) * kFrameWidth;
-    const auto walk = [&](std::ptrdiff_t along, std::ptrdiff_t across, int64_t major, int64_t minor) {
-      *p = Color;
-      int64_t D = 2 * minor - major;
-      for (int64_t n = major; n > 0; --n) {
-        p += along;
-        if (D < 0) {
-          D += 2 * minor;
-        } else {
-          p += across;
-          D += 2 * (minor - major);
-        }
-        *p = Color;
-      }
-    };
+    const auto plot = [&] { *p = Color; };
     if (DY < DX)
-      walk(sx, sy, DX, DY);
+      line_walk(DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
     else
-      walk(sy, sx, DY, DX);
+      line_walk(DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
     return;
   }
   int X = X1, Y = Y1;
-  bPutPixel(X, Y, Color);
-  if (DY < DX) {
-    int64_t D = 2 * DY - DX;
-    while (X != X2) {
-      X += NX;
-      if (D < 0) {
-        D += 2 * DY;
-      } else {
-        Y += NY;
-        D += 2 * (DY - DX);
-      }
-      bPutPixel(X, Y, Color);
-    }
-  } else {
-    int64_t D = 2 * DX - DY;
-    while (Y != Y2) {
-      Y += NY;
-      if (D < 0) {
-        D += 2 * DX;
-      } else {
-        X += NX;
-        D += 2 * (DX - DY);
-      }
-      bPutPixel(X, Y, Color);
-    }
-  }
+  const auto plot = [&] { bPutPixel(X, Y, Color); };
+  if (DY < DX)
+    line_walk(DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
+  else
+    line_walk(DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
 }
 
 void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
