@@ -2,8 +2,11 @@
 #include "kestrun/colgraph.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -119,6 +122,28 @@ void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
   std::fill(row + X1, row + X2 + 1, Color);
 }
 
+namespace {
+
+// The walk of a line: `major` steps along its longer axis, and a step across it where the error
+// term is not negative; plot() at the start and after every step.
+template <class Along, class Across, class Plot>
+void line_walk(int64_t major, int64_t minor, Along along, Across across, Plot plot) {
+  plot();
+  int64_t D = 2 * minor - major;
+  for (int64_t n = major; n > 0; --n) {
+    along();
+    if (D < 0) {
+      D += 2 * minor;
+    } else {
+      across();
+      D += 2 * (minor - major);
+    }
+    plot();
+  }
+}
+
+}  // namespace
+
 void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // A line wholly on the far side of one frame edge plots nothing; skip its walk.
   if ((X1 < 0 && X2 < 0) || (Y1 < 0 && Y2 < 0) || (X1 > MaxX && X2 > MaxX) || (Y1 > MaxY && Y2 > MaxY))
@@ -126,33 +151,24 @@ void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // 64-bit error terms: callers may pass any int, far outside the frame.
   const int64_t DX = std::abs(int64_t{X2} - X1), DY = std::abs(int64_t{Y2} - Y1);
   const int NX = X1 > X2 ? -1 : 1, NY = Y1 > Y2 ? -1 : 1;
-  int X = X1, Y = Y1;
-  bPutPixel(X, Y, Color);
-  if (DY < DX) {
-    int64_t D = 2 * DY - DX;
-    while (X != X2) {
-      X += NX;
-      if (D < 0) {
-        D += 2 * DY;
-      } else {
-        Y += NY;
-        D += 2 * (DY - DX);
-      }
-      bPutPixel(X, Y, Color);
-    }
-  } else {
-    int64_t D = 2 * DX - DY;
-    while (Y != Y2) {
-      Y += NY;
-      if (D < 0) {
-        D += 2 * DX;
-      } else {
-        X += NX;
-        D += 2 * (DX - DY);
-      }
-      bPutPixel(X, Y, Color);
-    }
+  if (Buffer && std::min(X1, X2) >= 0 && std::max(X1, X2) <= MaxX && std::min(Y1, Y2) >= 0 &&
+      std::max(Y1, Y2) <= MaxY) {
+    // Both ends in the frame: so is every pixel between, and none needs clipping.
+    uint8_t* p = Buffer->data() + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
+    const std::ptrdiff_t sx = NX, sy = static_cast<std::ptrdiff_t>(NY) * kFrameWidth;
+    const auto plot = [&] { *p = Color; };
+    if (DY < DX)
+      line_walk(DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
+    else
+      line_walk(DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
+    return;
   }
+  int X = X1, Y = Y1;
+  const auto plot = [&] { bPutPixel(X, Y, Color); };
+  if (DY < DX)
+    line_walk(DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
+  else
+    line_walk(DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
 }
 
 void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
@@ -225,16 +241,49 @@ void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
   // exact fraction: a binary factor such as 10/28 puts 21 * 10/28 = 7.5 a hair below the tie.
   // A point ellipse (larger half-axis 0) would divide 0 by 0; its one pixel is the centre.
   const auto scaled = [other, R](int64_t v) { return static_cast<int>(nearest_fraction(v * other, R)); };
+  // Every point lies within the half-axes of the centre (the walk's coordinates are at most R,
+  // the scaled ones at most the other half-axis): with the whole box in the frame none is clipped.
+  const bool inside = Buffer && int64_t{X} - ax >= 0 && int64_t{X} + ax <= MaxX && int64_t{Y} - ay >= 0 &&
+                      int64_t{Y} + ay <= MaxY;
+  uint8_t* const centre = inside ? Buffer->data() + static_cast<std::ptrdiff_t>(Y) * kFrameWidth + X : nullptr;
+  const auto plot = [&](int dx, int dy) {
+    if (centre == nullptr) return plot_mirrored(X, Y, dx, dy, Color);
+    const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(dy) * kFrameWidth;
+    centre[down + dx] = Color;
+    centre[down - dx] = Color;
+    centre[-down + dx] = Color;
+    centre[-down - dx] = Color;
+  };
   midpoint_walk(R, [&](int x, int y) {
     if (wide) {
-      plot_mirrored(X, Y, x, scaled(y), Color);
-      plot_mirrored(X, Y, y, scaled(x), Color);
+      plot(x, scaled(y));
+      plot(y, scaled(x));
     } else {
-      plot_mirrored(X, Y, scaled(y), x, Color);
-      plot_mirrored(X, Y, scaled(x), y, Color);
+      plot(scaled(y), x);
+      plot(scaled(x), y);
     }
   });
 }
+
+namespace {
+
+// The byte mask of a glyph row in memory order: bit 0x80 (the leftmost pixel) sets the byte at
+// the lowest address.
+constexpr std::array<uint64_t, 256> glyph_row_masks() {
+  std::array<uint64_t, 256> m{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k)
+      if (bits & (0x80 >> k)) {
+        if constexpr (std::endian::native == std::endian::little)
+          m[static_cast<std::size_t>(bits)] |= uint64_t{0xFF} << (8 * k);
+        else
+          m[static_cast<std::size_t>(bits)] |= uint64_t{0xFF} << (8 * (7 - k));
+      }
+  return m;
+}
+constexpr std::array<uint64_t, 256> kGlyphRowMasks = glyph_row_masks();
+
+}  // namespace
 
 void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
   if (!Chars) return;
@@ -249,10 +298,14 @@ void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
       // The whole glyph lies inside the frame: no pixel needs clipping.
       uint8_t* row =
           Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
+      // Each glyph row is merged as one 8-byte word under the byte mask of its bits.
+      const uint64_t colour = 0x0101010101010101ull * Color;
       for (int j = 0; j < 8; ++j, row += kFrameWidth) {
-        const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
-        for (int k = 0; k < 8; ++k)
-          if (bits & (0x80 >> k)) row[k] = Color;
+        const uint64_t mask = kGlyphRowMasks[(*Chars)[glyph + static_cast<std::size_t>(j)]];
+        uint64_t word;
+        std::memcpy(&word, row, sizeof word);
+        word = (word & ~mask) | (colour & mask);
+        std::memcpy(row, &word, sizeof word);
       }
       continue;
     }

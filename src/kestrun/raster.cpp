@@ -2,8 +2,10 @@
 #include "kestrun/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -55,26 +57,39 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
     step2 = (s.S2 - s.S1) / Dx;
     run2 = ((c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1) / Dx - step2;
   }
-  const bool walks = std::abs(Dx) > threshold;
-  for (int k = c1; k <= c2; ++k) {
-    double v, sv;
-    if (walks) {
-      if (k == n1) {
-        v = s.Y1, sv = s.S1;
-      } else if (k == n2) {
-        v = s.Y2, sv = s.S2;
-      } else {
-        run += step;
-        run2 += step2;
-        v = run, sv = run2;
-      }
-    } else if (s.Y1 >= s.Y2) {
-      v = s.Y1, sv = s.S1;
-    } else {
-      v = s.Y2, sv = s.S2;
-    }
-    fn(k, v, sv, v > buf.Walls[k] && v < kFarRow);
+  const auto& Walls = buf.Walls();
+  const auto visit = [&](int k, double v, double sv) {
+    fn(k, v, sv, v > Walls[static_cast<std::size_t>(k)] && v < kFarRow);
+  };
+  if (!(std::abs(Dx) > threshold)) {
+    const bool first = s.Y1 >= s.Y2;
+    for (int k = c1; k <= c2; ++k) visit(k, first ? s.Y1 : s.Y2, first ? s.S1 : s.S2);
+    return;
   }
+  // An end column on the screen takes the end's own values; the running values move only in the
+  // columns between (n1 can only be the first walked column, n2 only the last).
+  int k = c1;
+  if (k == n1) visit(k++, s.Y1, s.S1);
+  const int last = c2 == n2 ? c2 - 1 : c2;
+  for (; k <= last; ++k) {
+    run += step;
+    run2 += step2;
+    visit(k, run, run2);
+  }
+  if (k == n2 && k <= c2) visit(k, s.Y2, s.S2);
+}
+
+// nearest(v) for v well inside the range of int.
+inline int round_in_range(double v) {
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((v + kRound) - kRound);
+}
+
+// The frame row or column nearest to v when it lies in 0..n - 1, else -1: v in [-0.5, n - 0.5)
+// rounds (ties to even, as nearest) into the frame.
+inline int on_screen(double v, int n) {
+  if (!(v >= -0.5 && v < n - 0.5)) return -1;
+  return round_in_range(v);
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -109,9 +124,53 @@ int stripe_index(int y, double from, double to, int stripes) {
 }  // namespace
 
 void ColumnBuffer::clear(double horizont) {
-  Walls.fill(horizont);
-  HWalls.fill(horizont);
-  H.fill(false);
+  walls_.fill(horizont);
+  hwalls_.fill(horizont);
+  high_.fill(false);
+  wall_min_.fill(horizont);
+  top_max_.fill(horizont);
+  stale_ = 0;
+}
+
+void ColumnBuffer::refresh(int b0, int b1) const {
+  static_assert(kBlocks * kBlock == kViewColumns && kBlocks <= 64);
+  const uint64_t range = ((uint64_t{1} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 64
+  for (uint64_t bits = stale_ & range; bits != 0; bits &= bits - 1) {
+    const int b = std::countr_zero(bits);
+    double lo = kInfinity, hi = -kInfinity;
+    bool wall_nan = false, top_nan = false;
+    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+      const double w = walls_[static_cast<std::size_t>(k)], t = hwalls_[static_cast<std::size_t>(k)];
+      wall_nan = wall_nan || w != w;
+      top_nan = top_nan || t != t;
+      lo = std::min(lo, w);
+      hi = std::max(hi, t);
+    }
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    wall_min_[static_cast<std::size_t>(b)] = wall_nan ? kNan : lo;
+    top_max_[static_cast<std::size_t>(b)] = top_nan ? kNan : hi;
+  }
+  stale_ &= ~range;
+}
+
+bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
+  // The columns before the first whole block and after the last one are read one by one, the
+  // whole blocks through their least foot.
+  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
+  if (b0 >= b1) return all_between(walls_.data() + c1, c2 - c1 + 1, lo, kInfinity);
+  if (!all_between(walls_.data() + c1, b0 * kBlock - c1, lo, kInfinity)) return false;
+  refresh(b0, b1);
+  if (!all_between(wall_min_.data() + b0, b1 - b0, lo, kInfinity)) return false;
+  return all_between(walls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, lo, kInfinity);
+}
+
+bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
+  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
+  if (b0 >= b1) return all_between(hwalls_.data() + c1, c2 - c1 + 1, -kInfinity, hi);
+  if (!all_between(hwalls_.data() + c1, b0 * kBlock - c1, -kInfinity, hi)) return false;
+  refresh(b0, b1);
+  if (!all_between(top_max_.data() + b0, b1 - b0, -kInfinity, hi)) return false;
+  return all_between(hwalls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, -kInfinity, hi);
 }
 
 uint8_t ground_colour(double v) {
@@ -121,7 +180,10 @@ uint8_t ground_colour(double v) {
 
 uint8_t wall_colour(double v) {
   if (!(v < 124.9)) return 199;
-  return to_index(125 + static_cast<int>(std::max(std::trunc(3 * (v - 100)), -1000.0)));
+  // 3 * (v - 100) truncated toward zero and held at -1000 and above: below 74.7 here, and a
+  // conversion to int truncates as trunc does wherever it is above -1000.
+  const double x = 3 * (v - 100);
+  return to_index(125 + (x > -1000 ? static_cast<int>(x) : -1000));
 }
 
 uint8_t wall_stripe_colour(double v) {
@@ -156,14 +218,14 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // margin of a millionth covers many times over.
   const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
   if (!std::isfinite(vmax)) return false;
-  if (!all_between(buf.Walls.data() + c1, c2 - c1 + 1, vmax, kInfinity)) return false;  // it may be nearer
+  if (!buf.walls_at_least(c1, c2, vmax)) return false;  // it may be nearer
   if (!Hi) return true;
   // A high wall also raises the top of the highest wall part: its top rows lie at or below
   // h + He * (h - vmax).
   const double h = horizont_;
   const double t = h + He_ * (h - vmax);
   const double tmin = t - 1e-6 * (1 + std::abs(t));
-  return all_between(buf.HWalls.data() + c1, c2 - c1 + 1, -kInfinity, tmin);
+  return buf.tops_at_most(c1, c2, tmin);
 }
 
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
@@ -175,16 +237,16 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   const double h = horizont_;
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
     if (used) {
-      buf.Walls[k] = v;
+      buf.set_wall(k, v);
       // HWalls is the top of the highest wall part in the column: a nearer low wall must not
       // lower the top of a high wall behind it that was recorded first (the high wall would
       // otherwise vanish above the low wall or show, depending only on the order in the file).
-      buf.HWalls[k] = Hi ? h + He_ * (h - v) : std::min(buf.HWalls[k], h + 2 * (h - v));
-      buf.H[k] = Hi;
+      buf.set_hwall(k, Hi ? h + He_ * (h - v) : std::min(buf.HWalls()[static_cast<std::size_t>(k)], h + 2 * (h - v)));
+      buf.set_high(k, Hi);
     }
     if (Hi) {
       const double t = h + He_ * (h - v);
-      if (t < buf.HWalls[k] && t > -10000) buf.HWalls[k] = t;
+      if (t < buf.HWalls()[static_cast<std::size_t>(k)] && t > -10000) buf.set_hwall(k, t);
     }
   });
 }
@@ -293,6 +355,31 @@ struct ScratchColumn {
     for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);
     for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
   }
+  // The runs of a column that may spill, from row y: changes j onwards (closed by 0), each ending
+  // at boundary(*j) unless that reaches `last`, the first of colour `lit`. Neighbouring runs
+  // alternate in colour (a run ends where the colour changes), so no colour is looked up.
+  template <class Boundary>
+  void spill_runs(const uint8_t* j, int y, int last, const Boundary& boundary, bool lit) {
+    __m128i v = lit ? on : off;
+    const __m128i w = lit ? off : on;
+    const auto run = [&](int e, __m128i c) {
+      do _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), c);  // rows y..y+15
+      while ((y += 16) <= e);
+      y = e + 1;
+    };
+    // Two runs a round, one of each colour; the run that reaches `last` (or the last stripe's)
+    // ends the column in its colour.
+    for (int e;; j += 2) {
+      if (j[0] == 0 || (e = boundary(j[0])) >= last) break;
+      run(e, v);
+      if (j[1] == 0 || (e = boundary(j[1])) >= last) {
+        v = w;
+        break;
+      }
+      run(e, w);
+    }
+    run(last, v);
+  }
 #else
   uint8_t on = 0, off = 0;
   void colours(uint8_t Color, uint8_t Color2, int) {
@@ -382,6 +469,14 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   while (*j != 0 && boundary(*j) < first) ++j;
   col.colours(Color, Color2, last);
   int y = first;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Column, ScratchColumn>) {
+    if (col.spill) {
+      col.spill_runs(j, y, last, boundary, Texture.on[*j]);
+      return;
+    }
+  }
+#endif
   for (; *j != 0; ++j) {
     const int e = boundary(*j);
     if (e >= last) break;
@@ -476,40 +571,55 @@ void Raster::ChWalls() {
   s.hi.fill(0);
   const StripeTexture texture(Texture_);
   const double h = horizont_;
+  const auto& Walls = buf.Walls();
+  const auto& HWalls = buf.HWalls();
+  const auto& H = buf.H();
   for (int x = 0; x < kViewColumns; ++x) {
     ScratchColumn col{s.cols.data() + x * kScratchStride, s.lo[static_cast<std::size_t>(x)],
                       s.hi[static_cast<std::size_t>(x)], frame + x};
-    if (buf.Walls[x] > h) {
-      const double f = buf.Walls[x];
-      const double top = (buf.H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
-      paint_wall_column(col, f, top, buf.H[x] ? kTextureStripes : 9, texture, wall_colour(f),
+    if (Walls[x] > h) {
+      const double f = Walls[x];
+      const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
+      paint_wall_column(col, f, top, H[x] ? kTextureStripes : 9, texture, wall_colour(f),
                         wall_stripe_colour(f));
     }
     // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
     // division below would have no meaning.
-    if (buf.HWalls[x] < h && !buf.H[x] && He_ != 0) {
+    if (HWalls[x] < h && !H[x] && He_ != 0) {
+      // Where no high wall rises above the low one, the top row lies below the lowest row the
+      // part may reach and nothing is painted (its foot f2 lies below the horizon, far below the
+      // top, so not even the one pixel of a flat part): the colours and the division are not
+      // needed.
+      const int limit = upper_limit(x);
+      if (nearest(HWalls[x] - 0.6) > limit) continue;
       col.spill = false;  // the wall below is painted
-      const double f2 = h + (h - buf.HWalls[x]) / He_;
-      paint_upper_column(col, buf.HWalls[x] - 0.6, f2, upper_limit(x), texture, wall_colour(f2),
-                         wall_stripe_colour(f2));
+      const double f2 = h + (h - HWalls[x]) / He_;
+      paint_upper_column(col, HWalls[x] - 0.6, f2, limit, texture, wall_colour(f2), wall_stripe_colour(f2));
     }
   }
   compose(s, frame);
 }
 
 void Raster::FlatLine1(double X1, double Y1, double X2, double Y2) {
+  // Ground lines go only into the frame: without one they draw nothing.
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2};
   order(s);
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    if (used) g_.bPutPixel(k, nearest(v), ground_colour(v));
+    const int y = used ? on_screen(v, kViewRows) : -1;
+    if (y >= 0) frame[y * kViewColumns + k] = ground_colour(v);
   });
 }
 
 void Raster::FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color) {
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2};
   order(s);
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    if (used) g_.bPutPixel(k, nearest(v), Color);
+    const int y = used ? on_screen(v, kViewRows) : -1;
+    if (y >= 0) frame[y * kViewColumns + k] = Color;
   });
 }
 
@@ -525,7 +635,7 @@ void Raster::Arca(double X1, double Y1, double X2, double Y2) {
     g_.bPutPixel(k, top, arch_bar_colour(v));
     if ((k == n1 && c1) || (k == n2 && c2)) {
       g_.bVertLine(k, nearest(v), top, arch_post_colour(v));
-      buf.Walls[k] = v;
+      buf.set_wall(k, v);
     }
   });
 }
@@ -538,22 +648,29 @@ void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, do
 }
 
 void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  // Model pixels go only into the frame: without one the line draws nothing.
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
   // Every walked ground row lies between the ends' (as in hidden): no pixel of the line is of a
   // higher colour than `top`, and where the frame already holds that, bbPutPixel would not draw.
   const double vhi = std::max(s.Y1, s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
-  const uint8_t* const frame = g_.frame();
+  // Whether a model pixel lands follows no pattern: each column is worked out whole and its
+  // pixel written back unchanged where it does not land, without a branch to mispredict.
   walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
-    if (!used) return;
-    const int y = nearest(row);
-    if (frame != nullptr && y >= 0 && y < kViewRows && frame[y * kViewColumns + k] >= top) return;
-    bbPutPixel(k, y, nearest(v));
+    const bool in = row >= -0.5 && row < kViewRows - 0.5;
+    const int i = (in ? round_in_range(row) : 0) * kViewColumns + k;
+    const uint8_t old = frame[i];
+    const uint8_t m = model_colour(nearest(used ? v : 0.0));  // v is then a ground row below 10000
+    frame[i] = used && in && old < top && old < m ? m : old;
   });
 }
 
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  uint8_t* const frame = g_.frame();
+  if (frame == nullptr) return;
   if (Y3 > Y4) {
     std::swap(X1, X2);
     std::swap(Y3, Y4);
@@ -581,31 +698,39 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
                   1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
             : (X1 > X2 ? Y1 : Y2);
   const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
-  const uint8_t* const frame = g_.frame();
-  for (int k = r1; k <= r2; ++k) {
-    double u;
-    if (walks) {
-      if (k == n3) {
-        u = X1;
-      } else if (k == n4) {
-        u = X2;
-      } else {
-        run += step;
-        u = run;
-      }
-    } else {
-      u = X1 > X2 ? X1 : X2;
-    }
-    const int col = nearest(u);
-    if (col < 0 || col >= kViewColumns) continue;
-    if (frame != nullptr && frame[k * kViewColumns + col] >= top) continue;
-    const double v = walks ? (num + k * slope) / den : (X1 > X2 ? Y1 : Y2);
-    if (v > buf.Walls[static_cast<std::size_t>(col)] && v < kFarRow) bbPutPixel(col, k, nearest(v));
+  const auto& Walls = buf.Walls();
+  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
+  // does not land.
+  const auto pixel = [&](int k, double u, auto depth) {
+    const int col = on_screen(u, kViewColumns);
+    if (col < 0) return;
+    const int i = k * kViewColumns + col;
+    const uint8_t old = frame[i];
+    const double v = depth(k);
+    const bool used = v > Walls[static_cast<std::size_t>(col)] && v < kFarRow;
+    const uint8_t m = model_colour(nearest(used ? v : 0.0));
+    frame[i] = used && old < top && old < m ? m : old;
+  };
+  if (!walks) {
+    const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
+    for (int k = r1; k <= r2; ++k) pixel(k, u, [v](int) { return v; });
+    return;
   }
+  const auto depth = [&](int k) { return (num + k * slope) / den; };
+  // An end row in the frame takes the end's own column; the running column moves only in the
+  // rows between (n3 can only be the first row walked, n4 only the last).
+  int k = r1;
+  if (k == n3) pixel(k++, X1, depth);
+  const int last = r2 == n4 ? r2 - 1 : r2;
+  for (; k <= last; ++k) {
+    run += step;
+    pixel(k, run, depth);
+  }
+  if (k == n4 && k <= r2) pixel(k, X2, depth);
 }
 
 int Raster::upper_limit(int X) const {
-  const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls[static_cast<std::size_t>(X)] : horizont_;
+  const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls()[static_cast<std::size_t>(X)] : horizont_;
   return nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
 }
 

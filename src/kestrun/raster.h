@@ -23,20 +23,58 @@ inline constexpr int kTextureStripes = 33;
 // without a library call: the sum has no bits below the units. (Strict floating point, as the
 // build has it: -ffast-math would fold the two away.)
 inline int nearest(double v) {
-  if (!(v > -1e9)) return -1000000000;
-  if (!(v < 1e9)) return 1000000000;
+  // Held inside +-1e9 first (not a number goes to -1e9), without a branch: the comparisons
+  // compile to a maximum and a minimum.
+  v = v > -1e9 ? v : -1e9;
+  v = v < 1e9 ? v : 1e9;
   constexpr double kRound = 6755399441055744.0;
   return static_cast<int>((v + kRound) - kRound);
 }
 
-// The per-frame column depth buffer.
-struct ColumnBuffer {
-  std::array<double, kViewColumns> Walls{};   // ground row of the nearest wall or arch post
-  std::array<double, kViewColumns> HWalls{};  // top row of the highest wall part
-  std::array<bool, kViewColumns> H{};         // the nearest wall in the column is a high wall
-  bool C1 = true, C2 = true;                  // the segment's ends are true ends (not cut at the near plane)
+// The per-frame column depth buffer. Its columns are read through Walls(), HWalls() and H() and
+// written through the setters, which keep a summary of each block of eight columns up to date
+// (the least wall foot and the highest top), so that a wall hidden behind a whole row of blocks
+// is found without reading every column.
+class ColumnBuffer {
+ public:
+  static constexpr int kBlock = 8;
+  static constexpr int kBlocks = kViewColumns / kBlock;
+
+  bool C1 = true, C2 = true;  // the segment's ends are true ends (not cut at the near plane)
 
   void clear(double horizont);
+  // Ground row of the nearest wall or arch post, per column.
+  const std::array<double, kViewColumns>& Walls() const { return walls_; }
+  // Top row of the highest wall part, per column.
+  const std::array<double, kViewColumns>& HWalls() const { return hwalls_; }
+  // The nearest wall in the column is a high wall.
+  const std::array<bool, kViewColumns>& H() const { return high_; }
+  void set_wall(int k, double v) {
+    walls_[static_cast<std::size_t>(k)] = v;
+    stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
+  }
+  void set_hwall(int k, double v) {
+    hwalls_[static_cast<std::size_t>(k)] = v;
+    stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
+  }
+  void set_high(int k, bool hi) { high_[static_cast<std::size_t>(k)] = hi; }
+
+  // True when lo <= Walls()[k] for every column k in c1..c2 (0 <= c1 <= c2 < kViewColumns), false
+  // where one is not a number.
+  bool walls_at_least(int c1, int c2, double lo) const;
+  // True when HWalls()[k] <= hi for every column k in c1..c2, false where one is not a number.
+  bool tops_at_most(int c1, int c2, double hi) const;
+
+ private:
+  // Works out the summaries of the blocks b0..b1 - 1 written since they were last worked out.
+  void refresh(int b0, int b1) const;
+
+  std::array<double, kViewColumns> walls_{};
+  std::array<double, kViewColumns> hwalls_{};
+  std::array<bool, kViewColumns> high_{};
+  // Per block: the least of Walls and the highest of HWalls, not a number where a column is not.
+  mutable std::array<double, kBlocks> wall_min_{}, top_max_{};
+  mutable uint64_t stale_ = ~uint64_t{0};  // bit b: block b was written since its summary
 };
 
 // Colour functions: a ground row to a palette index inside one of the ramps.

@@ -117,7 +117,7 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
   // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
   double highest = -std::numeric_limits<double>::infinity();
-  for (const double t : ras.buf.HWalls) highest = t > highest ? t : highest;
+  for (const double t : ras.buf.HWalls()) highest = t > highest ? t : highest;
   const double below = highest - 1.6;
   for (int I = 0; I < kStars; ++I) {
     StarPoint& star = game.Stars[I];
@@ -130,7 +130,7 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
         kept.known[i] = true;
       }
       const int column = kept.column[i], row = star.Y / 7;
-      if (column >= 0 && ras.buf.HWalls[static_cast<std::size_t>(column)] - 1.6 > row)
+      if (column >= 0 && ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row)
         cg.bPutPixel(column, row, game.Wht);
     }
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -88,8 +89,8 @@ TEST_F(RasterTest, SetWallFillsTheWalkedColumns) {
     ras.SetWall(c.X1, c.Y1, c.X2, c.Y2, false);
     for (int k = 0; k < 320; ++k) {
       const bool in = c.first >= 0 && k >= c.first && k <= c.last;
-      ASSERT_DOUBLE_EQ(ras.buf.Walls[k], in ? c.foot : 100) << "column " << k;
-      ASSERT_DOUBLE_EQ(ras.buf.HWalls[k], in ? 100 + 2 * (100 - c.foot) : 100) << "column " << k;
+      ASSERT_DOUBLE_EQ(ras.buf.Walls()[k], in ? c.foot : 100) << "column " << k;
+      ASSERT_DOUBLE_EQ(ras.buf.HWalls()[k], in ? 100 + 2 * (100 - c.foot) : 100) << "column " << k;
     }
   }
 }
@@ -98,34 +99,34 @@ TEST_F(RasterTest, ColumnWalkerInterpolatesTheFootRow) {
   // From column -10 (row 100) to column 10 (row 120): one row per column, exact at every column
   // because the walk starts one step before column 0.
   ras.SetWall(-10, 100, 10, 120, true);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[0], 110);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[5], 115);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 120);
-  EXPECT_DOUBLE_EQ(ras.buf.HWalls[5], 100 + 10 * (100 - 115));
-  EXPECT_TRUE(ras.buf.H[5]);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[0], 110);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[5], 115);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 120);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls()[5], 100 + 10 * (100 - 115));
+  EXPECT_TRUE(ras.buf.H()[5]);
   // An end on the screen takes its own row; the running value only moves in the other columns,
   // so the column after the first end repeats its row.
   ras.buf.clear(100);
   ras.SetWall(0, 110, 10, 120, false);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[0], 110);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[1], 110);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[5], 114);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 120);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[0], 110);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[1], 110);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[5], 114);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 120);
 }
 
 TEST_F(RasterTest, NearerWallsWinAndHighWallsRiseAboveLowOnes) {
   ras.SetWall(0, 150, 20, 150, false);
   ras.SetWall(0, 130, 20, 130, false);  // a low wall behind: nothing changes
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 150);
-  EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], 0);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 150);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls()[10], 0);
 
   ras.buf.clear(100);
   ras.SetWall(0, 130, 20, 130, false);
   ras.SetWall(0, 120, 20, 120, true);  // a high wall behind: only its top is kept
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 130);
-  EXPECT_FALSE(ras.buf.H[10]);
-  EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], -100);
-  EXPECT_DOUBLE_EQ(ras.buf.HWalls[21], 100);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 130);
+  EXPECT_FALSE(ras.buf.H()[10]);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls()[10], -100);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls()[21], 100);
 }
 
 TEST_F(RasterTest, ChWallsPaintsNothingWithoutWalls) {
@@ -143,9 +144,9 @@ TEST_F(RasterTest, ChWallsPaintsLowWallAndTheHighWallAboveIt) {
     if (high_first) ras.SetWall(0, 120, 20, 120, true);
     ras.SetWall(0, 130, 20, 130, false);
     if (!high_first) ras.SetWall(0, 120, 20, 120, true);
-    EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 130);
-    EXPECT_FALSE(ras.buf.H[10]);
-    EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], 100 + 10 * (100 - 120));
+    EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 130);
+    EXPECT_FALSE(ras.buf.H()[10]);
+    EXPECT_DOUBLE_EQ(ras.buf.HWalls()[10], 100 + 10 * (100 - 120));
     ras.ChWalls();
     // Low wall: foot 130, top 100 + 2 * (100 - 130) - 0.6 = 39.4, colours of row 130.
     // High wall behind: foot 100 + 200 / 10 = 120, drawn down to row 38, the row above the low
@@ -159,9 +160,9 @@ TEST_F(RasterTest, ChWallsPaintsLowWallAndTheHighWallAboveIt) {
   ras.buf.clear(100);
   ras.SetWall(0, 130, 20, 130, true);
   ras.SetWall(0, 120, 20, 120, false);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 130);
-  EXPECT_TRUE(ras.buf.H[10]);
-  EXPECT_DOUBLE_EQ(ras.buf.HWalls[10], 100 + 10 * (100 - 130));
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 130);
+  EXPECT_TRUE(ras.buf.H()[10]);
+  EXPECT_DOUBLE_EQ(ras.buf.HWalls()[10], 100 + 10 * (100 - 130));
 }
 
 TEST_F(RasterTest, WallStripesCountFromTheFoot) {
@@ -221,8 +222,8 @@ TEST_F(RasterTest, ArchPostsStandOnlyAtTrueEnds) {
   EXPECT_EQ(px(15, 59), 220);
   EXPECT_EQ(px(10, 60), 0);  // the moved end has no post
   for (int y = 59; y <= 120; ++y) ASSERT_EQ(px(20, y), 185) << y;
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[20], 120);
-  EXPECT_DOUBLE_EQ(ras.buf.Walls[10], 100);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[20], 120);
+  EXPECT_DOUBLE_EQ(ras.buf.Walls()[10], 100);
 
   // The post hides a ground line drawn after it in its column.
   ras.FlatLine1(15, 110, 25, 110);
@@ -367,8 +368,8 @@ TEST_F(RasterTest, WallColumnsMatchRowByRowStripes) {
         ras.bVertLine2(X, foot, top, c1, c2);
     } else {
       // bVertLine3: top first, then foot, no lower than the low wall in front allows.
-      ras.buf.Walls[X] = real(100, 130);
-      const int limit = reference_nearest(100 + 2 * (100 - ras.buf.Walls[X]) - 1.6);
+      ras.buf.set_wall(X, real(100, 130));
+      const int limit = reference_nearest(100 + 2 * (100 - ras.buf.Walls()[X]) - 1.6);
       if (foot - top < 0.1) {
         const int r = reference_nearest(top);
         if (r >= 0 && r < 200) want[static_cast<std::size_t>(r)] = c1;
@@ -395,17 +396,17 @@ namespace {
 // the nearest wall from its foot up, then the part of a high wall above a low one.
 void reference_walls(Raster& ras, int x, double h, uint8_t He) {
   const auto& b = ras.buf;
-  if (b.Walls[x] > h) {
-    const double f = b.Walls[x];
-    const double top = (b.H[x] ? h + He * (h - f) : h + 2 * (h - f)) - 0.6;
-    if (b.H[x])
+  if (b.Walls()[x] > h) {
+    const double f = b.Walls()[x];
+    const double top = (b.H()[x] ? h + He * (h - f) : h + 2 * (h - f)) - 0.6;
+    if (b.H()[x])
       ras.bVertLine1(x, f, top, kestrun::wall_colour(f), kestrun::wall_stripe_colour(f));
     else
       ras.bVertLine2(x, f, top, kestrun::wall_colour(f), kestrun::wall_stripe_colour(f));
   }
-  if (b.HWalls[x] < h && !b.H[x]) {
-    const double f2 = h + (h - b.HWalls[x]) / He;
-    ras.bVertLine3(x, b.HWalls[x] - 0.6, f2, kestrun::wall_colour(f2), kestrun::wall_stripe_colour(f2));
+  if (b.HWalls()[x] < h && !b.H()[x]) {
+    const double f2 = h + (h - b.HWalls()[x]) / He;
+    ras.bVertLine3(x, b.HWalls()[x] - 0.6, f2, kestrun::wall_colour(f2), kestrun::wall_stripe_colour(f2));
   }
 }
 
@@ -428,18 +429,17 @@ TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
       if (rng() % 8 == 0) continue;  // no wall
       const double f = std::array{real(100, 104), real(100, 130), real(130, 400), real(400, 5000),
                                   100.5 + static_cast<int>(rng() % 40) / 2.0}[rng() % 5];
-      b.Walls[x] = f;
-      b.H[x] = rng() % 3 == 0;
-      if (b.H[x]) {
-        b.HWalls[x] = 100 + 10 * (100 - f);
+      b.set_wall(x, f);
+      b.set_high(x, rng() % 3 == 0);
+      if (b.H()[x]) {
+        b.set_hwall(x, 100 + 10 * (100 - f));
       } else if (rng() % 2) {
         // A high wall behind: its top above the low wall's, or at the very row the two meet.
         const double low_top = 100 + 2 * (100 - f);
-        b.HWalls[x] =
-            rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100));
-        if (rng() % 5 == 0) b.Walls[x] = 100;  // the high wall alone
+        b.set_hwall(x, rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100)));
+        if (rng() % 5 == 0) b.set_wall(x, 100);  // the high wall alone
       } else {
-        b.HWalls[x] = 100 + 2 * (100 - f);
+        b.set_hwall(x, 100 + 2 * (100 - f));
       }
     }
     std::ranges::copy(background, cg.frame_span().begin());
@@ -449,7 +449,48 @@ TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
     ras.ChWalls();
     for (int i = 0; i < 64000; ++i)
       ASSERT_EQ(cg.frame_span()[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)])
-          << "case " << n << " column " << i % 320 << " row " << i / 320 << " foot " << b.Walls[i % 320]
-          << " high top " << b.HWalls[i % 320] << " high " << b.H[i % 320];
+          << "case " << n << " column " << i % 320 << " row " << i / 320 << " foot " << b.Walls()[i % 320]
+          << " high top " << b.HWalls()[i % 320] << " high " << b.H()[i % 320];
+  }
+}
+
+TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
+  // The hidden-wall tests read whole blocks of columns through summaries kept by the setters:
+  // after any run of writes (a column raised or lowered, one not a number, an infinity) they must
+  // answer for every range of columns as reading each column does.
+  std::mt19937 rng(5);
+  kestrun::ColumnBuffer b;
+  b.clear(100);
+  const auto value = [&] {
+    switch (rng() % 16) {
+      case 0:
+        return std::nan("");
+      case 1:
+        return std::numeric_limits<double>::infinity();
+      case 2:
+        return -std::numeric_limits<double>::infinity();
+      default:
+        return 90.0 + static_cast<int>(rng() % 40);
+    }
+  };
+  for (int n = 0; n < 2000; ++n) {
+    for (int w = static_cast<int>(rng() % 6); w > 0; --w) {
+      const int k = static_cast<int>(rng() % 320);
+      if (rng() % 2)
+        b.set_wall(k, value());
+      else
+        b.set_hwall(k, value());
+    }
+    if (rng() % 200 == 0) b.clear(100 + rng() % 3);
+    int c1 = static_cast<int>(rng() % 320), c2 = static_cast<int>(rng() % 320);
+    if (c1 > c2) std::swap(c1, c2);
+    const double bound = 95.0 + static_cast<int>(rng() % 30);
+    bool at_least = true, at_most = true;
+    for (int k = c1; k <= c2; ++k) {
+      at_least = at_least && bound <= b.Walls()[k];
+      at_most = at_most && b.HWalls()[k] <= bound;
+    }
+    ASSERT_EQ(b.walls_at_least(c1, c2, bound), at_least) << n << " " << c1 << ".." << c2;
+    ASSERT_EQ(b.tops_at_most(c1, c2, bound), at_most) << n << " " << c1 << ".." << c2;
   }
 }
