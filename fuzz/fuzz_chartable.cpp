@@ -42,10 +42,10 @@ int16_t word_at(const uint8_t* data, std::size_t size, std::size_t at) {
 // above and one below the text).
 void draw_and_check(kestrun::ColGraph& cg, int x, int y, const std::string& text, uint8_t colour) {
   static const std::array<uint8_t, 320 * 200> zero{};
-  cg.bBar(0, 0, 319, 199, 0);
+  uint8_t* frame = cg.frame();
+  std::memset(frame, 0, zero.size());  // cleared directly: the frame's own bar is not under test
   cg.bFillTextXY(x, y, text, colour);
   const auto table = cg.char_table();
-  const uint8_t* frame = cg.frame();
   const std::size_t shown = std::min<std::size_t>(text.size(), 255);
   const long top = std::clamp<long>(y, 0, 200), bottom = std::clamp<long>(long{y} + 8, 0, 200);
   check(std::memcmp(frame, zero.data(), static_cast<std::size_t>(top) * 320) == 0);

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::size_t start_length = data[1] % 20;
   std::string start(reinterpret_cast<const char*>(data + 2), std::min(start_length, size - 2));
   std::string script;
-  for (std::size_t i = 2 + start.size(); i < size && i < 2 + start.size() + 64; ++i) {
+  // At most 32 events: enough to fill any field from empty, and every event redraws the field.
+  for (std::size_t i = 2 + start.size(); i < size && i < 2 + start.size() + 32; ++i) {
     script += kEvents[data[i] % kEvents.size()];
     script += '\n';
   }
