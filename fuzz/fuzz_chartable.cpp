@@ -37,31 +37,34 @@ int16_t word_at(const uint8_t* data, std::size_t size, std::size_t at) {
   return static_cast<int16_t>(data[at] | data[at + 1] << 8);
 }
 
-// Draws `text` at (x, y) on a frame cleared to 0 and checks each pixel of the text's rows against
-// the table; every other row must still be 0 (one comparison of the row, not pixel by pixel).
+// Draws `text` at (x, y) on a frame cleared to 0 and checks the text's rows against the table,
+// a row of expected pixels at a time; every other row must still be 0 (compared in one piece
+// above and one below the text).
 void draw_and_check(kestrun::ColGraph& cg, int x, int y, const std::string& text, uint8_t colour) {
-  static const std::array<uint8_t, 320> zero_row{};
-  cg.bBar(0, 0, 319, 199, 0);
+  static const std::array<uint8_t, 320 * 200> zero{};
+  uint8_t* frame = cg.frame();
+  std::memset(frame, 0, zero.size());  // cleared directly: the frame's own bar is not under test
   cg.bFillTextXY(x, y, text, colour);
   const auto table = cg.char_table();
-  const uint8_t* frame = cg.frame();
   const std::size_t shown = std::min<std::size_t>(text.size(), 255);
-  for (int py = 0; py < 200; ++py) {
-    const uint8_t* row = frame + py * 320;
-    const long dy = long{py} - y;
-    if (dy < 0 || dy >= 8) {
-      check(std::memcmp(row, zero_row.data(), zero_row.size()) == 0);
-      continue;
-    }
-    for (int px = 0; px < 320; ++px) {
-      bool lit = false;
-      const long dx = long{px} - x;
-      if (dx >= 0 && dx / 8 < static_cast<long>(shown)) {
-        const auto glyph = static_cast<uint8_t>(text[static_cast<std::size_t>(dx / 8)]);
-        lit = (table[glyph * 8u + static_cast<std::size_t>(dy)] & (0x80 >> (dx % 8))) != 0;
+  const long top = std::clamp<long>(y, 0, 200), bottom = std::clamp<long>(long{y} + 8, 0, 200);
+  check(std::memcmp(frame, zero.data(), static_cast<std::size_t>(top) * 320) == 0);
+  check(std::memcmp(frame + bottom * 320, zero.data(), static_cast<std::size_t>(200 - bottom) * 320) == 0);
+  // The characters that reach the frame: those whose cell overlaps columns 0..319.
+  const long first = x >= 0 ? 0 : (-long{x}) / 8;
+  const long last = std::min<long>(static_cast<long>(shown), (319 - long{x}) / 8 + 1);
+  for (long py = top; py < bottom; ++py) {
+    std::array<uint8_t, 320> want{};
+    const long dy = py - y;
+    for (long i = first; i < last; ++i) {
+      const uint8_t bits = table[static_cast<uint8_t>(text[static_cast<std::size_t>(i)]) * 8u +
+                                 static_cast<std::size_t>(dy)];
+      for (long b = 0; b < 8; ++b) {
+        const long px = long{x} + i * 8 + b;
+        if (px >= 0 && px < 320 && (bits & (0x80 >> b))) want[static_cast<std::size_t>(px)] = colour;
       }
-      check(row[px] == (lit ? colour : 0));
     }
+    check(std::memcmp(frame + py * 320, want.data(), want.size()) == 0);
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include "fontconv/psf1.h"
 #include "fuzz_support.h"
-#include "support/temp_dir.h"
 
 // The stroke font reader lives beside the converter's main, in its own file's namespace.
 #define main strokefont_main
@@ -27,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(!error.empty());
   }
   // The stroke reader opens a file by name: the input goes to one scratch file.
-  static const testing_support::TempDir dir;
-  static const std::string file = (dir.path() / "font.jhf").string();
+  static const std::string file = (fuzz_support::scratch_dir() / "font.jhf").string();
   if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);

@@ -14,13 +14,13 @@
 #include "kestrun/menu_list.h"
 #include "pc/headless/headless_backend.h"
 #include "rasterpad/buttons.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 struct Screen {
-  testing_support::TempDir dir;
-  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
+  // The directory is in memory where the host allows (it is emptied and filled for every input).
+  std::filesystem::path root = fuzz_support::scratch_dir();
+  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(root);
   graph::Graph graph{*pc};
   Screen() {
     graph.initgraph(graph::VgaHi);
@@ -33,7 +33,7 @@ struct Screen {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzz_support::require;
   static Screen screen;
-  const auto& root = screen.dir.path();
+  const auto& root = screen.root;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(root, ec))
     std::filesystem::remove_all(e.path(), ec);

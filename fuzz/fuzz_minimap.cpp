@@ -36,10 +36,23 @@ struct Screens {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzz_support::require;
   static Screens screens;
-  if (size < 4) return 0;
+  if (size < 5) return 0;
   fuzz_support::Cursor in(data, size);
+  const uint8_t how = in.byte();
   const int16_t bx = in.word(), by = in.word();
-  fuzz_support::put("M.RC", in.rest());
+  // The file's segment count is taken as it is when the low four bits of `how` are 9; any other
+  // count is cut to the segments the file holds and two more. Past its end a file reads the same
+  // bytes again and again, so thousands of segments beyond it only draw one line over and over.
+  fuzz_support::Bytes file(in.rest().begin(), in.rest().end());
+  if ((how & 15) != 9 && file.size() >= 2) {
+    const auto count = static_cast<uint16_t>(file[0] | file[1] << 8);
+    const auto held = static_cast<uint16_t>((file.size() - 2) / 8 + 2);
+    if (count > held) {
+      file[0] = static_cast<uint8_t>(held);
+      file[1] = static_cast<uint8_t>(held >> 8);
+    }
+  }
+  fuzz_support::put("M.RC", file);
   auto game = std::make_unique<kestrun::Game>();
   kestrun::Shell sh{*screens.pc, screens.graph, screens.cg, screens.mouse, *game};
   kestrun::createminimap(sh, "m.rc");

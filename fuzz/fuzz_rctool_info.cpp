@@ -16,16 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data + 1, data + size);
   rctool::InfoOptions options;
   options.brief = data[0] & 1;
+  // The reach search on a coarse grid: the same steps, a thousandth of the cells to flood.
+  options.reach_cells = 16e3;
+  // The files are named in an empty directory: the track's look for companion files finds none
+  // without walking a full one.
+  static const std::string dir = fuzz_support::scratch_dir().string() + "/";
   int rc = 0;
   switch (data[0] / 2 % 3) {
     case 0:
-      rc = rctool::info_track("F.RC", bytes, options);
+      rc = rctool::info_track(dir + "F.RC", bytes, options);
       break;
     case 1:
-      rc = rctool::info_models("F.D3D", bytes, options);
+      rc = rctool::info_models(dir + "F.D3D", bytes, options);
       break;
     default:
-      rc = rctool::info_objects("F.RCM", bytes, options);
+      rc = rctool::info_objects(dir + "F.RCM", bytes, options);
       break;
   }
   require(rc == 0 || rc == 1);

@@ -1,7 +1,7 @@
 // Fuzz target for rctool's text sources (track, model set, object list): any bytes give an
 // output that keeps the formats' limits or an error on a line of the input. Raw input is read
-// as it is and behind each source's first line; valid sources of each kind are also edited
-// word by word so the checks of every directive (and the road block) are reached.
+// as it is or behind a source's first line, or valid sources of each kind are edited word by
+// word so the checks of every directive (and the road block) are reached.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -167,10 +167,9 @@ std::string join(const std::vector<std::vector<std::string>>& lines) {
   return out;
 }
 
-// Edits a valid source by the input's first 300 triples (op, where, what): replace, insert or
-// delete a word, duplicate or delete a line.
-std::string mutate(const std::string& valid, const uint8_t* data, std::size_t size) {
-  auto lines = words_of(valid);
+// Edits a valid source (split into words) by the input's first 300 triples (op, where, what):
+// replace, insert or delete a word, duplicate or delete a line.
+std::string mutate(std::vector<std::vector<std::string>> lines, const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i + 2 < std::min<std::size_t>(size, 900) && lines.size() < 2000; i += 3) {
     auto& l = lines[data[i + 1] % lines.size()];
     const std::size_t at = l.empty() ? 0 : data[i + 2] % l.size();
@@ -205,13 +204,26 @@ std::string mutate(const std::string& valid, const uint8_t* data, std::size_t si
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The valid sources as they are, once (they give the same result every time).
+  static const auto valid_words = [] {
+    std::vector<std::vector<std::vector<std::string>>> out;
+    for (const auto& valid : kValid) {
+      run(valid);
+      out.push_back(words_of(valid));
+    }
+    return out;
+  }();
+  // The first byte picks one of seven readings, so that each run does one reader's work: the
+  // input as it is, behind each source's first line, or as edits of each valid source.
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  run(input);
-  for (const char* head : {"track\n", "modelset\nmodel m\n", "objects\ncolour 1 2 3\n"})
-    run(std::string(head) + std::string(input));
-  for (const auto& valid : kValid) {
-    run(valid);
-    run(mutate(valid, data, size));
-  }
+  static const std::array<const char*, 3> kHeads = {"track\n", "modelset\nmodel m\n", "objects\ncolour 1 2 3\n"};
+  const unsigned mode = data[0] % 7;
+  if (mode == 0)
+    run(input);
+  else if (mode <= 3)
+    run(std::string(kHeads[mode - 1]) + std::string(input));
+  else
+    run(mutate(valid_words[mode - 4], data, size));
   return 0;
 }

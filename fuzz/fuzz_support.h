@@ -2,8 +2,11 @@
 // a check that stops the run, and mutations of a valid fixture steered by the input bytes.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +34,26 @@ inline void put(std::string_view name, std::string_view text) {
 inline Bytes get(std::string_view name) {
   auto bytes = dos().get(name);
   return bytes ? *bytes : Bytes{};
+}
+
+// A directory of this process for readers that take a host file or directory: in memory
+// (/dev/shm) where the host has it, so writing an input costs no disk work. Removed at exit.
+inline const std::filesystem::path& scratch_dir() {
+  namespace fs = std::filesystem;
+  static const struct Dir {
+    fs::path path;
+    Dir() {
+      std::error_code ec;
+      const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+      path = base / ("kestrun-fuzz-" + std::to_string(::getpid()));
+      fs::create_directories(path);
+    }
+    ~Dir() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } dir;
+  return dir.path;
 }
 
 inline void require(bool ok) {

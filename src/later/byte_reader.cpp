@@ -9,7 +9,7 @@ namespace later {
 uint8_t ByteReader::ByteRead() {
   ++FPos;
   // The file layer reports a read past the end as Ctrl-Z; this edition reads those bytes as 0.
-  if (F.eof()) return 0;
+  if (ended_ || (ended_ = F.eof())) return 0;
   return F.read_byte();
 }
 

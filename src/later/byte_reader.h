@@ -18,10 +18,16 @@ class ByteReader {
   int16_t IntRead(int16_t Max);  // SimpRead clamped to 0..Max
   double ExtRead();              // eight bytes in memory (little-endian) order
   bool at_end() const { return FPos >= FSize; }
+  // The file was seen at its end: every byte read from now on is 0.
+  bool ended() const { return ended_; }
 
   pc::File& F;
   uint32_t FPos = 0;
   uint32_t FSize = 0;
+
+ private:
+  // Nothing moves the file on once it has ended, so the file layer need not be asked again.
+  bool ended_ = false;
 };
 
 }  // namespace later

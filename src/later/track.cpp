@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -70,11 +71,46 @@ TObject ReadObject(ByteReader& in) {
   return o;
 }
 
+// `n` records one after the other. Once the file has ended every byte reads 0, so every record
+// from there on is the one read from zeros: it is read once and copied, and the count of bytes
+// read moves on past the rest (a count from the file may ask for thousands it does not hold).
+template <class Read>
+auto ReadRecords(ByteReader& in, int n, Read read) {
+  std::vector<decltype(read(in))> out;
+  out.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  while (static_cast<int>(out.size()) < n) {
+    if (in.ended()) {
+      const uint32_t start = in.FPos;
+      const auto zero = read(in);
+      const auto rest = static_cast<uint32_t>(n - static_cast<int>(out.size()) - 1);
+      in.FPos += (in.FPos - start) * rest;
+      out.resize(static_cast<std::size_t>(n), zero);
+      break;
+    }
+    out.push_back(read(in));
+  }
+  return out;
+}
+
+// The records in the file against `want`, read as ReadRecords reads them.
+template <class T, class Read, class Same>
+bool EqualRecords(ByteReader& in, const std::vector<T>& want, Read read, Same same) {
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (in.ended()) {
+      const uint32_t start = in.FPos;
+      const T zero = read(in);
+      in.FPos += (in.FPos - start) * static_cast<uint32_t>(want.size() - i - 1);
+      return std::all_of(want.begin() + static_cast<std::ptrdiff_t>(i), want.end(),
+                         [&](const T& w) { return same(zero, w); });
+    }
+    if (!same(read(in), want[i])) return false;
+  }
+  return true;
+}
+
 void ReadObjectList(ByteReader& in, std::vector<TObject>& objects) {
   const int m = in.IntRead(kMaxObjects);
-  objects.clear();
-  objects.reserve(static_cast<std::size_t>(m));
-  for (int i = 0; i < m; ++i) objects.push_back(ReadObject(in));
+  objects = ReadRecords(in, m, ReadObject);
 }
 
 bool SameModel(const TModel& a, const TModel& b) {
@@ -102,8 +138,7 @@ bool SameObjects(const std::vector<TObject>& a, const std::vector<TObject>& b) {
 bool EqualTrackPart(ByteReader& in, const TTrack& t) {
   const int n = in.IntRead(kMaxSegments);
   if (static_cast<std::size_t>(n) != t.Segments.size()) return false;
-  for (const auto& seg : t.Segments)
-    if (ReadSegment(in) != seg) return false;
+  if (!EqualRecords(in, t.Segments, ReadSegment, std::equal_to<TSegment>())) return false;
   if (in.IntRead(kMaxCoord) != t.StartX || in.IntRead(kMaxCoord) != t.StartY) return false;
   if (in.ByteRead() != HeadingByte(t.Heading)) return false;
   if (ReadRect(in) != t.Finish) return false;
@@ -148,9 +183,7 @@ std::string CompanionName(std::string_view FileName, std::string_view ext) {
 
 void StandRead(ByteReader& in, TTrack& t) {
   const int n = in.IntRead(kMaxSegments);
-  t.Segments.clear();
-  t.Segments.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) t.Segments.push_back(ReadSegment(in));
+  t.Segments = ReadRecords(in, n, ReadSegment);
   t.StartX = in.IntRead(kMaxCoord);
   t.StartY = in.IntRead(kMaxCoord);
   t.Heading = in.ByteRead() * kHeadingScale;

@@ -82,6 +82,28 @@ TEST_F(TrackFiles, SegmentCountAboveTheLimitReadsAtMost4096) {
   EXPECT_EQ(t.He, 0);
 }
 
+TEST_F(TrackFiles, SegmentsPastTheEndReadAsZeroesAndCompareAsRead) {
+  Bytes b;
+  put_u16le(b, 3);
+  for (const uint16_t w : {0x4000 | 100, 200, 300, 400}) put_u16le(b, static_cast<uint16_t>(w));
+  put_u16le(b, 0x8000 | 50);  // the file ends inside the second segment
+  put("T.RC", b);
+  TTrack t;
+  ASSERT_TRUE(OpenMap(dos, "T.RC", t));
+  ASSERT_EQ(t.Segments.size(), 3u);
+  EXPECT_EQ(t.Segments[0], (TSegment{100, 200, 300, 400, kWall}));
+  EXPECT_EQ(t.Segments[1], (TSegment{50, 0, 0, 0, kHWall}));
+  EXPECT_EQ(t.Segments[2], (TSegment{0, 0, 0, 0, kFlat}));
+  EXPECT_EQ(t.StartX, 0);
+  EXPECT_TRUE(EqualMap(dos, "T.RC", t));
+  // Every segment past the end is compared, the last one too.
+  for (const std::size_t changed : {1u, 2u}) {
+    TTrack other = t;
+    other.Segments[changed].Y2 = 1;
+    EXPECT_FALSE(EqualMap(dos, "T.RC", other)) << changed;
+  }
+}
+
 TEST_F(TrackFiles, MissingTrackLeavesMemoryUnchanged) {
   TTrack t = NewTrack();
   t.StartX = 77;

@@ -80,7 +80,7 @@ std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions
   return std::nullopt;
 }
 
-void drivability(const kestrun::Track& t) {
+void drivability(const kestrun::Track& t, const InfoOptions& options) {
   const bool on_field = t.startx >= 0 && t.starty >= 0 && t.startx <= 9999 && t.starty <= 9999;
   if (!on_field) {
     std::puts("  problem: the start is outside the field; the bus crashes at once");
@@ -98,7 +98,7 @@ void drivability(const kestrun::Track& t) {
   else
     std::printf("  straight ahead from the start: clear for %.1f m%s\n", ahead,
                 ahead < 30 ? " (problem: the start does not head along the corridor)" : "");
-  const Reach r = finish_reachable(t);
+  const Reach r = finish_reachable(t, options.reach_cells);
   std::printf("  finish reachable from the start: %s (searched on a %.0f m grid)\n",
               r.reachable ? "yes" : "NO", r.cell);
 }
@@ -235,7 +235,7 @@ int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const
   if (hidden_walls > 0)
     std::printf("  problem: %u walls come after the first ground line or arch and are not drawn\n",
                 hidden_walls);
-  drivability(*track);
+  drivability(*track, options);
   scenery(path, *track);
   return 0;
 }

@@ -45,7 +45,7 @@ double clear_ahead(const kestrun::Track& track, double limit) {
   return limit;
 }
 
-Reach finish_reachable(const kestrun::Track& track) {
+Reach finish_reachable(const kestrun::Track& track, double max_cells) {
   Reach result;
   const double max = kestrun::kMaxCoordinate;
   const kestrun::Lines& f = track.tpr;
@@ -71,7 +71,7 @@ Reach finish_reachable(const kestrun::Track& track) {
   if (track.startx < 0 || track.starty < 0 || track.startx > max || track.starty > max) return result;
 
   const double area = (hi_x - lo_x + 1) * (hi_y - lo_y + 1);
-  const double cell = std::max(1.0, std::ceil(std::sqrt(area / 16e6)));
+  const double cell = std::max(1.0, std::ceil(std::sqrt(area / max_cells)));
   result.cell = cell;
   const int w = static_cast<int>((hi_x - lo_x) / cell) + 1, h = static_cast<int>((hi_y - lo_y) / cell) + 1;
   std::vector<uint8_t> grid(static_cast<std::size_t>(w) * h, 0);  // 0 free, 1 blocked, 2 reached

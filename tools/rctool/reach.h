@@ -21,7 +21,9 @@ struct Reach {
 };
 // A grid search over free cells (cells whose centre keeps more than a metre plus half a cell from
 // every solid segment, inside the field). Conservative: a gap narrower than about two metres
-// plus a cell counts as closed.
-Reach finish_reachable(const kestrun::Track& track);
+// plus a cell counts as closed. The grid holds about `max_cells` cells at most: cells grow (by
+// whole metres) with the area searched.
+inline constexpr double kReachGridCells = 16e6;
+Reach finish_reachable(const kestrun::Track& track, double max_cells = kReachGridCells);
 
 }  // namespace rctool
