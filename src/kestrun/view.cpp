@@ -97,6 +97,30 @@ struct StarColumns {
   std::array<bool, kStars> known{};
 };
 
+// The stars in order of azimuth (taken modulo a turn), made again whenever an azimuth changes
+// (a new star field): only the stars in the window around the heading are then walked. All stars
+// are drawn in one colour, so the order they are drawn in changes no pixel.
+struct StarOrder {
+  bool made = false;
+  std::array<int16_t, kStars> x{};        // each star's azimuth when the order was made
+  std::array<uint16_t, kStars> index{};   // the stars by ascending azimuth
+  std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
+
+  void update(const std::array<StarPoint, kStars>& stars) {
+    int changed = made ? 0 : 1;
+    for (int I = 0; I < kStars; ++I) changed |= stars[I].X ^ x[static_cast<std::size_t>(I)];
+    if (changed == 0) return;
+    for (int I = 0; I < kStars; ++I) {
+      x[static_cast<std::size_t>(I)] = stars[I].X;
+      index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
+    }
+    const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
+    std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
+    for (std::size_t k = 0; k < index.size(); ++k) azimuth[k] = static_cast<uint16_t>(key(index[k]));
+    made = true;
+  }
+};
+
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
   static thread_local StarColumns kept;
@@ -119,19 +143,34 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   double highest = -std::numeric_limits<double>::infinity();
   for (const double t : ras.buf.HWalls()) highest = t > highest ? t : highest;
   const double below = highest - 1.6;
-  for (int I = 0; I < kStars; ++I) {
-    StarPoint& star = game.Stars[I];
-    const int off = (star.X - heading) & 32767;
-    if ((!sift || off < kOutside || off > 32768 - kOutside) && below > star.Y / 7) {
-      const auto i = static_cast<std::size_t>(I);
-      if (!kept.known[i] || kept.x[i] != star.X) {
-        kept.x[i] = star.X;
-        kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
-        kept.known[i] = true;
-      }
-      const int column = kept.column[i], row = star.Y / 7;
-      if (column >= 0 && ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row)
-        cg.bPutPixel(column, row, game.Wht);
+  const auto show = [&](int I) {
+    const StarPoint& star = game.Stars[I];
+    if (!(below > star.Y / 7)) return;
+    const auto i = static_cast<std::size_t>(I);
+    if (!kept.known[i] || kept.x[i] != star.X) {
+      kept.x[i] = star.X;
+      kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
+      kept.known[i] = true;
+    }
+    const int column = kept.column[i], row = star.Y / 7;
+    if (column >= 0 && ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row)
+      cg.bPutPixel(column, row, game.Wht);
+  };
+  if (!sift) {
+    for (int I = 0; I < kStars; ++I) show(I);
+  } else {
+    // The stars whose offset from the heading is under kOutside to either side: azimuths
+    // first .. first + kWindow - 1, modulo a turn, walked from the first of them in the order.
+    static thread_local StarOrder order;
+    order.update(game.Stars);
+    constexpr int kWindow = 2 * kOutside - 1;
+    const int first = (heading - (kOutside - 1)) & 32767;
+    const auto begin = order.azimuth.begin();
+    std::size_t k = static_cast<std::size_t>(std::lower_bound(begin, order.azimuth.end(), first) - begin);
+    for (int n = 0; n < kStars; ++n, ++k) {
+      if (k == order.azimuth.size()) k = 0;
+      if (((order.azimuth[k] - first) & 32767) >= kWindow) break;
+      show(order.index[k]);
     }
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
