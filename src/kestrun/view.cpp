@@ -11,6 +11,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
 
@@ -101,19 +105,23 @@ struct StarColumns {
 // (a new star field): only the stars in the window around the heading are then walked. All stars
 // are drawn in one colour, so the order they are drawn in changes no pixel.
 struct StarOrder {
+  static_assert(sizeof(StarPoint) == 4 && kStars % 2 == 0);
+  // Two stars a word as they lie in memory, their heights masked out: the azimuths the order
+  // was made for, compared a word at a time.
+  static constexpr uint64_t kAzimuthBits = 0x0000ffff0000ffffULL;
   bool made = false;
-  std::array<int16_t, kStars> x{};        // each star's azimuth when the order was made
-  std::array<uint16_t, kStars> index{};   // the stars by ascending azimuth
+  std::array<uint64_t, kStars / 2> x{};
+  std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
   std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
 
   void update(const std::array<StarPoint, kStars>& stars) {
-    int changed = made ? 0 : 1;
-    for (int I = 0; I < kStars; ++I) changed |= stars[I].X ^ x[static_cast<std::size_t>(I)];
+    std::array<uint64_t, kStars / 2> now;
+    std::memcpy(now.data(), stars.data(), sizeof now);
+    uint64_t changed = made ? 0 : 1;
+    for (std::size_t k = 0; k < now.size(); ++k) changed |= ((now[k] ^ x[k]) & kAzimuthBits);
     if (changed == 0) return;
-    for (int I = 0; I < kStars; ++I) {
-      x[static_cast<std::size_t>(I)] = stars[I].X;
-      index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
-    }
+    for (std::size_t k = 0; k < now.size(); ++k) x[k] = now[k] & kAzimuthBits;
+    for (int I = 0; I < kStars; ++I) index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
     const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
     std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
     for (std::size_t k = 0; k < index.size(); ++k) azimuth[k] = static_cast<uint16_t>(key(index[k]));
@@ -141,7 +149,20 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
   // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
   double highest = -std::numeric_limits<double>::infinity();
+#if defined(__SSE2__)
+  {
+    // maxpd gives t > m ? t : m lane by lane, as the loop below; a column that is not a number
+    // is passed over in both, and which zero wins among equal tops changes nothing below.
+    const auto& tops = ras.buf.HWalls();
+    static_assert(kViewColumns % 2 == 0);
+    __m128d m = _mm_set1_pd(highest);
+    for (std::size_t k = 0; k < tops.size(); k += 2) m = _mm_max_pd(_mm_loadu_pd(tops.data() + k), m);
+    const double lane0 = _mm_cvtsd_f64(m), lane1 = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
+    highest = lane1 > lane0 ? lane1 : lane0;
+  }
+#else
   for (const double t : ras.buf.HWalls()) highest = t > highest ? t : highest;
+#endif
   const double below = highest - 1.6;
   const auto show = [&](int I) {
     const StarPoint& star = game.Stars[I];
