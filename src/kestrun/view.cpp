@@ -108,7 +108,8 @@ struct StarOrder {
   static_assert(sizeof(StarPoint) == 4 && kStars % 2 == 0);
   // Two stars a word as they lie in memory, their heights masked out: the azimuths the order
   // was made for, compared a word at a time.
-  static constexpr uint64_t kAzimuthBits = 0x0000ffff0000ffffULL;
+  static constexpr uint64_t kAzimuthBits =
+      std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
   bool made = false;
   std::array<uint64_t, kStars / 2> x{};
   std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
