@@ -260,11 +260,13 @@ struct StripeTexture {
   std::array<bool, kTextureStripes> on;
   std::array<uint8_t, kTextureStripes + 1> changes{};
   std::array<uint8_t, kTextureStripes> below{};
+  std::size_t count = 0;  // the changes before the closing 0
   explicit StripeTexture(const std::array<bool, kTextureStripes>& Texture) : on(Texture) {
     std::size_t n = 0;
     for (std::size_t k = on.size() - 1; k >= 1; --k)
       if (on[k] != on[k - 1]) changes[n++] = static_cast<uint8_t>(k);
     changes[n] = 0;
+    count = n;
     for (std::size_t k = 0, i = n; k < on.size(); ++k) {
       while (i > 0 && changes[i - 1] <= k) --i;
       below[k] = static_cast<uint8_t>(i);
@@ -466,7 +468,11 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   // stripe is needed, and the run has that stripe's colour. Runs wholly above the first row are
   // passed over; the run whose boundary reaches the last row (or stripe 0's) ends the column.
   const uint8_t* j = Texture.changes.data() + Texture.below[static_cast<std::size_t>(stripes - 1)];
-  while (*j != 0 && boundary(*j) < first) ++j;
+  // The boundaries fall as the stripes rise, so those above the first row are a leading part of
+  // the list: past the first of them it is searched by halves (a tall wall passes over many).
+  if (*j != 0 && boundary(*j) < first)
+    j = std::partition_point(j + 1, Texture.changes.data() + Texture.count,
+                             [&](uint8_t k) { return boundary(k) < first; });
   col.colours(Color, Color2, last);
   int y = first;
 #if defined(__SSE2__)

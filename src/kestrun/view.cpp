@@ -11,6 +11,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
 
@@ -97,6 +101,35 @@ struct StarColumns {
   std::array<bool, kStars> known{};
 };
 
+// The stars in order of azimuth (taken modulo a turn), made again whenever an azimuth changes
+// (a new star field): only the stars in the window around the heading are then walked. All stars
+// are drawn in one colour, so the order they are drawn in changes no pixel.
+struct StarOrder {
+  static_assert(sizeof(StarPoint) == 4 && kStars % 2 == 0);
+  // Two stars a word as they lie in memory, their heights masked out: the azimuths the order
+  // was made for, compared a word at a time.
+  static constexpr uint64_t kAzimuthBits =
+      std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
+  bool made = false;
+  std::array<uint64_t, kStars / 2> x{};
+  std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
+  std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
+
+  void update(const std::array<StarPoint, kStars>& stars) {
+    std::array<uint64_t, kStars / 2> now;
+    std::memcpy(now.data(), stars.data(), sizeof now);
+    uint64_t changed = made ? 0 : 1;
+    for (std::size_t k = 0; k < now.size(); ++k) changed |= ((now[k] ^ x[k]) & kAzimuthBits);
+    if (changed == 0) return;
+    for (std::size_t k = 0; k < now.size(); ++k) x[k] = now[k] & kAzimuthBits;
+    for (int I = 0; I < kStars; ++I) index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
+    const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
+    std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
+    for (std::size_t k = 0; k < index.size(); ++k) azimuth[k] = static_cast<uint16_t>(key(index[k]));
+    made = true;
+  }
+};
+
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
   static thread_local StarColumns kept;
@@ -117,21 +150,49 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
   // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
   double highest = -std::numeric_limits<double>::infinity();
+#if defined(__SSE2__)
+  {
+    // maxpd gives t > m ? t : m lane by lane, as the loop below; a column that is not a number
+    // is passed over in both, and which zero wins among equal tops changes nothing below.
+    const auto& tops = ras.buf.HWalls();
+    static_assert(kViewColumns % 2 == 0);
+    __m128d m = _mm_set1_pd(highest);
+    for (std::size_t k = 0; k < tops.size(); k += 2) m = _mm_max_pd(_mm_loadu_pd(tops.data() + k), m);
+    const double lane0 = _mm_cvtsd_f64(m), lane1 = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
+    highest = lane1 > lane0 ? lane1 : lane0;
+  }
+#else
   for (const double t : ras.buf.HWalls()) highest = t > highest ? t : highest;
+#endif
   const double below = highest - 1.6;
-  for (int I = 0; I < kStars; ++I) {
-    StarPoint& star = game.Stars[I];
-    const int off = (star.X - heading) & 32767;
-    if ((!sift || off < kOutside || off > 32768 - kOutside) && below > star.Y / 7) {
-      const auto i = static_cast<std::size_t>(I);
-      if (!kept.known[i] || kept.x[i] != star.X) {
-        kept.x[i] = star.X;
-        kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
-        kept.known[i] = true;
-      }
-      const int column = kept.column[i], row = star.Y / 7;
-      if (column >= 0 && ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row)
-        cg.bPutPixel(column, row, game.Wht);
+  const auto show = [&](int I) {
+    const StarPoint& star = game.Stars[I];
+    if (!(below > star.Y / 7)) return;
+    const auto i = static_cast<std::size_t>(I);
+    if (!kept.known[i] || kept.x[i] != star.X) {
+      kept.x[i] = star.X;
+      kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
+      kept.known[i] = true;
+    }
+    const int column = kept.column[i], row = star.Y / 7;
+    if (column >= 0 && ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row)
+      cg.bPutPixel(column, row, game.Wht);
+  };
+  if (!sift) {
+    for (int I = 0; I < kStars; ++I) show(I);
+  } else {
+    // The stars whose offset from the heading is under kOutside to either side: azimuths
+    // first .. first + kWindow - 1, modulo a turn, walked from the first of them in the order.
+    static thread_local StarOrder order;
+    order.update(game.Stars);
+    constexpr int kWindow = 2 * kOutside - 1;
+    const int first = (heading - (kOutside - 1)) & 32767;
+    const auto begin = order.azimuth.begin();
+    std::size_t k = static_cast<std::size_t>(std::lower_bound(begin, order.azimuth.end(), first) - begin);
+    for (int n = 0; n < kStars; ++n, ++k) {
+      if (k == order.azimuth.size()) k = 0;
+      if (((order.azimuth[k] - first) & 32767) >= kWindow) break;
+      show(order.index[k]);
     }
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -218,6 +219,36 @@ TEST_F(ViewTest, StarsMovedBetweenFramesOfOneHeadingShowWhereTheyAreNow) {
   show_from_eye(5000, 5000);
   EXPECT_EQ(px(232, 50), 15);
   EXPECT_EQ(count(15), 1);
+}
+
+TEST_F(ViewTest, StarsAtTheSidesAndAcrossTheTurnAreDrawnWhereTheirAngleFalls) {
+  // Stars on both sides of a heading near 0, across the wrap of the azimuth (negative values
+  // and values near 32767 are the same directions), at and past the sides of the frame: each
+  // on a row of its own, drawn at 160 + nearest(175 tan d) while cos d > 0.7 and that column is
+  // in the frame. Two headings, and the field's azimuths changed under the second.
+  game->IsStars = true;
+  const std::array<int16_t, 14> azimuths{0, 3, -3, 32765, -32768, 32767, 3700, -3700, 3850, -3850,
+                                         3890, 28900, 29000, 12000};
+  for (const double Alpha : {0.001, -0.0005}) {
+    for (const int shift : {0, 7}) {
+      SCOPED_TRACE(Alpha + shift);
+      game->Stars.fill({16384, 350});  // behind: never drawn
+      for (std::size_t i = 0; i < azimuths.size(); ++i)
+        game->Stars[i] = {static_cast<int16_t>(azimuths[i] + shift), static_cast<int16_t>(7 * (10 + i))};
+      clear();
+      show_from_eye(5000, 5000, Alpha);
+      int drawn = 0;
+      for (std::size_t i = 0; i < azimuths.size(); ++i) {
+        const double d = game->Stars[i].X * std::numbers::pi / 16384 - Alpha;
+        const double column = 160 + std::nearbyint(175 * std::sin(d) / std::cos(d));
+        if (std::cos(d) > 0.7 && column >= 0 && column < 320) {
+          EXPECT_EQ(px(static_cast<int>(column), static_cast<int>(10 + i)), 15) << game->Stars[i].X;
+          ++drawn;
+        }
+      }
+      EXPECT_EQ(count(15), drawn);
+    }
+  }
 }
 
 TEST_F(ViewTest, StarRowIsTheHeightDividedBySevenWholly) {
