@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_floor.h"
+#include "bench_scenes.h"
 #include "graph/graph.h"
 #include "kestrun/colgraph.h"
 #include "kestrun/game.h"
@@ -30,81 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Scene {
-  std::unique_ptr<pc::Pc> pc;
-  std::unique_ptr<kestrun::ColGraph> cg;
-  std::unique_ptr<kestrun::Game> game = std::make_unique<kestrun::Game>();
-  double x = 0, y = 0, alpha = 0;
-  uint16_t gap_second = 0;
-
-  explicit Scene(const std::filesystem::path& root) : pc(pc::headless::make_test_pc(root)) {
-    cg = std::make_unique<kestrun::ColGraph>(*pc);
-    cg->bInitGraph();
-    cg->bReadCharTable("stand8x8.fnt");
-    std::mt19937 rng(1);
-    for (bool& t : game->Texture) t = rng() % 3 < 2;
-    for (auto& s : game->Stars) {
-      s.X = static_cast<int16_t>(rng() % 32768);
-      s.Y = static_cast<int16_t>(rng() % 800);
-    }
-  }
-};
-
-void paint_background(kestrun::ColGraph& cg) {
-  cg.bBar(0, 125, 319, 199, 0);
-  for (int i = 0; i <= 24; ++i) cg.bHorLine(0, 319, 100 + i, static_cast<uint8_t>(55 - i));
-  cg.bBar(0, 0, 319, 99, 55);
-}
-
-// Clearing and copying one frame: the least any frame costs. The best of a few rounds.
-double frame_copy_ns() {
-  static const double ns = [] {
-    Scene s(".");
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-      constexpr int kFrames = 4000;
-      const auto t0 = Clock::now();
-      for (int i = 0; i < kFrames; ++i) {
-        std::ranges::fill(s.cg->frame_span(), uint8_t{0});
-        s.cg->bOutBuffer();
-        benchmark::ClobberMemory();
-      }
-      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kFrames);
-    }
-    return best;
-  }();
-  return ns;
-}
-
-void BM_FrameCopy(benchmark::State& state) {
-  Scene s(".");
-  for (auto _ : state) {
-    std::ranges::fill(s.cg->frame_span(), uint8_t{0});
-    s.cg->bOutBuffer();
-    benchmark::ClobberMemory();
-  }
-  state.counters["x_copy"] = 1.0;
-}
-
-void report(benchmark::State& state, Clock::time_point t0) {
-  const double per_frame = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
-                           std::max<double>(1, static_cast<double>(state.iterations()));
-  state.counters["x_copy"] = per_frame / frame_copy_ns();
-}
-
-// The race loop's drawing of one frame.
-void race_frames(benchmark::State& state, Scene& s) {
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
-    paint_background(*s.cg);
-    kestrun::ShowWorld(*s.game, *s.cg, s.x, s.y, s.alpha);
-    s.cg->bOutBuffer();
-    benchmark::ClobberMemory();
-  }
-  report(state, t0);
-}
+using bench::Clock;
+using bench::Scene;
+using bench::sixths;
 
 // The overlay alone, over whatever the frame holds.
 void overlay_frames(benchmark::State& state, Scene& s) {
@@ -113,58 +43,7 @@ void overlay_frames(benchmark::State& state, Scene& s) {
     kestrun::DrawOverlay(*s.game, *s.cg, s.gap_second, s.alpha);
     benchmark::ClobberMemory();
   }
-  report(state, t0);
-}
-
-uint16_t sixths(double v) {
-  return static_cast<uint16_t>(std::clamp(std::nearbyint(v * 6), 0.0, 65535.0));
-}
-
-// A demo track loaded as the race loads it, with the whole overlay on: the map with trail, the
-// dials, a record (its ghost and the gap). The record run drives straight from the start to the
-// finish's middle at 8 m/s, the player at 7 m/s; `share` of the way is behind the player, who
-// looks along the start heading on the start line and at the finish elsewhere.
-std::shared_ptr<Scene> demo(const std::filesystem::path& dir, const std::string& name, double share) {
-  auto s = std::make_shared<Scene>(dir);
-  kestrun::Game& g = *s->game;
-  auto track = kestrun::load_track(s->pc->dos(), name);
-  if (!track) return nullptr;
-  g.track = std::move(*track);
-  g.name = name;
-  kestrun::load_scenery(s->pc->dos(), g.track, g.scenery);
-  kestrun::SetRacePalette(*s->cg, g);
-
-  const double sx = g.track.startx, sy = g.track.starty;
-  const double fx = (g.track.tpr.X1 + g.track.tpr.X2) / 2.0, fy = (g.track.tpr.Y1 + g.track.tpr.Y2) / 2.0;
-  const double length = std::max(1.0, std::hypot(fx - sx, fy - sy));
-  auto at = [&](double metres) {
-    const double f = std::min(metres / length, 1.0);
-    return std::array<double, 2>{sx + (fx - sx) * f, sy + (fy - sy) * f};
-  };
-  g.isrec = true;
-  g.rectime = static_cast<uint16_t>(std::clamp(length / 8, 3.0, 2000.0));
-  for (int sec = 1; sec < g.rectime; ++sec) {
-    const auto p = at(8.0 * sec);
-    g.koord[sec].X2 = sixths(p[0]);
-    g.koord[sec].Y2 = sixths(p[1]);
-  }
-  g.time = std::clamp(share * length / 7, 1.5, 2000.0);
-  for (int sec = 0; sec <= static_cast<int>(g.time); ++sec) {
-    const auto p = at(7.0 * sec);
-    g.koord[sec].X1 = sixths(p[0]);
-    g.koord[sec].Y1 = sixths(p[1]);
-  }
-  const auto p = at(7.0 * g.time);
-  s->x = p[0], s->y = p[1];
-  g.tekbus.init(sx, sy, g.track.alpha, 1, true);
-  s->alpha = share > 0 ? std::atan2(-(fx - sx), fy - sy) : static_cast<double>(g.tekbus.rotation);
-  g.tekbus.x = s->x;
-  g.tekbus.y = s->y;
-  g.tekbus.speed = 25.2;
-  g.tekbus.oborot = 25.2 * 1500 / 20;
-  g.ismap = 2;
-  g.ispribor = true;
-  return s;
+  bench::report_x_copy(state, t0);
 }
 
 // The heaviest overlay a race can ask for: 2000 s of trail, every second's line crossing the map
@@ -215,13 +94,13 @@ void preview(benchmark::State& state, const std::filesystem::path& dir, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("frame_copy", BM_FrameCopy);
+  benchmark::RegisterBenchmark("frame_copy", bench::BM_FrameCopy);
   std::vector<std::shared_ptr<Scene>> scenes;
   auto add = [&](const std::string& label, std::shared_ptr<Scene> s) {
     if (!s) return;
     scenes.push_back(s);
     benchmark::RegisterBenchmark(("race_frame/" + label).c_str(),
-                                 [s](benchmark::State& st) { race_frames(st, *s); });
+                                 [s](benchmark::State& st) { bench::race_frames(st, *s); });
     benchmark::RegisterBenchmark(("overlay/" + label).c_str(),
                                  [s](benchmark::State& st) { overlay_frames(st, *s); });
   };
@@ -229,8 +108,8 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path data(KESTRUN_DATA_DIR);
   for (const std::string name : {"training.rc", "town.rc", "long.rc"}) {
-    add(name + "/start", demo(data, name, 0));
-    add(name + "/halfway", demo(data, name, 0.5));
+    add(name + "/start", bench::race_scene(data, name, 0));
+    add(name + "/halfway", bench::race_scene(data, name, 0.5));
   }
   for (const std::string name : {"training.rc", "town.rc", "long.rc", "fixtures/record.rc"})
     benchmark::RegisterBenchmark(("createminimap/" + name).c_str(), [data, name](benchmark::State& st) {

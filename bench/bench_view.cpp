@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_floor.h"
+#include "bench_scenes.h"
 #include "kestrun/colgraph.h"
 #include "kestrun/game.h"
 #include "kestrun/objects.h"
@@ -24,130 +26,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Scene {
-  std::unique_ptr<pc::Pc> pc;
-  std::unique_ptr<kestrun::ColGraph> cg;
-  std::unique_ptr<kestrun::Game> game = std::make_unique<kestrun::Game>();
-  double x = 0, y = 0, alpha = 0;
-
-  explicit Scene(const std::filesystem::path& root) : pc(pc::headless::make_test_pc(root)) {
-    cg = std::make_unique<kestrun::ColGraph>(*pc);
-    cg->bInitGraph();
-    std::mt19937 rng(1);
-    for (bool& t : game->Texture) t = rng() % 3 < 2;
-    for (auto& s : game->Stars) {
-      s.X = static_cast<int16_t>(rng() % 32768);
-      s.Y = static_cast<int16_t>(rng() % 800);
-    }
-  }
-};
-
-void paint_background(kestrun::ColGraph& cg) {
-  cg.bBar(0, 125, 319, 199, 0);
-  for (int i = 0; i <= 24; ++i) cg.bHorLine(0, 319, 100 + i, static_cast<uint8_t>(55 - i));
-  cg.bBar(0, 0, 319, 99, 55);
-}
-
-// Clearing and copying one frame: the least any frame costs. Measured once, the best of a few rounds.
-double frame_copy_ns() {
-  static const double ns = [] {
-    Scene s(".");
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-      constexpr int kFrames = 4000;
-      const auto t0 = Clock::now();
-      for (int i = 0; i < kFrames; ++i) {
-        std::ranges::fill(s.cg->frame_span(), uint8_t{0});
-        s.cg->bOutBuffer();
-        benchmark::ClobberMemory();
-      }
-      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kFrames);
-    }
-    return best;
-  }();
-  return ns;
-}
-
-void BM_FrameCopy(benchmark::State& state) {
-  Scene s(".");
-  for (auto _ : state) {
-    std::ranges::fill(s.cg->frame_span(), uint8_t{0});
-    s.cg->bOutBuffer();
-    benchmark::ClobberMemory();
-  }
-  state.counters["x_copy"] = 1.0;
-}
-
-void run_frames(benchmark::State& state, Scene& s) {
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
-    paint_background(*s.cg);
-    kestrun::ShowWorld(*s.game, *s.cg, s.x, s.y, s.alpha);
-    s.cg->bOutBuffer();
-    benchmark::ClobberMemory();
-  }
-  const double per_frame = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
-                           std::max<double>(1, state.iterations());
-  state.counters["x_copy"] = per_frame / frame_copy_ns();
-}
-
-// 3000 walls across the view between depths 60 and 1059, wide enough to walk every column they
-// reach; 255 objects of 30 lines in front of them; a night sky with 1000 stars; unlimited view.
-std::shared_ptr<Scene> worst_case() {
-  auto s = std::make_shared<Scene>(".");
-  kestrun::Game& g = *s->game;
-  kestrun::Track& t = g.track;
-  t.qcolors = t.iscolor = true;
-  t.col = kestrun::kMaxSegments;
-  for (int i = 0; i < t.col; ++i) {
-    const int d = 60 + i / 3, w = 20 + i / 10;
-    const auto kind = i % 2 ? kestrun::SegmentKind::HighWall : kestrun::SegmentKind::LowWall;
-    t.lin[i] = {kestrun::with_kind(static_cast<uint16_t>(5000 - w), kind), static_cast<uint16_t>(5000 + d),
-                static_cast<uint16_t>(5000 + w), static_cast<uint16_t>(5000 + d)};
-  }
-  t.tpr = {4990, 5100, 5010, 5110};
-  t.fin = kestrun::finish_sides(t.tpr);
-
-  kestrun::Scenery& sc = g.scenery;
-  sc.IsObjects = true;
-  sc.Map.Count = models::kMaxModels;
-  for (int m = 0; m < models::kMaxModels; ++m) {
-    models::T3DModel& model = sc.Map.Models[m];
-    model.Count = models::kMaxLines;
-    for (int j = 0; j < models::kMaxLines; ++j)
-      model.Lines[j] = models::T3DPoint::from_ends(j % 16, (j * 7 + m) % 16, 15, (j * 5 + 3) % 16,
-                                                   (j * 3 + 1 + m) % 16, (j * 11) % 16);
-  }
-  sc.Objects.Count = 255;
-  for (int k = 0; k < 255; ++k)
-    sc.Objects.Points[k] = {static_cast<uint8_t>(1 + k % 10), static_cast<int16_t>(4985 + (k % 16) * 2),
-                            static_cast<int16_t>(5005 + (k / 16) * 3), k * 0.1};
-
-  g.ScC = 1;
-  g.IsStars = true;
-  g.rassto = 3;
-  g.isrec = true;
-  g.rectime = 100;
-  for (int sec = 0; sec <= 100; ++sec)
-    g.koord[sec] = {0, 0, 5000 * 6, static_cast<uint16_t>((5010 + sec) * 6)};
-  g.time = 10.5;
-  s->x = 5000;
-  s->y = 4999.5;
-  s->alpha = 0;
-  return s;
-}
+using bench::Scene;
 
 // A demo track loaded as the race loads it, seen from one position.
 std::shared_ptr<Scene> demo(const std::filesystem::path& dir, const std::string& name, int position) {
-  auto s = std::make_shared<Scene>(dir);
+  auto s = std::make_shared<Scene>(dir, false);
   kestrun::Game& g = *s->game;
-  auto track = kestrun::load_track(s->pc->dos(), name);
-  if (!track) return nullptr;
-  g.track = std::move(*track);
-  g.name = name;
-  kestrun::load_scenery(s->pc->dos(), g.track, g.scenery);
+  if (!bench::load_race_track(*s, name)) return nullptr;
   if (auto preview = kestrun::read_preview(s->pc->dos(), name); preview && preview->record) {
     g.isrec = true;
     g.rectime = preview->record->time;
@@ -175,15 +60,15 @@ std::shared_ptr<Scene> demo(const std::filesystem::path& dir, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("frame_copy", BM_FrameCopy);
+  benchmark::RegisterBenchmark("frame_copy", bench::BM_FrameCopy);
   std::vector<std::shared_ptr<Scene>> scenes;
   auto add = [&](const std::string& label, std::shared_ptr<Scene> s) {
     if (!s) return;
     scenes.push_back(s);
     benchmark::RegisterBenchmark(("ShowWorld/" + label).c_str(),
-                                 [s](benchmark::State& st) { run_frames(st, *s); });
+                                 [s](benchmark::State& st) { bench::race_frames(st, *s); });
   };
-  add("worst_case", worst_case());
+  add("worst_case", bench::worst_case());
 
   const std::filesystem::path data(KESTRUN_DATA_DIR);
   std::vector<std::string> tracks;

@@ -13,8 +13,7 @@
 
 #include "fuzz_support.h"
 #include "kestrun/colgraph.h"
-#include "pc/headless/headless_backend.h"
-#include "support/temp_dir.h"
+#include "race_screen.h"
 
 namespace {
 
@@ -22,15 +21,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-struct Screen {
-  testing_support::TempDir dir;
-  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
-  kestrun::ColGraph cg{*pc};
-  Screen() {
-    pc->dos() = fuzz_support::dos();
-    cg.bInitGraph();
-  }
-};
+using Screen = fuzz_support::RaceScreen;
 
 int16_t word_at(const uint8_t* data, std::size_t size, std::size_t at) {
   if (at + 1 >= size) return 0;

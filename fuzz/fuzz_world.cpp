@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "fuzz_support.h"
 #include "kestrun/colgraph.h"
@@ -13,19 +14,14 @@
 #include "kestrun/objects.h"
 #include "kestrun/view.h"
 #include "models/models.h"
-#include "pc/headless/headless_backend.h"
-#include "support/temp_dir.h"
+#include "race_screen.h"
 
 namespace {
 
-struct Screen {
-  testing_support::TempDir dir;
-  std::unique_ptr<pc::Pc> pc = pc::headless::make_test_pc(dir.path());
-  kestrun::ColGraph cg{*pc};
+// The race screen with a font whose every glyph row has ink, so the overlay's text draws.
+struct Screen : fuzz_support::RaceScreen {
   Screen() {
-    pc->dos() = fuzz_support::dos();
     fuzz_support::put("stand8x8.fnt", std::string(2048, '\x5a'));
-    cg.bInitGraph();
     cg.bReadCharTable("stand8x8.fnt");
   }
 };
