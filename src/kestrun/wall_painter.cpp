@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -36,12 +35,18 @@ struct StripeTexture {
   std::array<uint8_t, kTextureStripes + 1> changes{};
   std::array<uint8_t, kTextureStripes> below{};
   std::size_t count = 0;  // the changes before the closing 0
+  // The same list closed by kPastFoot instead of 0: a stripe whose boundary lies below the last
+  // row of every column that may spill, so that its runs end on the boundary test alone.
+  static constexpr int16_t kPastFoot = -1024;
+  std::array<int16_t, kTextureStripes + 1> runs{};
   explicit StripeTexture(const std::array<bool, kTextureStripes>& Texture) : on(Texture) {
     std::size_t n = 0;
     for (std::size_t k = on.size() - 1; k >= 1; --k)
       if (on[k] != on[k - 1]) changes[n++] = static_cast<uint8_t>(k);
     changes[n] = 0;
     count = n;
+    for (std::size_t i = 0; i < n; ++i) runs[i] = changes[i];
+    runs[n] = kPastFoot;
     for (std::size_t k = 0, i = n; k < on.size(); ++k) {
       while (i > 0 && changes[i - 1] <= k) --i;
       below[k] = static_cast<uint8_t>(i);
@@ -72,21 +77,17 @@ struct FrameColumn {
   }
 };
 
-// The walls' scratch frame: column x's row y at x * kScratchStride + y, with room for a 16-row
-// store from the last row; lo[x]..hi[x] the rows of column x that hold painted (or copied)
-// pixels, lo 255 and hi 0 where there are none.
+// The walls' scratch: a group of kGroup neighbouring columns, painted and then composed into the
+// frame while the scratch is still in the nearest cache. Column c's row y lies at
+// c * kScratchStride + y, with room for a 16-row store from the last row; lo[c]..hi[c] are the
+// rows of column c that hold painted (or copied) pixels, lo 255 and hi 0 where there are none.
+constexpr int kGroup = 16;
 constexpr int kScratchStride = 224;
+static_assert(kViewColumns % kGroup == 0);
 struct WallScratch {
-  alignas(16) std::array<uint8_t, kViewColumns * kScratchStride> cols{};
-  alignas(16) std::array<uint8_t, kViewColumns> lo{}, hi{};
+  alignas(16) std::array<uint8_t, kGroup * kScratchStride> cols{};
+  alignas(16) std::array<uint8_t, kGroup> lo{}, hi{};
 };
-
-// One scratch frame for each thread that paints walls (made on its first frame).
-WallScratch& wall_scratch() {
-  static thread_local std::unique_ptr<WallScratch> s;
-  if (!s) s = std::make_unique<WallScratch>();
-  return *s;
-}
 
 struct ScratchColumn {
   uint8_t* p;   // row 0 of the scratch column
@@ -132,11 +133,12 @@ struct ScratchColumn {
     for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);
     for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
   }
-  // The runs of a column that may spill, from row y: changes j onwards (closed by 0), each ending
-  // at boundary(*j) unless that reaches `last`, the first of colour `lit`. Neighbouring runs
-  // alternate in colour (a run ends where the colour changes), so no colour is looked up.
+  // The runs of a column that may spill, from row y: changes j onwards (closed by kPastFoot, whose
+  // boundary lies past `last`), each ending at boundary(*j) unless that reaches `last`, the first
+  // of colour `lit`. Neighbouring runs alternate in colour (a run ends where the colour changes),
+  // so no colour is looked up.
   template <class Boundary>
-  void spill_runs(const uint8_t* j, int y, int last, const Boundary& boundary, bool lit) {
+  void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, bool lit) {
     __m128i v = lit ? on : off;
     const __m128i w = lit ? off : on;
     const auto run = [&](int e, __m128i c) {
@@ -147,9 +149,9 @@ struct ScratchColumn {
     // Two runs a round, one of each colour; the run that reaches `last` (or the last stripe's)
     // ends the column in its colour.
     for (int e;; j += 2) {
-      if (j[0] == 0 || (e = boundary(j[0])) >= last) break;
+      if ((e = boundary(j[0])) >= last) break;
       run(e, v);
-      if (j[1] == 0 || (e = boundary(j[1])) >= last) {
+      if ((e = boundary(j[1])) >= last) {
         v = w;
         break;
       }
@@ -253,7 +255,9 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
 #if defined(__SSE2__)
   if constexpr (std::is_same_v<Column, ScratchColumn>) {
     if (col.spill) {
-      col.spill_runs(j, y, last, boundary, Texture.on[*j]);
+      // The column's last row lies at most half a row below its foot `from`, and kPastFoot's
+      // boundary at least 512 rows below it (stripes of half a row and more): no run reaches it.
+      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary, Texture.on[*j]);
       return;
     }
   }
@@ -285,60 +289,58 @@ void paint_upper_column(Column& col, double Y1, double Y2, int limit, const Stri
                 Color2);
 }
 
-// Copies the painted rows of the scratch frame into the frame, 16 columns by 16 rows at a time:
-// the block is turned from column-major to row-major and each row merged under the mask of its
-// covered columns.
-void compose(const WallScratch& s, uint8_t* frame) {
+// Copies the painted rows of the scratch into the frame's columns x0..x0 + kGroup - 1, 16 rows at
+// a time: the block is turned from column-major to row-major and each row merged under the mask
+// of its covered columns.
+void compose(const WallScratch& s, uint8_t* frame, int x0) {
 #if defined(__SSE2__)
-  for (int x0 = 0; x0 < kViewColumns; x0 += 16) {
-    // The rows any of the 16 columns covers, and those all of them cover (lo is 255 and hi 0 in
-    // a column without any).
-    int glo = 255, ghi = 0, flo = 0, fhi = 255;
-    for (std::size_t i = static_cast<std::size_t>(x0); i < static_cast<std::size_t>(x0) + 16; ++i) {
-      glo = std::min<int>(glo, s.lo[i]);
-      ghi = std::max<int>(ghi, s.hi[i]);
-      flo = std::max<int>(flo, s.lo[i]);
-      fhi = std::min<int>(fhi, s.hi[i]);
-    }
-    if (glo > ghi) continue;
-    const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(s.lo.data() + x0));  // NOLINT
-    const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(s.hi.data() + x0));  // NOLINT
-    for (int y0 = glo & ~15; y0 <= ghi; y0 += 16) {
-      __m128i v[16];
+  static_assert(kGroup == 16);
+  // The rows any of the 16 columns covers, and those all of them cover (lo is 255 and hi 0 in a
+  // column without any).
+  int glo = 255, ghi = 0, flo = 0, fhi = 255;
+  for (std::size_t i = 0; i < kGroup; ++i) {
+    glo = std::min<int>(glo, s.lo[i]);
+    ghi = std::max<int>(ghi, s.hi[i]);
+    flo = std::max<int>(flo, s.lo[i]);
+    fhi = std::min<int>(fhi, s.hi[i]);
+  }
+  if (glo > ghi) return;
+  const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(s.lo.data()));  // NOLINT
+  const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(s.hi.data()));  // NOLINT
+  for (int y0 = glo & ~15; y0 <= ghi; y0 += 16) {
+    __m128i v[16];
 #pragma GCC unroll 16
-      for (int c = 0; c < 16; ++c)
-        v[c] = _mm_load_si128(
-            reinterpret_cast<const __m128i*>(s.cols.data() + (x0 + c) * kScratchStride + y0));  // NOLINT
-        // Four rounds of interleaving a column with the one eight further on transpose the block.
+    for (int c = 0; c < 16; ++c)
+      v[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.cols.data() + c * kScratchStride + y0));  // NOLINT
+      // Four rounds of interleaving a column with the one eight further on transpose the block.
 #pragma GCC unroll 4
-      for (int round = 0; round < 4; ++round) {
-        __m128i t[16];
+    for (int round = 0; round < 4; ++round) {
+      __m128i t[16];
 #pragma GCC unroll 8
-        for (int i = 0; i < 8; ++i) {
-          t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
-          t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
-        }
+      for (int i = 0; i < 8; ++i) {
+        t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
+        t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
+      }
 #pragma GCC unroll 16
-        for (int i = 0; i < 16; ++i) v[i] = t[i];
+      for (int i = 0; i < 16; ++i) v[i] = t[i];
+    }
+    const int y_end = std::min(ghi, y0 + 15);
+    for (int y = std::max(y0, glo); y <= y_end; ++y) {
+      auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
+      if (y >= flo && y <= fhi) {
+        _mm_storeu_si128(row, v[y - y0]);
+        continue;
       }
-      const int y_end = std::min(ghi, y0 + 15);
-      for (int y = std::max(y0, glo); y <= y_end; ++y) {
-        auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
-        if (y >= flo && y <= fhi) {
-          _mm_storeu_si128(row, v[y - y0]);
-          continue;
-        }
-        const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
-        const __m128i in =
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(lo, yv), yv), _mm_cmpeq_epi8(_mm_min_epu8(hi, yv), yv));
-        const __m128i old = _mm_loadu_si128(row);
-        _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
-      }
+      const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
+      const __m128i in =
+          _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(lo, yv), yv), _mm_cmpeq_epi8(_mm_min_epu8(hi, yv), yv));
+      const __m128i old = _mm_loadu_si128(row);
+      _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
     }
   }
 #else
-  for (int x = 0; x < kViewColumns; ++x)
-    for (int y = s.lo[x]; y <= s.hi[x]; ++y) frame[y * kViewColumns + x] = s.cols[x * kScratchStride + y];
+  for (int c = 0; c < kGroup; ++c)
+    for (int y = s.lo[c]; y <= s.hi[c]; ++y) frame[y * kViewColumns + x0 + c] = s.cols[c * kScratchStride + y];
 #endif
 }
 
@@ -347,39 +349,43 @@ void compose(const WallScratch& s, uint8_t* frame) {
 void Raster::ChWalls() {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
-  WallScratch& s = wall_scratch();
-  s.lo.fill(255);
-  s.hi.fill(0);
+  static thread_local WallScratch s;  // one for each thread that paints walls
   const StripeTexture texture(Texture_);
   const double h = horizont_;
   const auto& Walls = buf.Walls();
   const auto& HWalls = buf.HWalls();
   const auto& H = buf.H();
-  for (int x = 0; x < kViewColumns; ++x) {
-    ScratchColumn col{s.cols.data() + x * kScratchStride, s.lo[static_cast<std::size_t>(x)],
-                      s.hi[static_cast<std::size_t>(x)], frame + x};
-    if (Walls[x] > h) {
-      const double f = Walls[x];
-      const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
-      paint_wall_column(col, f, top, H[x] ? kTextureStripes : 9, texture, wall_colour(f),
-                        wall_stripe_colour(f));
+  for (int x0 = 0; x0 < kViewColumns; x0 += kGroup) {
+    s.lo.fill(255);
+    s.hi.fill(0);
+    for (int c = 0; c < kGroup; ++c) {
+      const int x = x0 + c;
+      ScratchColumn col{s.cols.data() + c * kScratchStride, s.lo[static_cast<std::size_t>(c)],
+                        s.hi[static_cast<std::size_t>(c)], frame + x};
+      if (Walls[x] > h) {
+        const double f = Walls[x];
+        const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
+        paint_wall_column(col, f, top, H[x] ? kTextureStripes : 9, texture, wall_colour(f),
+                          wall_stripe_colour(f));
+      }
+      // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
+      // division below would have no meaning.
+      if (HWalls[x] < h && !H[x] && He_ != 0) {
+        // Where no high wall rises above the low one, the top row lies below the lowest row the
+        // part may reach and nothing is painted (its foot f2 lies below the horizon, far below
+        // the top, so not even the one pixel of a flat part): the colours and the division are
+        // not needed.
+        const int limit = upper_limit(x);
+        if (nearest(HWalls[x] - 0.6) > limit) continue;
+        col.spill = false;  // the wall below is painted
+        const double f2 = h + (h - HWalls[x]) / He_;
+        paint_upper_column(col, HWalls[x] - 0.6, f2, limit, texture, wall_colour(f2), wall_stripe_colour(f2));
+      }
     }
-    // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
-    // division below would have no meaning.
-    if (HWalls[x] < h && !H[x] && He_ != 0) {
-      // Where no high wall rises above the low one, the top row lies below the lowest row the
-      // part may reach and nothing is painted (its foot f2 lies below the horizon, far below the
-      // top, so not even the one pixel of a flat part): the colours and the division are not
-      // needed.
-      const int limit = upper_limit(x);
-      if (nearest(HWalls[x] - 0.6) > limit) continue;
-      col.spill = false;  // the wall below is painted
-      const double f2 = h + (h - HWalls[x]) / He_;
-      paint_upper_column(col, HWalls[x] - 0.6, f2, limit, texture, wall_colour(f2), wall_stripe_colour(f2));
-    }
+    compose(s, frame, x0);
   }
-  compose(s, frame);
 }
+
 int Raster::upper_limit(int X) const {
   const double wall = (X >= 0 && X < kViewColumns) ? buf.Walls()[static_cast<std::size_t>(X)] : horizont_;
   return nearest(horizont_ + 2 * (horizont_ - wall) - 1.6);
