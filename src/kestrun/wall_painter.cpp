@@ -324,19 +324,26 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
 #pragma GCC unroll 16
       for (int i = 0; i < 16; ++i) v[i] = t[i];
     }
-    const int y_end = std::min(ghi, y0 + 15);
-    for (int y = std::max(y0, glo); y <= y_end; ++y) {
+    // Rows every column covers are stored whole; the others merged under the mask of the
+    // columns that cover them (lo <= y <= hi: both saturated differences zero).
+    const int y_begin = std::max(y0, glo), y_end = std::min(ghi, y0 + 15);
+    const int full_begin = std::max(y_begin, flo), full_end = std::min(y_end, fhi);
+    const auto merge = [&](int y) {
       auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
-      if (y >= flo && y <= fhi) {
-        _mm_storeu_si128(row, v[y - y0]);
-        continue;
-      }
       const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
-      const __m128i in =
-          _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(lo, yv), yv), _mm_cmpeq_epi8(_mm_min_epu8(hi, yv), yv));
+      const __m128i out = _mm_or_si128(_mm_subs_epu8(lo, yv), _mm_subs_epu8(yv, hi));
+      const __m128i in = _mm_cmpeq_epi8(out, _mm_setzero_si128());
       const __m128i old = _mm_loadu_si128(row);
       _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
+    };
+    if (full_begin > full_end) {
+      for (int y = y_begin; y <= y_end; ++y) merge(y);
+      continue;
     }
+    for (int y = y_begin; y < full_begin; ++y) merge(y);
+    for (int y = full_begin; y <= full_end; ++y)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0), v[y - y0]);  // NOLINT
+    for (int y = full_end + 1; y <= y_end; ++y) merge(y);
   }
 #else
   for (int c = 0; c < kGroup; ++c)
