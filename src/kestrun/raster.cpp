@@ -168,19 +168,6 @@ uint8_t ground_colour(double v) {
   return n < 124 ? to_index(n) : 124;
 }
 
-uint8_t wall_colour(double v) {
-  if (!(v < 124.9)) return 199;
-  // 3 * (v - 100) truncated toward zero and held at -1000 and above: below 74.7 here, and a
-  // conversion to int truncates as trunc does wherever it is above -1000.
-  const double x = 3 * (v - 100);
-  return to_index(125 + (x > -1000 ? static_cast<int>(x) : -1000));
-}
-
-uint8_t wall_stripe_colour(double v) {
-  const int n = nearest(v);
-  return n < 123 ? to_index(154 - n) : 31;
-}
-
 uint8_t arch_bar_colour(double v) {
   const int n = nearest(v);
   return n < 124 ? to_index(n + 100) : 224;

@@ -79,8 +79,18 @@ class ColumnBuffer {
 
 // Colour functions: a ground row to a palette index inside one of the ramps.
 uint8_t ground_colour(double v);        // 100..124
-uint8_t wall_colour(double v);          // 125..199
-uint8_t wall_stripe_colour(double v);   // 31..55
+// The wall painters take these for every column: inline.
+inline uint8_t wall_colour(double v) {  // 125..199
+  if (!(v < 124.9)) return 199;
+  // 3 * (v - 100) truncated toward zero and held at -1000 and above: below 74.7 here, and a
+  // conversion to int truncates as trunc does wherever it is above -1000.
+  const double x = 3 * (v - 100);
+  return static_cast<uint8_t>(std::clamp(125 + (x > -1000 ? static_cast<int>(x) : -1000), 0, 255));
+}
+inline uint8_t wall_stripe_colour(double v) {  // 31..55
+  const int n = nearest(v);
+  return n < 123 ? static_cast<uint8_t>(std::clamp(154 - n, 0, 255)) : uint8_t{31};
+}
 uint8_t arch_bar_colour(double v);      // 200..224
 uint8_t arch_post_colour(double v);     // 125..199
 inline uint8_t model_colour(int lev) {  // 225..249
