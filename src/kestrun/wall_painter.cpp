@@ -141,8 +141,9 @@ struct ScratchColumn {
   void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, bool lit) {
     __m128i v = lit ? on : off;
     const __m128i w = lit ? off : on;
+    uint8_t* const rows = p;  // a local copy: the stores cannot then be taken to change p
     const auto run = [&](int e, __m128i c) {
-      do _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), c);  // rows y..y+15
+      do _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + y), c);  // rows y..y+15
       while ((y += 16) <= e);
       y = e + 1;
     };
