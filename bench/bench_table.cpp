@@ -1,7 +1,9 @@
 // The performance figures of the game in one run, each as a multiple of the floor measured in the
 // same run (clearing and copying one 64000-byte frame, the least any frame costs):
 //   - a whole race frame (background, world, overlay with map, trail, ghost, dials, gap, clock)
-//     on each demo track from the start line, half-way to the finish and looking backwards;
+//     on each demo track from the start line, half-way to the finish and looking backwards, for
+//     a bus driving (the view moving from frame to frame: the figure the goals hold) and for one
+//     standing still (one frame over and over, which what is kept between frames makes cheaper);
 //   - the synthetic worst case of the view (3000 visible walls, unlimited range, 255 objects of
 //     30 lines, 1000 stars);
 //   - the game racing 2000 s headless on each demo track, every frame drawn, the whole process
@@ -60,12 +62,27 @@ double best_ns(int rounds, int n, F&& frame) {
   return best;
 }
 
-double frame_ns(Scene& s, int rounds, int n) {
-  return best_ns(rounds, n, [&] {
+// Nanoseconds per race frame (background, world, overlay, the copy to the screen). Driving: every
+// other frame is seen from 0.4 m further along the heading (a bus at 28 km/h moves that far in a
+// tick), so that nothing kept while a bus stands still is taken again; standing: one frame again
+// and again, as while the bus waits on the start line.
+double frame_ns(Scene& s, int rounds, int n, bool driving) {
+  kestrun::Game& g = *s.game;
+  const double x0 = s.x, y0 = s.y;
+  const double x1 = x0 - 0.4 * std::sin(s.alpha), y1 = y0 + 0.4 * std::cos(s.alpha);
+  unsigned frame = 0;
+  const double ns = best_ns(rounds, n, [&] {
+    const bool on = driving && (++frame & 1) != 0;
+    const double x = on ? x1 : x0, y = on ? y1 : y0;
+    g.tekbus.x = x;
+    g.tekbus.y = y;
     kestrun::draw_background(*s.cg);
-    kestrun::ShowWorld(*s.game, *s.cg, s.x, s.y, s.alpha);
+    kestrun::ShowWorld(g, *s.cg, x, y, s.alpha);
     s.cg->bOutBuffer();
   });
+  g.tekbus.x = x0;
+  g.tekbus.y = y0;
+  return ns;
 }
 
 // The processor time (user and system) of the children that have ended so far.
@@ -117,7 +134,9 @@ int main(int argc, char** argv) {
   });
   std::printf("Floor (clear and copy one frame): %.2f us\n\n", floor_ns / 1000);
 
-  std::printf("| Race frame (background + world + overlay) | per frame | x floor |\n|---|---|---|\n");
+  std::printf(
+      "| Race frame (background + world + overlay) | driving | x floor | standing | x floor |\n"
+      "|---|---|---|---|---|\n");
   double worst_demo = 0;
   for (const std::string name : {"training", "town", "long"}) {
     const struct {
@@ -129,17 +148,19 @@ int main(int argc, char** argv) {
       if ((name + " " + p.label).find(only) == std::string::npos) continue;
       auto s = bench::race_scene(data, name + ".rc", p.share, p.back);
       if (!s) continue;
-      const double ns = frame_ns(*s, rounds, 400);
+      const double ns = frame_ns(*s, rounds, 400, true), still = frame_ns(*s, rounds, 400, false);
       worst_demo = std::max(worst_demo, ns);
-      std::printf("| %s.rc, %s | %.1f us | %.1f |\n", name.c_str(), p.label, ns / 1000, ns / floor_ns);
+      std::printf("| %s.rc, %s | %.1f us | %.1f | %.1f us | %.1f |\n", name.c_str(), p.label, ns / 1000,
+                  ns / floor_ns, still / 1000, still / floor_ns);
     }
   }
-  std::printf("| **worst of the demo tracks** | %.1f us | **%.1f** |\n", worst_demo / 1000,
+  std::printf("| **worst of the demo tracks** | %.1f us | **%.1f** | | |\n", worst_demo / 1000,
               worst_demo / floor_ns);
   if (std::string("worst").find(only) != std::string::npos) {
     auto s = bench::worst_case();
-    const double ns = frame_ns(*s, rounds, 40);
-    std::printf("| **synthetic worst case** | %.0f us | **%.0f** |\n\n", ns / 1000, ns / floor_ns);
+    const double ns = frame_ns(*s, rounds, 40, true), still = frame_ns(*s, rounds, 40, false);
+    std::printf("| **synthetic worst case** | %.0f us | **%.0f** | %.0f us | %.0f |\n\n", ns / 1000,
+                ns / floor_ns, still / 1000, still / floor_ns);
   }
 
   if (!only.empty()) return 0;
