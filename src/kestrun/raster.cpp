@@ -51,14 +51,14 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
   const double Dx = s.X2 - s.X1;
   double step = 0, run = 0, step2 = 0, run2 = 0;
   if (std::abs(Dx) > 0.5) {
-    step = (s.Y2 - s.Y1) / Dx;
-    run = ((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1) / Dx - step;
-    step2 = (s.S2 - s.S1) / Dx;
-    run2 = ((c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1) / Dx - step2;
+    divide_pair(s.Y2 - s.Y1, s.S2 - s.S1, Dx, Dx, step, step2);
+    divide_pair((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1, (c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1, Dx, Dx, run, run2);
+    run -= step;
+    run2 -= step2;
   }
   const auto& Walls = buf.Walls();
   const auto visit = [&](int k, double v, double sv) {
-    fn(k, v, sv, v > Walls[static_cast<std::size_t>(k)] && v < kFarRow);
+    fn(k, v, sv, (v > Walls[static_cast<std::size_t>(k)]) & (v < kFarRow));
   };
   if (!(std::abs(Dx) > threshold)) {
     const bool first = s.Y1 >= s.Y2;
@@ -89,6 +89,22 @@ inline int round_in_range(double v) {
 inline int on_screen(double v, int n) {
   if (!(v >= -0.5 && v < n - 0.5)) return -1;
   return round_in_range(v);
+}
+
+// nearest(v) wherever the result lies inside the range of int; elsewhere some value outside
+// -1e9..1e9. The program runs in the default rounding mode (to nearest, ties to even), so a
+// result in 0..n - 1 means v lies in [-0.5, n - 0.5), as on_screen finds.
+inline int round_to_int(double v) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+  return nearest(v);
+#endif
+}
+
+// model_colour(nearest(v)) for a ground row v below 10000 (one the depth test lets through).
+inline int model_level(double v) {
+  return std::clamp(round_to_int(v) + 125, 0, 249);
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -295,18 +311,14 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
   if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
-  // Every walked ground row lies between the ends' (as in hidden): no pixel of the line is of a
-  // higher colour than `top`, and where the frame already holds that, bbPutPixel would not draw.
-  const double vhi = std::max(s.Y1, s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
-  const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
   // Whether a model pixel lands follows no pattern: each column is worked out whole and its
   // pixel written back unchanged where it does not land, without a branch to mispredict.
   walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
-    const bool in = row >= -0.5 && row < kViewRows - 0.5;
-    const int i = (in ? round_in_range(row) : 0) * kViewColumns + k;
-    const uint8_t old = frame[i];
-    const uint8_t m = model_colour(nearest(used ? v : 0.0));  // v is then a ground row below 10000
-    frame[i] = used && in && old < top && old < m ? m : old;
+    const int r = round_to_int(row);
+    const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
+    uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
+    const int old = *p, m = model_level(v);
+    *p = static_cast<uint8_t>(used & in & (old < m) ? m : old);
   });
 }
 
@@ -324,51 +336,43 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
   const double Dx = X2 - X1, Dy = Y4 - Y3;
   double step = 0, run = 0;
   if (std::abs(Dy) > 0.5) {
-    step = Dx / Dy;
-    run = ((r1 - Y3) * X2 + (Y4 - r1) * X1) / Dy - step;
+    divide_pair(Dx, ((r1 - Y3) * X2 + (Y4 - r1) * X1), Dy, Dy, step, run);
+    run -= step;
   }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) is worked out
-  // only for rows whose column is in the frame: the others draw nothing.
-  const bool walks = std::abs(Dy) > 0.1;
-  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
-  // The rows' ground rows lie between Y1 and Y2, widened by half a row's step at each end (the
-  // end rows are rounded) and by far more than the roundings of the quotient: no pixel of the
-  // line is of a higher colour than `top`, and where the frame already holds that, the row's
-  // division can be passed over.
-  const double vhi =
-      walks ? std::max(Y1, Y2) + 0.5 * std::abs(slope / den) +
-                  1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
-            : (X1 > X2 ? Y1 : Y2);
-  const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
   const auto& Walls = buf.Walls();
   // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
-  // does not land.
-  const auto pixel = [&](int k, double u, auto depth) {
-    const int col = on_screen(u, kViewColumns);
-    if (col < 0) return;
-    const int i = k * kViewColumns + col;
-    const uint8_t old = frame[i];
-    const double v = depth(k);
-    const bool used = v > Walls[static_cast<std::size_t>(col)] && v < kFarRow;
-    const uint8_t m = model_colour(nearest(used ? v : 0.0));
-    frame[i] = used && old < top && old < m ? m : old;
+  // does not land; a row whose column is outside the frame draws nothing.
+  const auto pixel = [&](int k, double u, double v) {
+    const int c = round_to_int(u);
+    if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+    uint8_t* const p = frame + k * kViewColumns + c;
+    const int old = *p, m = model_level(v);
+    const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (v < kFarRow);
+    *p = static_cast<uint8_t>(used & (old < m) ? m : old);
   };
-  if (!walks) {
+  if (!(std::abs(Dy) > 0.1)) {
     const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
-    for (int k = r1; k <= r2; ++k) pixel(k, u, [v](int) { return v; });
+    for (int k = r1; k <= r2; ++k) pixel(k, u, v);
     return;
   }
-  const auto depth = [&](int k) { return (num + k * slope) / den; };
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), for every row
+  // first, two divisions at a time (the odd row past r2 is worked out and not used).
+  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
+  std::array<double, kViewRows + 1> depth;
+  const int rows = r2 - r1 + 1;
+  for (int j = 0; j < rows; j += 2)
+    divide_pair(num + (r1 + j) * slope, num + (r1 + j + 1) * slope, den, den, depth[static_cast<std::size_t>(j)],
+                depth[static_cast<std::size_t>(j + 1)]);
   // An end row in the frame takes the end's own column; the running column moves only in the
   // rows between (n3 can only be the first row walked, n4 only the last).
   int k = r1;
-  if (k == n3) pixel(k++, X1, depth);
+  if (k == n3) pixel(k++, X1, depth[0]);
   const int last = r2 == n4 ? r2 - 1 : r2;
   for (; k <= last; ++k) {
     run += step;
-    pixel(k, run, depth);
+    pixel(k, run, depth[static_cast<std::size_t>(k - r1)]);
   }
-  if (k == n4 && k <= r2) pixel(k, X2, depth);
+  if (k == n4 && k <= r2) pixel(k, X2, depth[static_cast<std::size_t>(k - r1)]);
 }
 
 }  // namespace kestrun
