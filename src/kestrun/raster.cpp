@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -76,6 +77,20 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
     visit(k, run, run2);
   }
   if (k == n2 && k <= c2) visit(k, s.Y2, s.S2);
+}
+
+// A bound on the ground rows walk_columns gives for the ordered span `s` (not a number or
+// infinite where an end is): the larger end row, widened by far more than the roundings of the
+// running sums. A column strictly between the end columns lies between the ends, but where the
+// left end lies right of its column the running sum hands the line's row at that column (up to
+// half a column beyond the end) on to the next one; on a falling line that row is the highest.
+double walked_max(const Span& s) {
+  double v = std::max(s.Y1, s.Y2);
+  const int n1 = nearest(s.X1);
+  const double Dx = s.X2 - s.X1;
+  if (n1 >= 0 && s.X1 > n1 && Dx > 0.5 && s.Y1 > s.Y2) v = std::max(v, s.Y1 + (s.X1 - n1) * (s.Y1 - s.Y2) / Dx);
+  // That row lies within |Y1 - Y2| of Y1 (Dx > 0.5): the margin is of the ends' size.
+  return v + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
 }
 
 // nearest(v) for v well inside the range of int.
@@ -219,10 +234,8 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return true;
   const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
   if (c1 > c2) return true;
-  // Every ground row the walk gives lies between the ends' rows (a column strictly between the
-  // end columns lies between the ends), give or take the rounding of its running sum, which a
-  // margin of a millionth covers many times over.
-  const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
+  // No ground row of the walk lies above vmax.
+  const double vmax = walked_max(Span{X1, Y1, X2, Y2});
   if (!std::isfinite(vmax)) return false;
   if (!buf.walls_at_least(c1, c2, vmax)) return false;  // it may be nearer
   if (!Hi) return true;
@@ -311,16 +324,56 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
   if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
+  const auto& Walls = buf.Walls();
   // Whether a model pixel lands follows no pattern: each column is worked out whole and its
   // pixel written back unchanged where it does not land, without a branch to mispredict.
-  walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
-    const int r = round_to_int(row);
-    const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
-    uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
-    const int old = *p, m = model_level(v);
-    *p = static_cast<uint8_t>(used & in & (old < m) ? m : old);
-  });
+  const auto draw = [&](auto far_test) {
+    walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool) {
+      const bool used = (v > Walls[static_cast<std::size_t>(k)]) & (!far_test || v < kFarRow);
+      const int r = round_to_int(row);
+      const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
+      uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
+      const int old = *p, m = model_level(v);
+      *p = static_cast<uint8_t>(used & in & (old < m) ? m : old);
+    });
+  };
+  // When no walked ground row reaches the far row, the depth test needs no far test.
+  if (walked_max(s) < kFarRow)
+    draw(std::false_type{});
+  else
+    draw(std::true_type{});
 }
+
+namespace {
+
+// The ground rows of the rows r1 .. r1 + rows - 1 of a steep model line, (num + k * slope) / den
+// for row k, and their model colours model_level, two rows at a time (depth and level hold one
+// entry more than `rows` for an odd count).
+void model_row_depths(double num, double slope, double den, int r1, int rows, double* depth, uint8_t* level) {
+#if defined(__SSE2__)
+  const __m128d n = _mm_set1_pd(num), sl = _mm_set1_pd(slope), d = _mm_set1_pd(den), two = _mm_set1_pd(2);
+  const __m128i base = _mm_set1_epi32(125), high = _mm_set1_epi8(static_cast<char>(249));
+  __m128d k = _mm_set_pd(r1 + 1, r1);
+  for (int j = 0; j < rows; j += 2, k = _mm_add_pd(k, two)) {
+    const __m128d v = _mm_div_pd(_mm_add_pd(n, _mm_mul_pd(k, sl)), d);
+    _mm_storeu_pd(depth + j, v);
+    // Rounded as round_to_int (a value outside int gives the lowest int, as there) and held in
+    // 0..249 by saturating packs and a minimum, as model_level holds it.
+    const __m128i lev = _mm_add_epi32(_mm_cvtpd_epi32(v), base);
+    const __m128i bytes = _mm_min_epu8(_mm_packus_epi16(_mm_packs_epi32(lev, lev), lev), high);
+    const int two_levels = _mm_cvtsi128_si32(bytes);
+    level[j] = static_cast<uint8_t>(two_levels);
+    level[j + 1] = static_cast<uint8_t>(two_levels >> 8);
+  }
+#else
+  for (int j = 0; j < rows; ++j) {
+    depth[j] = (num + (r1 + j) * slope) / den;
+    level[j] = static_cast<uint8_t>(model_level(depth[j]));
+  }
+#endif
+}
+
+}  // namespace
 
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   uint8_t* const frame = g_.frame();
@@ -340,39 +393,55 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     run -= step;
   }
   const auto& Walls = buf.Walls();
-  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
-  // does not land; a row whose column is outside the frame draws nothing.
-  const auto pixel = [&](int k, double u, double v) {
-    const int c = round_to_int(u);
-    if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
-    uint8_t* const p = frame + k * kViewColumns + c;
-    const int old = *p, m = model_level(v);
-    const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (v < kFarRow);
-    *p = static_cast<uint8_t>(used & (old < m) ? m : old);
-  };
   if (!(std::abs(Dy) > 0.1)) {
     const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
-    for (int k = r1; k <= r2; ++k) pixel(k, u, v);
+    const int c = round_to_int(u);
+    if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+    if (!(v > Walls[static_cast<std::size_t>(c)] && v < kFarRow)) return;
+    for (int k = r1; k <= r2; ++k) {
+      uint8_t* const p = frame + k * kViewColumns + c;
+      *p = static_cast<uint8_t>(std::max<int>(*p, model_level(v)));
+    }
     return;
   }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), for every row
-  // first, two divisions at a time (the odd row past r2 is worked out and not used).
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) and its colour,
+  // for every row first.
   const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
-  std::array<double, kViewRows + 1> depth;
   const int rows = r2 - r1 + 1;
-  for (int j = 0; j < rows; j += 2)
-    divide_pair(num + (r1 + j) * slope, num + (r1 + j + 1) * slope, den, den, depth[static_cast<std::size_t>(j)],
-                depth[static_cast<std::size_t>(j + 1)]);
-  // An end row in the frame takes the end's own column; the running column moves only in the
-  // rows between (n3 can only be the first row walked, n4 only the last).
-  int k = r1;
-  if (k == n3) pixel(k++, X1, depth[0]);
-  const int last = r2 == n4 ? r2 - 1 : r2;
-  for (; k <= last; ++k) {
-    run += step;
-    pixel(k, run, depth[static_cast<std::size_t>(k - r1)]);
-  }
-  if (k == n4 && k <= r2) pixel(k, X2, depth[static_cast<std::size_t>(k - r1)]);
+  std::array<double, kViewRows + 1> depth;
+  std::array<uint8_t, kViewRows + 1> level;
+  model_row_depths(num, slope, den, r1, rows, depth.data(), level.data());
+  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
+  // does not land; a row whose column is outside the frame draws nothing.
+  const auto draw = [&](auto far_test) {
+    const auto pixel = [&](int k, double u) {
+      const int c = round_to_int(u);
+      if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+      uint8_t* const p = frame + k * kViewColumns + c;
+      const auto j = static_cast<std::size_t>(k - r1);
+      const double v = depth[j];
+      const int old = *p, m = level[j];
+      const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
+      *p = static_cast<uint8_t>(used & (old < m) ? m : old);
+    };
+    // An end row in the frame takes the end's own column; the running column moves only in the
+    // rows between (n3 can only be the first row walked, n4 only the last).
+    int k = r1;
+    if (k == n3) pixel(k++, X1);
+    const int last = r2 == n4 ? r2 - 1 : r2;
+    for (; k <= last; ++k) {
+      run += step;
+      pixel(k, run);
+    }
+    if (k == n4 && k <= r2) pixel(k, X2);
+  };
+  // The ground rows are monotone in the row (each is a sum of a product by the row, then a
+  // quotient by one divisor, every step rounded monotonely): when both ends' are short of the far
+  // row, so is every row's.
+  if (depth[0] < kFarRow && depth[static_cast<std::size_t>(rows - 1)] < kFarRow)
+    draw(std::false_type{});
+  else
+    draw(std::true_type{});
 }
 
 }  // namespace kestrun

@@ -33,26 +33,24 @@ struct Line {
   double X1, Y3, Y1, X2, Y4, Y2;  // per end: column, screen row, ground row
 };
 
-// A line stepped by columns, as the column walker steps it (running sums from the first column
-// on the screen; an end column on the screen takes the end's own values).
-void plain_hor(kestrun::Raster& ras, Line l) {
+// The column walker's rule: running sums from the first column on the screen; an end column on
+// the screen takes the end's own values (so the sum hands the line's value at the first end's
+// column on to the next column). Calls fn(k, v, sv) with the ends ordered left to right.
+template <class Fn>
+void plain_walk(Line l, double threshold, Fn&& fn) {
   if (l.X1 > l.X2) {
     std::swap(l.X1, l.X2);
     std::swap(l.Y1, l.Y2);
     std::swap(l.Y3, l.Y4);
   }
-  const auto& Walls = ras.buf.Walls();
-  const auto visit = [&](int k, double v, double row) {
-    if (v > Walls[static_cast<std::size_t>(k)] && v < kFar) ras.bbPutPixel(k, nearest(row), nearest(v));
-  };
   const int n1 = nearest(l.X1), n2 = nearest(l.X2);
   if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return;
   const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
   if (c1 > c2) return;
   const double Dx = l.X2 - l.X1;
-  if (!(std::abs(Dx) > 0.1)) {
+  if (!(std::abs(Dx) > threshold)) {
     const bool first = l.Y1 >= l.Y2;
-    for (int k = c1; k <= c2; ++k) visit(k, first ? l.Y1 : l.Y2, first ? l.Y3 : l.Y4);
+    for (int k = c1; k <= c2; ++k) fn(k, first ? l.Y1 : l.Y2, first ? l.Y3 : l.Y4);
     return;
   }
   double step = 0, run = 0, step2 = 0, run2 = 0;
@@ -63,14 +61,22 @@ void plain_hor(kestrun::Raster& ras, Line l) {
     run2 = ((c1 - l.X1) * l.Y4 + (l.X2 - c1) * l.Y3) / Dx - step2;
   }
   int k = c1;
-  if (k == n1) visit(k++, l.Y1, l.Y3);
+  if (k == n1) fn(k++, l.Y1, l.Y3);
   const int last = c2 == n2 ? c2 - 1 : c2;
   for (; k <= last; ++k) {
     run += step;
     run2 += step2;
-    visit(k, run, run2);
+    fn(k, run, run2);
   }
-  if (k == n2 && k <= c2) visit(k, l.Y2, l.Y4);
+  if (k == n2 && k <= c2) fn(k, l.Y2, l.Y4);
+}
+
+// A model line stepped by columns.
+void plain_hor(kestrun::Raster& ras, const Line& l) {
+  const auto& Walls = ras.buf.Walls();
+  plain_walk(l, 0.1, [&](int k, double v, double row) {
+    if (v > Walls[static_cast<std::size_t>(k)] && v < kFar) ras.bbPutPixel(k, nearest(row), nearest(v));
+  });
 }
 
 // A line stepped by rows: a running column, and row k's ground row divided out on its own.
