@@ -84,7 +84,7 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
 // running sums. A column strictly between the end columns lies between the ends, but where the
 // left end lies right of its column the running sum hands the line's row at that column (up to
 // half a column beyond the end) on to the next one; on a falling line that row is the highest.
-double walked_max(const Span& s) {
+inline double walked_max(const Span& s) {
   double v = std::max(s.Y1, s.Y2);
   const int n1 = nearest(s.X1);
   const double Dx = s.X2 - s.X1;
@@ -337,8 +337,11 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
       *p = static_cast<uint8_t>(used & in & (old < m) ? m : old);
     });
   };
-  // When no walked ground row reaches the far row, the depth test needs no far test.
-  if (walked_max(s) < kFarRow)
+  // When no walked ground row reaches the far row, the depth test needs no far test. The row
+  // handed on from the first end's column lies within |Y1 - Y2| of Y1 (see walked_max), a bound
+  // without walked_max's division, which would hold up every line.
+  const double vhi = std::max(s.Y1, s.Y2) + std::abs(s.Y1 - s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
+  if (vhi < kFarRow)
     draw(std::false_type{});
   else
     draw(std::true_type{});
@@ -347,29 +350,15 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
 namespace {
 
 // The ground rows of the rows r1 .. r1 + rows - 1 of a steep model line, (num + k * slope) / den
-// for row k, and their model colours model_level, two rows at a time (depth and level hold one
-// entry more than `rows` for an odd count).
-void model_row_depths(double num, double slope, double den, int r1, int rows, double* depth, uint8_t* level) {
+// for row k, two rows at a time (depth holds one entry more than `rows` for an odd count).
+void model_row_depths(double num, double slope, double den, int r1, int rows, double* depth) {
 #if defined(__SSE2__)
   const __m128d n = _mm_set1_pd(num), sl = _mm_set1_pd(slope), d = _mm_set1_pd(den), two = _mm_set1_pd(2);
-  const __m128i base = _mm_set1_epi32(125), high = _mm_set1_epi8(static_cast<char>(249));
   __m128d k = _mm_set_pd(r1 + 1, r1);
-  for (int j = 0; j < rows; j += 2, k = _mm_add_pd(k, two)) {
-    const __m128d v = _mm_div_pd(_mm_add_pd(n, _mm_mul_pd(k, sl)), d);
-    _mm_storeu_pd(depth + j, v);
-    // Rounded as round_to_int (a value outside int gives the lowest int, as there) and held in
-    // 0..249 by saturating packs and a minimum, as model_level holds it.
-    const __m128i lev = _mm_add_epi32(_mm_cvtpd_epi32(v), base);
-    const __m128i bytes = _mm_min_epu8(_mm_packus_epi16(_mm_packs_epi32(lev, lev), lev), high);
-    const int two_levels = _mm_cvtsi128_si32(bytes);
-    level[j] = static_cast<uint8_t>(two_levels);
-    level[j + 1] = static_cast<uint8_t>(two_levels >> 8);
-  }
+  for (int j = 0; j < rows; j += 2, k = _mm_add_pd(k, two))
+    _mm_storeu_pd(depth + j, _mm_div_pd(_mm_add_pd(n, _mm_mul_pd(k, sl)), d));
 #else
-  for (int j = 0; j < rows; ++j) {
-    depth[j] = (num + (r1 + j) * slope) / den;
-    level[j] = static_cast<uint8_t>(model_level(depth[j]));
-  }
+  for (int j = 0; j < rows; ++j) depth[j] = (num + (r1 + j) * slope) / den;
 #endif
 }
 
@@ -404,13 +393,12 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     }
     return;
   }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) and its colour,
-  // for every row first.
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), for every row
+  // first; the colour is rounded at the pixel (a table of colours filled here ran slower).
   const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
   const int rows = r2 - r1 + 1;
   std::array<double, kViewRows + 1> depth;
-  std::array<uint8_t, kViewRows + 1> level;
-  model_row_depths(num, slope, den, r1, rows, depth.data(), level.data());
+  model_row_depths(num, slope, den, r1, rows, depth.data());
   // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
   // does not land; a row whose column is outside the frame draws nothing.
   const auto draw = [&](auto far_test) {
@@ -420,7 +408,7 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
       uint8_t* const p = frame + k * kViewColumns + c;
       const auto j = static_cast<std::size_t>(k - r1);
       const double v = depth[j];
-      const int old = *p, m = level[j];
+      const int old = *p, m = model_level(v);
       const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
       *p = static_cast<uint8_t>(used & (old < m) ? m : old);
     };
