@@ -93,22 +93,9 @@ inline double walked_max(const Span& s) {
   return v + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
 }
 
-// nearest(v) for v well inside the range of int.
-inline int round_in_range(double v) {
-  constexpr double kRound = 6755399441055744.0;
-  return static_cast<int>((v + kRound) - kRound);
-}
-
-// The frame row or column nearest to v when it lies in 0..n - 1, else -1: v in [-0.5, n - 0.5)
-// rounds (ties to even, as nearest) into the frame.
-inline int on_screen(double v, int n) {
-  if (!(v >= -0.5 && v < n - 0.5)) return -1;
-  return round_in_range(v);
-}
-
-// nearest(v) wherever the result lies inside the range of int; elsewhere some value outside
-// -1e9..1e9. The program runs in the default rounding mode (to nearest, ties to even), so a
-// result in 0..n - 1 means v lies in [-0.5, n - 0.5), as on_screen finds.
+// nearest(v) wherever that lies inside the range of int; elsewhere some value of size 1e9 or
+// more. The program runs in the default rounding mode (to nearest, ties to even), so a result in
+// 0..n - 1 means v lies in [-0.5, n - 0.5), the frame's rows or columns for n of them.
 inline int round_to_int(double v) {
 #if defined(__SSE2__)
   return _mm_cvtsd_si32(_mm_set_sd(v));
@@ -277,9 +264,12 @@ void Raster::FlatLine1(double X1, double Y1, double X2, double Y2) {
   if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2};
   order(s);
+  // A row in the frame is 0..199 (round_to_int), and ground_colour of such a row is the row held
+  // at 124.
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    const int y = used ? on_screen(v, kViewRows) : -1;
-    if (y >= 0) frame[y * kViewColumns + k] = ground_colour(v);
+    const int y = round_to_int(v);
+    if (used & (static_cast<unsigned>(y) < unsigned{kViewRows}))
+      frame[y * kViewColumns + k] = static_cast<uint8_t>(std::min(y, 124));
   });
 }
 
@@ -289,8 +279,8 @@ void Raster::FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color)
   Span s{X1, Y1, X2, Y2};
   order(s);
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    const int y = used ? on_screen(v, kViewRows) : -1;
-    if (y >= 0) frame[y * kViewColumns + k] = Color;
+    const int y = round_to_int(v);
+    if (used & (static_cast<unsigned>(y) < unsigned{kViewRows})) frame[y * kViewColumns + k] = Color;
   });
 }
 

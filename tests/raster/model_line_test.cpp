@@ -1,8 +1,9 @@
-// Model lines against the plain rule they were first written as: every walked column (or row) of
-// the line puts one model pixel through bbPutPixel, its row (or column) and ground row rounded by
-// `nearest`, where the depth test lets it through. The fast lines round by one conversion, divide
-// two rows at a time and test no colour bound: random lines whose ends, ground rows and walls sit
-// on or a hair beside every boundary those could get wrong must draw the same pixels.
+// Model lines and ground lines against the plain rule they were first written as: every walked
+// column (or row) of a model line puts one model pixel through bbPutPixel, its row (or column)
+// and ground row rounded by `nearest`, where the depth test lets it through; a ground line puts
+// its ground colour (or its own) at the walked row. The fast lines round by one conversion,
+// divide two rows at a time and test no colour bound: random lines whose ends, ground rows and
+// walls sit on or a hair beside every boundary those could get wrong must draw the same pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ struct Line {
 // column on to the next column). Calls fn(k, v, sv) with the ends ordered left to right.
 template <class Fn>
 void plain_walk(Line l, double threshold, Fn&& fn) {
-  if (l.X1 > l.X2) {
+  if (!(l.X1 <= l.X2)) {  // a column that is not a number puts its end first
     std::swap(l.X1, l.X2);
     std::swap(l.Y1, l.Y2);
     std::swap(l.Y3, l.Y4);
@@ -117,6 +118,17 @@ void plain_ver(kestrun::Raster& ras, Line l) {
   if (k == n4 && k <= r2) visit(k, l.X2, depth(k));
 }
 
+// A ground line (FlatLine1, or FlatLine in `colour` when that is not 0): the walked rows in the
+// frame where the depth test lets them through.
+void plain_ground(kestrun::ColGraph& cg, kestrun::Raster& ras, const Line& l, uint8_t colour) {
+  const auto& Walls = ras.buf.Walls();
+  plain_walk(l, 0.1, [&](int k, double v, double) {
+    const int y = nearest(v);
+    if (v > Walls[static_cast<std::size_t>(k)] && v < kFar && y >= 0 && y < kViewRows)
+      cg.bPutPixel(k, y, colour != 0 ? colour : kestrun::ground_colour(v));
+  });
+}
+
 void plain_line(kestrun::Raster& ras, const Line& l) {
   if (std::abs(l.X1 - l.X2) >= std::abs(l.Y3 - l.Y4))
     plain_hor(ras, l);
@@ -157,7 +169,7 @@ class Frames {
   std::unique_ptr<kestrun::Raster> plain, fast;
 };
 
-TEST(ModelLines, DrawAsThePlainRuleOnEveryBoundary) {
+TEST(ViewLines, DrawAsThePlainRuleOnEveryBoundary) {
   std::mt19937 rng(17);
   const auto real = [&](double lo, double hi) { return lo + (hi - lo) * (rng() % 1000003) / 1000003.0; };
   // A hair: none, the least step of a double there, or a few of them, to either side.
@@ -218,7 +230,7 @@ TEST(ModelLines, DrawAsThePlainRuleOnEveryBoundary) {
     for (int k = 0; k < kViewColumns; ++k)
       walls[static_cast<std::size_t>(k)] = round % 3 == 0 ? 100 : base + real(-8, 8);
     std::vector<Line> batch;
-    for (int n = 0; n < 60; ++n) {
+    for (int n = 0; n < 90; ++n) {
       Line l{coordinate(kViewColumns), coordinate(kViewRows), ground(),
              coordinate(kViewColumns), coordinate(kViewRows), ground()};
       switch (rng() % 8) {
@@ -245,9 +257,20 @@ TEST(ModelLines, DrawAsThePlainRuleOnEveryBoundary) {
       batch.push_back(l);
     }
     f.reset(rng, walls);
-    for (const Line& l : batch) {
-      plain_line(*f.plain, l);
-      f.fast->GreatLine(l.X1, l.Y3, l.Y1, l.X2, l.Y4, l.Y2);
+    for (std::size_t n = 0; n < batch.size(); ++n) {
+      // Model lines, and as ground lines the ends' columns and ground rows, every third in a
+      // colour of its own.
+      const Line& l = batch[n];
+      if (n % 3 == 0) {
+        plain_line(*f.plain, l);
+        f.fast->GreatLine(l.X1, l.Y3, l.Y1, l.X2, l.Y4, l.Y2);
+      } else if (n % 3 == 1) {
+        plain_ground(f.plain_cg, *f.plain, l, 0);
+        f.fast->FlatLine1(l.X1, l.Y1, l.X2, l.Y2);
+      } else {
+        plain_ground(f.plain_cg, *f.plain, l, 3);
+        f.fast->FlatLine(l.X1, l.Y1, l.X2, l.Y2, 3);
+      }
       const long d = f.first_difference();
       ASSERT_EQ(d, -1) << "round " << round << ", line (" << l.X1 << ", " << l.Y3 << ", " << l.Y1 << ") - ("
                        << l.X2 << ", " << l.Y4 << ", " << l.Y2 << "): pixel " << d % kViewColumns << ", "
