@@ -104,9 +104,11 @@ inline int round_to_int(double v) {
 #endif
 }
 
-// model_colour(nearest(v)) for a ground row v below 10000 (one the depth test lets through).
+// model_colour(nearest(v)) for a ground row v below 10000 (one the depth test lets through),
+// except that it is not held at 0 from below: a model pixel is max(old, colour), which a colour
+// below 0 leaves as a colour of 0 does.
 inline int model_level(double v) {
-  return std::clamp(round_to_int(v) + 125, 0, 249);
+  return std::min(round_to_int(v) + 125, 249);
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -323,8 +325,8 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
       const int r = round_to_int(row);
       const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
       uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
-      const int old = *p, m = model_level(v);
-      *p = static_cast<uint8_t>(used & in & (old < m) ? m : old);
+      const int old = *p;
+      *p = static_cast<uint8_t>(used & in ? std::max(old, model_level(v)) : old);
     });
   };
   // When no walked ground row reaches the far row, the depth test needs no far test. The row
@@ -398,9 +400,9 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
       uint8_t* const p = frame + k * kViewColumns + c;
       const auto j = static_cast<std::size_t>(k - r1);
       const double v = depth[j];
-      const int old = *p, m = model_level(v);
+      const int old = *p;
       const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
-      *p = static_cast<uint8_t>(used & (old < m) ? m : old);
+      *p = static_cast<uint8_t>(used ? std::max(old, model_level(v)) : old);
     };
     // An end row in the frame takes the end's own column; the running column moves only in the
     // rows between (n3 can only be the first row walked, n4 only the last).
