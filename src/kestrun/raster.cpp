@@ -113,20 +113,31 @@ inline int model_level(double v) {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time.
+// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time,
+// the last eight (or two) taken again where n is not a whole number of them: a value tested twice
+// changes nothing, and no loop of single values is left.
 bool all_between(const double* a, int n, double lo, double hi) {
-  int k = 0;
 #if defined(__SSE2__)
   const __m128d l = _mm_set1_pd(lo), u = _mm_set1_pd(hi);
   const auto in = [&](int i) {
     const __m128d v = _mm_loadu_pd(a + i);
     return _mm_and_pd(_mm_cmple_pd(l, v), _mm_cmple_pd(v, u));
   };
-  for (; k + 8 <= n; k += 8)
-    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(k), in(k + 2)), _mm_and_pd(in(k + 4), in(k + 6)))) != 3)
-      return false;
+  const auto eight = [&](int i) {
+    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(i), in(i + 2)), _mm_and_pd(in(i + 4), in(i + 6)))) == 3;
+  };
+  if (n >= 8) {
+    for (int k = 0; k + 8 <= n; k += 8)
+      if (!eight(k)) return false;
+    return n % 8 == 0 || eight(n - 8);
+  }
+  if (n >= 2) {
+    __m128d all = in(n - 2);
+    for (int k = 0; k + 2 < n; k += 2) all = _mm_and_pd(all, in(k));
+    return _mm_movemask_pd(all) == 3;
+  }
 #endif
-  for (; k < n; ++k)
+  for (int k = 0; k < n; ++k)
     if (!(lo <= a[k] && a[k] <= hi)) return false;
   return true;
 }
