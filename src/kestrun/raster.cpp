@@ -253,19 +253,24 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   // A wall behind the walls recorded in all its columns changes nothing: most walls of a busy
   // view are, and the test is cheaper than the walk.
   if (hidden(s.X1, s.Y1, s.X2, s.Y2, Hi)) return;
-  const double h = horizont_;
+  // The columns walked, as hidden works them out, marked once for the walk's writes.
+  const int c1 = std::max(nearest(s.X1), 0), c2 = std::min(nearest(s.X2), kViewColumns - 1);
+  buf.mark(c1, c2);
+  const double h = horizont_, He = He_;
+  const auto& HWalls = buf.HWalls();
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+    const auto i = static_cast<std::size_t>(k);
     if (used) {
-      buf.set_wall(k, v);
+      buf.put_wall(k, v);
       // HWalls is the top of the highest wall part in the column: a nearer low wall must not
       // lower the top of a high wall behind it that was recorded first (the high wall would
       // otherwise vanish above the low wall or show, depending only on the order in the file).
-      buf.set_hwall(k, Hi ? h + He_ * (h - v) : std::min(buf.HWalls()[static_cast<std::size_t>(k)], h + 2 * (h - v)));
+      buf.put_hwall(k, Hi ? h + He * (h - v) : std::min(HWalls[i], h + 2 * (h - v)));
       buf.set_high(k, Hi);
     }
     if (Hi) {
-      const double t = h + He_ * (h - v);
-      if (t < buf.HWalls()[static_cast<std::size_t>(k)] && t > -10000) buf.set_hwall(k, t);
+      const double t = h + He * (h - v);
+      if (t < HWalls[i] && t > -10000) buf.put_hwall(k, t);
     }
   });
 }

@@ -74,6 +74,15 @@ class ColumnBuffer {
     stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
   }
   void set_high(int k, bool hi) { high_[static_cast<std::size_t>(k)] = hi; }
+  // For a writer of many columns: mark() marks the blocks of columns c1..c2 (0 <= c1 <= c2 <
+  // kViewColumns) once, and put_wall and put_hwall then write columns among them unmarked (one
+  // mark a column would be a chain of read-modify-writes of the marks).
+  void mark(int c1, int c2) {
+    const unsigned b0 = static_cast<unsigned>(c1) / kBlock, b1 = static_cast<unsigned>(c2) / kBlock;
+    stale_ |= ((uint64_t{2} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 40
+  }
+  void put_wall(int k, double v) { walls_[static_cast<std::size_t>(k)] = v; }
+  void put_hwall(int k, double v) { hwalls_[static_cast<std::size_t>(k)] = v; }
 
   // True when lo <= Walls()[k] for every column k in c1..c2 (0 <= c1 <= c2 < kViewColumns), false
   // where one is not a number.
