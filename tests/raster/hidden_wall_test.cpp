@@ -9,17 +9,16 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <utility>
 
 #include "kestrun/colgraph.h"
 #include "kestrun/raster.h"
 #include "pc/headless/headless_backend.h"
+#include "plain_walk.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using kestrun::kViewColumns;
-using kestrun::nearest;
 
 struct Wall {
   double X1, Y1, X2, Y2;
@@ -34,17 +33,9 @@ struct PlainBuffer {
     walls.fill(100);
     tops.fill(100);
   }
-  void set_wall(Wall w) {
-    if (w.X1 > w.X2) {
-      std::swap(w.X1, w.X2);
-      std::swap(w.Y1, w.Y2);
-    }
-    const int n1 = nearest(w.X1), n2 = nearest(w.X2);
-    if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return;
-    const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
-    if (c1 > c2) return;
-    const double Dx = w.X2 - w.X1, h = 100;
-    const auto visit = [&](int k, double v) {
+  void set_wall(const Wall& w) {
+    const double h = 100;
+    plain_rules::plain_walk({w.X1, 0, w.Y1, w.X2, 0, w.Y2}, 0.5, [&](int k, double v, double) {
       const auto i = static_cast<std::size_t>(k);
       if (v > walls[i] && v < 10000) {
         walls[i] = v;
@@ -55,18 +46,7 @@ struct PlainBuffer {
         const double t = h + 10 * (h - v);
         if (t < tops[i] && t > -10000) tops[i] = t;
       }
-    };
-    if (!(std::abs(Dx) > 0.5)) {
-      for (int k = c1; k <= c2; ++k) visit(k, w.Y1 >= w.Y2 ? w.Y1 : w.Y2);
-      return;
-    }
-    const double step = (w.Y2 - w.Y1) / Dx;
-    double run = ((c1 - w.X1) * w.Y2 + (w.X2 - c1) * w.Y1) / Dx - step;
-    int k = c1;
-    if (k == n1) visit(k++, w.Y1);
-    const int last = c2 == n2 ? c2 - 1 : c2;
-    for (; k <= last; ++k) visit(k, run += step);
-    if (k == n2 && k <= c2) visit(k, w.Y2);
+    });
   }
 };
 
