@@ -36,7 +36,8 @@ struct Camera {
   }
   double column(double xe, double ze) const { return kScreenCentre - kHorizontalFactor * xe / ze; }
   double row(double height, double ze) const { return horizont + height / ze * koeff1; }
-  // column, row and the ground row (row at kEyeHeight) of two points, as those work them out.
+  // column(), row() and the ground row (row() at kEyeHeight) of two points, as those work them
+  // out, their divisions two at a time.
   void project_pair(const double (&xe)[2], const double (&ye)[2], const double (&ze)[2], double (&X)[2],
                     double (&Y)[2], double (&G)[2]) const {
     double q[2], r[2], g[2];
