@@ -355,23 +355,6 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
     draw(std::true_type{});
 }
 
-namespace {
-
-// The ground rows of the rows r1 .. r1 + rows - 1 of a steep model line, (num + k * slope) / den
-// for row k, two rows at a time (depth holds one entry more than `rows` for an odd count).
-void model_row_depths(double num, double slope, double den, int r1, int rows, double* depth) {
-#if defined(__SSE2__)
-  const __m128d n = _mm_set1_pd(num), sl = _mm_set1_pd(slope), d = _mm_set1_pd(den), two = _mm_set1_pd(2);
-  __m128d k = _mm_set_pd(r1 + 1, r1);
-  for (int j = 0; j < rows; j += 2, k = _mm_add_pd(k, two))
-    _mm_storeu_pd(depth + j, _mm_div_pd(_mm_add_pd(n, _mm_mul_pd(k, sl)), d));
-#else
-  for (int j = 0; j < rows; ++j) depth[j] = (num + (r1 + j) * slope) / den;
-#endif
-}
-
-}  // namespace
-
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
@@ -401,21 +384,18 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     }
     return;
   }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), for every row
-  // first; the colour is rounded at the pixel (a table of colours filled here ran slower).
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), two rows at a
+  // time in the walk; the end rows' first.
   const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
-  const int rows = r2 - r1 + 1;
-  std::array<double, kViewRows + 1> depth;
-  model_row_depths(num, slope, den, r1, rows, depth.data());
+  double first_depth, last_depth;
+  divide_pair(num + r1 * slope, num + r2 * slope, den, den, first_depth, last_depth);
   // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
   // does not land; a row whose column is outside the frame draws nothing.
   const auto draw = [&](auto far_test) {
-    const auto pixel = [&](int k, double u) {
+    const auto pixel = [&](int k, double u, double v) {
       const int c = round_to_int(u);
       if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
       uint8_t* const p = frame + k * kViewColumns + c;
-      const auto j = static_cast<std::size_t>(k - r1);
-      const double v = depth[j];
       const int old = *p;
       const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
       *p = static_cast<uint8_t>(used ? std::max(old, model_level(v)) : old);
@@ -423,18 +403,27 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
     // An end row in the frame takes the end's own column; the running column moves only in the
     // rows between (n3 can only be the first row walked, n4 only the last).
     int k = r1;
-    if (k == n3) pixel(k++, X1);
+    if (k == n3) pixel(k++, X1, first_depth);
     const int last = r2 == n4 ? r2 - 1 : r2;
-    for (; k <= last; ++k) {
+    for (; k < last; k += 2) {
+      double v0, v1;
+      divide_pair(num + k * slope, num + (k + 1) * slope, den, den, v0, v1);
       run += step;
-      pixel(k, run);
+      pixel(k, run, v0);
+      run += step;
+      pixel(k + 1, run, v1);
     }
-    if (k == n4 && k <= r2) pixel(k, X2);
+    if (k == last) {
+      run += step;
+      pixel(k, run, (num + k * slope) / den);
+      ++k;
+    }
+    if (k == n4 && k <= r2) pixel(k, X2, last_depth);
   };
   // The ground rows are monotone in the row (each is a sum of a product by the row, then a
   // quotient by one divisor, every step rounded monotonely): when both ends' are short of the far
   // row, so is every row's.
-  if (depth[0] < kFarRow && depth[static_cast<std::size_t>(rows - 1)] < kFarRow)
+  if (first_depth < kFarRow && last_depth < kFarRow)
     draw(std::false_type{});
   else
     draw(std::true_type{});
