@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -51,14 +52,14 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
   const double Dx = s.X2 - s.X1;
   double step = 0, run = 0, step2 = 0, run2 = 0;
   if (std::abs(Dx) > 0.5) {
-    step = (s.Y2 - s.Y1) / Dx;
-    run = ((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1) / Dx - step;
-    step2 = (s.S2 - s.S1) / Dx;
-    run2 = ((c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1) / Dx - step2;
+    divide_pair(s.Y2 - s.Y1, s.S2 - s.S1, Dx, Dx, step, step2);
+    divide_pair((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1, (c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1, Dx, Dx, run, run2);
+    run -= step;
+    run2 -= step2;
   }
   const auto& Walls = buf.Walls();
   const auto visit = [&](int k, double v, double sv) {
-    fn(k, v, sv, v > Walls[static_cast<std::size_t>(k)] && v < kFarRow);
+    fn(k, v, sv, (v > Walls[static_cast<std::size_t>(k)]) & (v < kFarRow));
   };
   if (!(std::abs(Dx) > threshold)) {
     const bool first = s.Y1 >= s.Y2;
@@ -78,35 +79,65 @@ void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&&
   if (k == n2 && k <= c2) visit(k, s.Y2, s.S2);
 }
 
-// nearest(v) for v well inside the range of int.
-inline int round_in_range(double v) {
-  constexpr double kRound = 6755399441055744.0;
-  return static_cast<int>((v + kRound) - kRound);
+// A bound on the ground rows walk_columns gives for the ordered span `s` (not a number or
+// infinite where an end is): the larger end row, widened by far more than the roundings of the
+// running sums. A column strictly between the end columns lies between the ends, but where the
+// left end lies right of its column the running sum hands the line's row at that column (up to
+// half a column beyond the end) on to the next one; on a falling line that row is the highest.
+inline double walked_max(const Span& s) {
+  double v = std::max(s.Y1, s.Y2);
+  const int n1 = nearest(s.X1);
+  const double Dx = s.X2 - s.X1;
+  if (n1 >= 0 && s.X1 > n1 && Dx > 0.5 && s.Y1 > s.Y2) v = std::max(v, s.Y1 + (s.X1 - n1) * (s.Y1 - s.Y2) / Dx);
+  // That row lies within |Y1 - Y2| of Y1 (Dx > 0.5): the margin is of the ends' size.
+  return v + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
 }
 
-// The frame row or column nearest to v when it lies in 0..n - 1, else -1: v in [-0.5, n - 0.5)
-// rounds (ties to even, as nearest) into the frame.
-inline int on_screen(double v, int n) {
-  if (!(v >= -0.5 && v < n - 0.5)) return -1;
-  return round_in_range(v);
+// nearest(v) wherever that lies inside the range of int; elsewhere some value of size 1e9 or
+// more. The program runs in the default rounding mode (to nearest, ties to even), so a result in
+// 0..n - 1 means v lies in [-0.5, n - 0.5), the frame's rows or columns for n of them.
+inline int round_to_int(double v) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+  return nearest(v);
+#endif
+}
+
+// model_colour(nearest(v)) for a ground row v below 10000 (one the depth test lets through),
+// except that it is not held at 0 from below: a model pixel is max(old, colour), which a colour
+// below 0 leaves as a colour of 0 does.
+inline int model_level(double v) {
+  return std::min(round_to_int(v) + 125, 249);
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time.
+// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time,
+// the last eight (or two) taken again where n is not a whole number of them: a value tested twice
+// changes nothing, and no loop of single values is left.
 bool all_between(const double* a, int n, double lo, double hi) {
-  int k = 0;
 #if defined(__SSE2__)
   const __m128d l = _mm_set1_pd(lo), u = _mm_set1_pd(hi);
   const auto in = [&](int i) {
     const __m128d v = _mm_loadu_pd(a + i);
     return _mm_and_pd(_mm_cmple_pd(l, v), _mm_cmple_pd(v, u));
   };
-  for (; k + 8 <= n; k += 8)
-    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(k), in(k + 2)), _mm_and_pd(in(k + 4), in(k + 6)))) != 3)
-      return false;
+  const auto eight = [&](int i) {
+    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(i), in(i + 2)), _mm_and_pd(in(i + 4), in(i + 6)))) == 3;
+  };
+  if (n >= 8) {
+    for (int k = 0; k + 8 <= n; k += 8)
+      if (!eight(k)) return false;
+    return n % 8 == 0 || eight(n - 8);
+  }
+  if (n >= 2) {
+    __m128d all = in(n - 2);
+    for (int k = 0; k + 2 < n; k += 2) all = _mm_and_pd(all, in(k));
+    return _mm_movemask_pd(all) == 3;
+  }
 #endif
-  for (; k < n; ++k)
+  for (int k = 0; k < n; ++k)
     if (!(lo <= a[k] && a[k] <= hi)) return false;
   return true;
 }
@@ -190,10 +221,8 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return true;
   const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
   if (c1 > c2) return true;
-  // Every ground row the walk gives lies between the ends' rows (a column strictly between the
-  // end columns lies between the ends), give or take the rounding of its running sum, which a
-  // margin of a millionth covers many times over.
-  const double vmax = std::max(Y1, Y2) + 1e-6 * (1 + std::abs(Y1) + std::abs(Y2));
+  // No ground row of the walk lies above vmax.
+  const double vmax = walked_max(Span{X1, Y1, X2, Y2});
   if (!std::isfinite(vmax)) return false;
   if (!buf.walls_at_least(c1, c2, vmax)) return false;  // it may be nearer
   if (!Hi) return true;
@@ -211,19 +240,24 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   // A wall behind the walls recorded in all its columns changes nothing: most walls of a busy
   // view are, and the test is cheaper than the walk.
   if (hidden(s.X1, s.Y1, s.X2, s.Y2, Hi)) return;
-  const double h = horizont_;
+  // The columns walked, as hidden works them out, marked once for the walk's writes.
+  const int c1 = std::max(nearest(s.X1), 0), c2 = std::min(nearest(s.X2), kViewColumns - 1);
+  buf.mark(c1, c2);
+  const double h = horizont_, He = He_;
+  const auto& HWalls = buf.HWalls();
   walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+    const auto i = static_cast<std::size_t>(k);
     if (used) {
-      buf.set_wall(k, v);
+      buf.put_wall(k, v);
       // HWalls is the top of the highest wall part in the column: a nearer low wall must not
       // lower the top of a high wall behind it that was recorded first (the high wall would
       // otherwise vanish above the low wall or show, depending only on the order in the file).
-      buf.set_hwall(k, Hi ? h + He_ * (h - v) : std::min(buf.HWalls()[static_cast<std::size_t>(k)], h + 2 * (h - v)));
+      buf.put_hwall(k, Hi ? h + He * (h - v) : std::min(HWalls[i], h + 2 * (h - v)));
       buf.set_high(k, Hi);
     }
     if (Hi) {
-      const double t = h + He_ * (h - v);
-      if (t < buf.HWalls()[static_cast<std::size_t>(k)] && t > -10000) buf.set_hwall(k, t);
+      const double t = h + He * (h - v);
+      if (t < HWalls[i] && t > -10000) buf.put_hwall(k, t);
     }
   });
 }
@@ -235,9 +269,12 @@ void Raster::FlatLine1(double X1, double Y1, double X2, double Y2) {
   if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2};
   order(s);
+  // A row in the frame is 0..199 (round_to_int), and ground_colour of such a row is the row held
+  // at 124.
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    const int y = used ? on_screen(v, kViewRows) : -1;
-    if (y >= 0) frame[y * kViewColumns + k] = ground_colour(v);
+    const int y = round_to_int(v);
+    if (used & (static_cast<unsigned>(y) < unsigned{kViewRows}))
+      frame[y * kViewColumns + k] = static_cast<uint8_t>(std::min(y, 124));
   });
 }
 
@@ -247,8 +284,8 @@ void Raster::FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color)
   Span s{X1, Y1, X2, Y2};
   order(s);
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
-    const int y = used ? on_screen(v, kViewRows) : -1;
-    if (y >= 0) frame[y * kViewColumns + k] = Color;
+    const int y = round_to_int(v);
+    if (used & (static_cast<unsigned>(y) < unsigned{kViewRows})) frame[y * kViewColumns + k] = Color;
   });
 }
 
@@ -282,19 +319,27 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
   if (frame == nullptr) return;
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
-  // Every walked ground row lies between the ends' (as in hidden): no pixel of the line is of a
-  // higher colour than `top`, and where the frame already holds that, bbPutPixel would not draw.
-  const double vhi = std::max(s.Y1, s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
-  const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
+  const auto& Walls = buf.Walls();
   // Whether a model pixel lands follows no pattern: each column is worked out whole and its
   // pixel written back unchanged where it does not land, without a branch to mispredict.
-  walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool used) {
-    const bool in = row >= -0.5 && row < kViewRows - 0.5;
-    const int i = (in ? round_in_range(row) : 0) * kViewColumns + k;
-    const uint8_t old = frame[i];
-    const uint8_t m = model_colour(nearest(used ? v : 0.0));  // v is then a ground row below 10000
-    frame[i] = used && in && old < top && old < m ? m : old;
-  });
+  const auto draw = [&](auto far_test) {
+    walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool) {
+      const bool used = (v > Walls[static_cast<std::size_t>(k)]) & (!far_test || v < kFarRow);
+      const int r = round_to_int(row);
+      const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
+      uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
+      const int old = *p;
+      *p = static_cast<uint8_t>(used & in ? std::max(old, model_level(v)) : old);
+    });
+  };
+  // When no walked ground row reaches the far row, the depth test needs no far test. The row
+  // handed on from the first end's column lies within |Y1 - Y2| of Y1 (see walked_max), a bound
+  // without walked_max's division, which would hold up every line.
+  const double vhi = std::max(s.Y1, s.Y2) + std::abs(s.Y1 - s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
+  if (vhi < kFarRow)
+    draw(std::false_type{});
+  else
+    draw(std::true_type{});
 }
 
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
@@ -311,51 +356,64 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
   const double Dx = X2 - X1, Dy = Y4 - Y3;
   double step = 0, run = 0;
   if (std::abs(Dy) > 0.5) {
-    step = Dx / Dy;
-    run = ((r1 - Y3) * X2 + (Y4 - r1) * X1) / Dy - step;
+    divide_pair(Dx, ((r1 - Y3) * X2 + (Y4 - r1) * X1), Dy, Dy, step, run);
+    run -= step;
   }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) is worked out
-  // only for rows whose column is in the frame: the others draw nothing.
-  const bool walks = std::abs(Dy) > 0.1;
-  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
-  // The rows' ground rows lie between Y1 and Y2, widened by half a row's step at each end (the
-  // end rows are rounded) and by far more than the roundings of the quotient: no pixel of the
-  // line is of a higher colour than `top`, and where the frame already holds that, the row's
-  // division can be passed over.
-  const double vhi =
-      walks ? std::max(Y1, Y2) + 0.5 * std::abs(slope / den) +
-                  1e-6 * (1 + std::abs(Y1) + std::abs(Y2)) * (1 + std::abs(Y3) + std::abs(Y4)) / std::abs(den)
-            : (X1 > X2 ? Y1 : Y2);
-  const int top = std::isfinite(vhi) ? model_colour(nearest(vhi)) : 256;
   const auto& Walls = buf.Walls();
-  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
-  // does not land.
-  const auto pixel = [&](int k, double u, auto depth) {
-    const int col = on_screen(u, kViewColumns);
-    if (col < 0) return;
-    const int i = k * kViewColumns + col;
-    const uint8_t old = frame[i];
-    const double v = depth(k);
-    const bool used = v > Walls[static_cast<std::size_t>(col)] && v < kFarRow;
-    const uint8_t m = model_colour(nearest(used ? v : 0.0));
-    frame[i] = used && old < top && old < m ? m : old;
-  };
-  if (!walks) {
+  if (!(std::abs(Dy) > 0.1)) {
     const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
-    for (int k = r1; k <= r2; ++k) pixel(k, u, [v](int) { return v; });
+    const int c = round_to_int(u);
+    if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+    if (!(v > Walls[static_cast<std::size_t>(c)] && v < kFarRow)) return;
+    for (int k = r1; k <= r2; ++k) {
+      uint8_t* const p = frame + k * kViewColumns + c;
+      *p = static_cast<uint8_t>(std::max<int>(*p, model_level(v)));
+    }
     return;
   }
-  const auto depth = [&](int k) { return (num + k * slope) / den; };
-  // An end row in the frame takes the end's own column; the running column moves only in the
-  // rows between (n3 can only be the first row walked, n4 only the last).
-  int k = r1;
-  if (k == n3) pixel(k++, X1, depth);
-  const int last = r2 == n4 ? r2 - 1 : r2;
-  for (; k <= last; ++k) {
-    run += step;
-    pixel(k, run, depth);
-  }
-  if (k == n4 && k <= r2) pixel(k, X2, depth);
+  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), two rows at a
+  // time in the walk; the end rows' first.
+  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
+  double first_depth, last_depth;
+  divide_pair(num + r1 * slope, num + r2 * slope, den, den, first_depth, last_depth);
+  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
+  // does not land; a row whose column is outside the frame draws nothing.
+  const auto draw = [&](auto far_test) {
+    const auto pixel = [&](int k, double u, double v) {
+      const int c = round_to_int(u);
+      if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+      uint8_t* const p = frame + k * kViewColumns + c;
+      const int old = *p;
+      const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
+      *p = static_cast<uint8_t>(used ? std::max(old, model_level(v)) : old);
+    };
+    // An end row in the frame takes the end's own column; the running column moves only in the
+    // rows between (n3 can only be the first row walked, n4 only the last).
+    int k = r1;
+    if (k == n3) pixel(k++, X1, first_depth);
+    const int last = r2 == n4 ? r2 - 1 : r2;
+    for (; k < last; k += 2) {
+      double v0, v1;
+      divide_pair(num + k * slope, num + (k + 1) * slope, den, den, v0, v1);
+      run += step;
+      pixel(k, run, v0);
+      run += step;
+      pixel(k + 1, run, v1);
+    }
+    if (k == last) {
+      run += step;
+      pixel(k, run, (num + k * slope) / den);
+      ++k;
+    }
+    if (k == n4 && k <= r2) pixel(k, X2, last_depth);
+  };
+  // The ground rows are monotone in the row (each is a sum of a product by the row, then a
+  // quotient by one divisor, every step rounded monotonely): when both ends' are short of the far
+  // row, so is every row's.
+  if (first_depth < kFarRow && last_depth < kFarRow)
+    draw(std::false_type{});
+  else
+    draw(std::true_type{});
 }
 
 }  // namespace kestrun

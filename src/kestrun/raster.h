@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestrun/colgraph.h"
 
 namespace kestrun {
@@ -29,6 +33,18 @@ inline int nearest(double v) {
   v = v < 1e9 ? v : 1e9;
   constexpr double kRound = 6755399441055744.0;
   return static_cast<int>((v + kRound) - kRound);
+}
+
+// q0 = a0 / b0 and q1 = a1 / b1, each rounded as a division of its own (two at a time with SSE2).
+inline void divide_pair(double a0, double a1, double b0, double b1, double& q0, double& q1) {
+#if defined(__SSE2__)
+  const __m128d q = _mm_div_pd(_mm_set_pd(a1, a0), _mm_set_pd(b1, b0));
+  q0 = _mm_cvtsd_f64(q);
+  q1 = _mm_cvtsd_f64(_mm_unpackhi_pd(q, q));
+#else
+  q0 = a0 / b0;
+  q1 = a1 / b1;
+#endif
 }
 
 // The per-frame column depth buffer. Its columns are read through Walls(), HWalls() and H() and
@@ -58,6 +74,15 @@ class ColumnBuffer {
     stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
   }
   void set_high(int k, bool hi) { high_[static_cast<std::size_t>(k)] = hi; }
+  // For a writer of many columns: mark() marks the blocks of columns c1..c2 (0 <= c1 <= c2 <
+  // kViewColumns) once, and put_wall and put_hwall then write columns among them unmarked (one
+  // mark a column would be a chain of read-modify-writes of the marks).
+  void mark(int c1, int c2) {
+    const unsigned b0 = static_cast<unsigned>(c1) / kBlock, b1 = static_cast<unsigned>(c2) / kBlock;
+    stale_ |= ((uint64_t{2} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 40
+  }
+  void put_wall(int k, double v) { walls_[static_cast<std::size_t>(k)] = v; }
+  void put_hwall(int k, double v) { hwalls_[static_cast<std::size_t>(k)] = v; }
 
   // True when lo <= Walls()[k] for every column k in c1..c2 (0 <= c1 <= c2 < kViewColumns), false
   // where one is not a number.

@@ -36,6 +36,20 @@ struct Camera {
   }
   double column(double xe, double ze) const { return kScreenCentre - kHorizontalFactor * xe / ze; }
   double row(double height, double ze) const { return horizont + height / ze * koeff1; }
+  // column(), row() and the ground row (row() at kEyeHeight) of two points, as those work them
+  // out, their divisions two at a time.
+  void project_pair(const double (&xe)[2], const double (&ye)[2], const double (&ze)[2], double (&X)[2],
+                    double (&Y)[2], double (&G)[2]) const {
+    double q[2], r[2], g[2];
+    divide_pair(kHorizontalFactor * xe[0], kHorizontalFactor * xe[1], ze[0], ze[1], q[0], q[1]);
+    divide_pair(ye[0], ye[1], ze[0], ze[1], r[0], r[1]);
+    divide_pair(kEyeHeight, kEyeHeight, ze[0], ze[1], g[0], g[1]);
+    for (int e = 0; e < 2; ++e) {
+      X[e] = kScreenCentre - q[e];
+      Y[e] = horizont + r[e] * koeff1;
+      G[e] = horizont + g[e] * koeff1;
+    }
+  }
 };
 
 // The coordinate v of a segment moved to the near plane (v is xe or the vertical coordinate).
@@ -201,26 +215,50 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
 }
 
+// A model point's height above the ground for a grid height z: z / 50 - 0.2, worked out once.
+const std::array<double, 16>& model_heights() {
+  static const std::array<double, 16> heights = [] {
+    std::array<double, 16> h{};
+    for (int z = 0; z < 16; ++z) h[static_cast<std::size_t>(z)] = z / 50.0 - 0.2;
+    return h;
+  }();
+  return heights;
+}
+
 // Draws the placed scenery models (step 7 of the frame).
 void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   const models::TMap& Map = game.scenery.Map;
   const TObjects& Objects = game.scenery.Objects;
+  const std::array<double, 16>& heights = model_heights();
   for (int i = 0; i < Objects.Count; ++i) {
     const TOneObject& o = Objects.Points[i];
     if (o.Index < 1 || o.Index > Map.Count || o.Index > models::kMaxModels) continue;
     if (!cam.in_sight(o.X, o.Y)) continue;
     const models::T3DModel& model = Map.Models[o.Index - 1];
     const double S3 = std::sin(o.Alpha), C3 = std::cos(o.Alpha);
+    // (g - 7.5) * C3 and (g - 7.5) * S3 for the 16 grid values: the products every end is made of.
+    std::array<double, 16> pc, ps;
+    for (int g = 0; g < 16; ++g) {
+      pc[static_cast<std::size_t>(g)] = (g - 7.5) * C3;
+      ps[static_cast<std::size_t>(g)] = (g - 7.5) * S3;
+    }
+    // The lines' ends on the screen first, for the whole model (the lines' divisions then
+    // overlap), drawn after in the model's order.
+    struct ScreenLine {
+      double X[2], Y[2], G[2];
+    };
+    std::array<ScreenLine, models::kMaxLines> on_screen;
+    int shown = 0;
     const int lines = std::min<int>(model.Count, models::kMaxLines);
     for (int j = 0; j < lines; ++j) {
       const models::T3DPoint& l = model.Lines[j];
       const int gx[2] = {l.x1(), l.x0()}, gy[2] = {l.y1(), l.y0()}, gz[2] = {l.z1(), l.z0()};
       double xe[2], ye[2], ze[2];
       for (int e = 0; e < 2; ++e) {
-        const double p = gx[e] - 7.5, q = gy[e] - 7.5;
-        const double u = o.X + 0.28 * (p * C3 + q * S3), w = o.Y + 0.28 * (p * S3 - q * C3);
+        const auto x = static_cast<std::size_t>(gx[e]), y = static_cast<std::size_t>(gy[e]);
+        const double u = o.X + 0.28 * (pc[x] + ps[y]), w = o.Y + 0.28 * (ps[x] - pc[y]);
         cam.transform(u, w, xe[e], ze[e]);
-        ye[e] = gz[e] / 50.0 - 0.2;
+        ye[e] = heights[static_cast<std::size_t>(gz[e])];
       }
       if (!(ze[0] > kNearTest || ze[1] > kNearTest)) continue;
       if (ze[0] <= kNearPlane) {
@@ -232,8 +270,12 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
         ye[1] = cut(ye[0], ze[0], ye[1], ze[1]);
         ze[1] = kNearPlane;
       }
-      ras.GreatLine(cam.column(xe[0], ze[0]), cam.row(ye[0], ze[0]), cam.row(kEyeHeight, ze[0]),
-                    cam.column(xe[1], ze[1]), cam.row(ye[1], ze[1]), cam.row(kEyeHeight, ze[1]));
+      ScreenLine& s = on_screen[static_cast<std::size_t>(shown++)];
+      cam.project_pair(xe, ye, ze, s.X, s.Y, s.G);
+    }
+    for (int j = 0; j < shown; ++j) {
+      const ScreenLine& s = on_screen[static_cast<std::size_t>(j)];
+      ras.GreatLine(s.X[0], s.Y[0], s.G[0], s.X[1], s.Y[1], s.G[1]);
     }
   }
 }
