@@ -106,15 +106,6 @@ int star_column(int16_t X, double Alpha) {
   return column >= 0 && column < kViewColumns ? column : -1;
 }
 
-// The stars' columns worked out for the last heading, kept while the heading stays the same (a
-// bus driving straight or standing): entry I holds for a star at azimuth x[I].
-struct StarColumns {
-  uint64_t heading = 0;  // the bits of the heading
-  bool any = false;
-  std::array<int16_t, kStars> x{}, column{};
-  std::array<bool, kStars> known{};
-};
-
 // The stars in order of azimuth (taken modulo a turn), made again whenever an azimuth changes
 // (a new star field): only the stars in the window around the heading are then walked. All stars
 // are drawn in one colour, so the order they are drawn in changes no pixel.
@@ -124,34 +115,64 @@ struct StarOrder {
   // was made for, compared a word at a time.
   static constexpr uint64_t kAzimuthBits =
       std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
-  bool made = false;
+  uint64_t made = 0;  // how many times the order was made (0: not yet)
   std::array<uint64_t, kStars / 2> x{};
   std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
   std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
 
+  // Whether the azimuths at `bytes` are those the order was made for.
+  bool same(const unsigned char* bytes) const {
+    static_assert(sizeof(x) % 16 == 0);
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi64x(static_cast<long long>(kAzimuthBits));
+    __m128i changed = _mm_setzero_si128();
+    for (std::size_t k = 0; k < x.size(); k += 2) {
+      const __m128i now = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8)), mask);
+      changed = _mm_or_si128(changed, _mm_xor_si128(now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k))));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(changed, _mm_setzero_si128())) == 0xffff;
+#else
+    uint64_t changed = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      uint64_t w;
+      std::memcpy(&w, bytes + k * sizeof w, sizeof w);
+      changed |= (w & kAzimuthBits) ^ x[k];
+    }
+    return changed == 0;
+#endif
+  }
+
   void update(const std::array<StarPoint, kStars>& stars) {
-    std::array<uint64_t, kStars / 2> now;
-    std::memcpy(now.data(), stars.data(), sizeof now);
-    uint64_t changed = made ? 0 : 1;
-    for (std::size_t k = 0; k < now.size(); ++k) changed |= ((now[k] ^ x[k]) & kAzimuthBits);
-    if (changed == 0) return;
-    for (std::size_t k = 0; k < now.size(); ++k) x[k] = now[k] & kAzimuthBits;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(stars.data());
+    const auto word = [&](std::size_t k) {
+      uint64_t w;
+      std::memcpy(&w, bytes + k * sizeof w, sizeof w);
+      return w & kAzimuthBits;
+    };
+    if (made != 0 && same(bytes)) return;
+    for (std::size_t k = 0; k < x.size(); ++k) x[k] = word(k);
     for (int I = 0; I < kStars; ++I) index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
     const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
     std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
     for (std::size_t k = 0; k < index.size(); ++k) azimuth[k] = static_cast<uint16_t>(key(index[k]));
-    made = true;
+    ++made;
   }
+};
+
+// The stars of the window around one heading whose column lies in the frame, with their
+// columns, in the order the window is walked: made again when the heading or the order changes,
+// and drawn from while neither does (a bus driving straight or standing). Their rows are read
+// from the field every frame (falling stars move down).
+struct VisibleStars {
+  uint64_t heading = 0;  // the bits of the heading
+  uint64_t order = 0;    // StarOrder::made when made (0: not yet)
+  int count = 0;
+  std::array<uint16_t, kStars> index{};
+  std::array<int16_t, kStars> column{};
 };
 
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
-  static thread_local StarColumns kept;
-  if (!kept.any || kept.heading != std::bit_cast<uint64_t>(Alpha)) {
-    kept.known.fill(false);
-    kept.heading = std::bit_cast<uint64_t>(Alpha);
-    kept.any = true;
-  }
   // A star more than 0.745 rad to either side of the heading is not drawn: its column
   // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
   // The heading in the stars' azimuth units (32768 a turn), taken down to a whole unit, finds
@@ -162,52 +183,43 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   const bool sift = std::abs(Alpha) < 1e6;
   const int heading =
       sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
-  // Nor is a star at or below the highest wall top less 1.6 rows, whatever its column.
-  double highest = -std::numeric_limits<double>::infinity();
-#if defined(__SSE2__)
-  {
-    // maxpd gives t > m ? t : m lane by lane, as the loop below; a column that is not a number
-    // is passed over in both, and which zero wins among equal tops changes nothing below.
-    const auto& tops = ras.buf.HWalls();
-    static_assert(kViewColumns % 2 == 0);
-    __m128d m = _mm_set1_pd(highest);
-    for (std::size_t k = 0; k < tops.size(); k += 2) m = _mm_max_pd(_mm_loadu_pd(tops.data() + k), m);
-    const double lane0 = _mm_cvtsd_f64(m), lane1 = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
-    highest = lane1 > lane0 ? lane1 : lane0;
-  }
-#else
-  for (const double t : ras.buf.HWalls()) highest = t > highest ? t : highest;
-#endif
-  const double below = highest - 1.6;
-  const auto show = [&](int I) {
-    const StarPoint& star = game.Stars[I];
-    if (!(below > star.Y / 7)) return;
-    const auto i = static_cast<std::size_t>(I);
-    if (!kept.known[i] || kept.x[i] != star.X) {
-      kept.x[i] = star.X;
-      kept.column[i] = static_cast<int16_t>(star_column(star.X, Alpha));
-      kept.known[i] = true;
-    }
-    const int column = kept.column[i], row = star.Y / 7;
-    if (column >= 0 && ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row)
-      cg.bPutPixel(column, row, game.Wht);
+  // A star is drawn where it lies above the wall top of its column less 1.6 rows. (A test
+  // against the highest top of all columns first would only repeat that: no top lies above the
+  // highest.)
+  const auto show = [&](int I, int column) {
+    const int row = game.Stars[I].Y / 7;
+    if (ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row) cg.bPutPixel(column, row, game.Wht);
   };
   if (!sift) {
-    for (int I = 0; I < kStars; ++I) show(I);
+    for (int I = 0; I < kStars; ++I)
+      if (const int column = star_column(game.Stars[I].X, Alpha); column >= 0) show(I, column);
   } else {
-    // The stars whose offset from the heading is under kOutside to either side: azimuths
-    // first .. first + kWindow - 1, modulo a turn, walked from the first of them in the order.
     static thread_local StarOrder order;
+    static thread_local VisibleStars visible;
     order.update(game.Stars);
-    constexpr int kWindow = 2 * kOutside - 1;
-    const int first = (heading - (kOutside - 1)) & 32767;
-    const auto begin = order.azimuth.begin();
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(begin, order.azimuth.end(), first) - begin);
-    for (int n = 0; n < kStars; ++n, ++k) {
-      if (k == order.azimuth.size()) k = 0;
-      if (((order.azimuth[k] - first) & 32767) >= kWindow) break;
-      show(order.index[k]);
+    if (visible.order != order.made || visible.heading != std::bit_cast<uint64_t>(Alpha)) {
+      // The stars whose offset from the heading is under kOutside to either side: azimuths
+      // first .. first + kWindow - 1, modulo a turn, walked from the first of them in the order.
+      constexpr int kWindow = 2 * kOutside - 1;
+      const int first = (heading - (kOutside - 1)) & 32767;
+      const auto begin = order.azimuth.begin();
+      std::size_t k = static_cast<std::size_t>(std::lower_bound(begin, order.azimuth.end(), first) - begin);
+      visible.count = 0;
+      for (int n = 0; n < kStars; ++n, ++k) {
+        if (k == order.azimuth.size()) k = 0;
+        if (((order.azimuth[k] - first) & 32767) >= kWindow) break;
+        const uint16_t I = order.index[k];
+        const int column = star_column(game.Stars[I].X, Alpha);
+        if (column < 0) continue;
+        visible.index[static_cast<std::size_t>(visible.count)] = I;
+        visible.column[static_cast<std::size_t>(visible.count)] = static_cast<int16_t>(column);
+        ++visible.count;
+      }
+      visible.order = order.made;
+      visible.heading = std::bit_cast<uint64_t>(Alpha);
     }
+    for (int n = 0; n < visible.count; ++n)
+      show(visible.index[static_cast<std::size_t>(n)], visible.column[static_cast<std::size_t>(n)]);
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
   if (game.GrStarFall)
