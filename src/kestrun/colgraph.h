@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "pc/pc.h"
 
@@ -76,7 +77,6 @@ class ColGraph {
   pc::Pc& pc() { return pc_; }
 
  private:
-  void plot_mirrored(int X, int Y, int dx, int dy, uint8_t Color);
   pc::Pc& pc_;
   uint8_t StartMode = pc::kModeText80;
   uint16_t MaxX = 0, MaxY = 0;  // the clipping bounds
@@ -84,6 +84,52 @@ class ColGraph {
   uint64_t FramesShown = 0;
   std::unique_ptr<TLayer> Buffer;
   std::unique_ptr<TCharTable> Chars;
+};
+
+// A drawing kept to be drawn again: every pixel it set, with the colour it ended with. A
+// drawing's pixels do not depend on what the frame held under them, so storing these colours
+// again gives the frame the drawing would.
+class PixelRecord {
+ public:
+  // Stores the kept pixels into the frame of `cg` (nothing while the screen is closed).
+  void draw(ColGraph& cg) const;
+  std::size_t size() const { return pixels_.size(); }
+  void clear() { pixels_.clear(); }
+
+ private:
+  friend class PixelRecorder;
+  std::vector<uint32_t> pixels_;  // offset in the frame | colour << 16
+};
+
+// Draws into the frame of `cg` as its primitives do, and notes every pixel set so that the whole
+// drawing can be kept as a PixelRecord. Nothing else may draw into the frame until finish().
+class PixelRecorder {
+ public:
+  explicit PixelRecorder(ColGraph& cg) : cg_(cg) {}
+  void bLine(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bBar(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bCircle(int X, int Y, int R, uint8_t Color);
+  void bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color);
+  void bPutPixel(int X, int Y, uint8_t Color);
+  // Everything drawn since the recorder was made, each pixel once with the colour the frame holds
+  // there now (the last one drawn). Empty while the screen is closed.
+  void finish(PixelRecord& record);
+
+  // Called for each pixel set (its offset in the frame).
+  void note(std::size_t offset) {
+    uint64_t& word = seen_[offset / 64];
+    const uint64_t bit = uint64_t{1} << (offset % 64);
+    if (word & bit) return;
+    word |= bit;
+    offsets_.push_back(static_cast<uint16_t>(offset));
+  }
+
+ private:
+  template <class Draw>
+  void with_pen(Draw draw);
+  ColGraph& cg_;
+  std::array<uint64_t, (kFrameWidth * kFrameHeight + 63) / 64> seen_{};
+  std::vector<uint16_t> offsets_;
 };
 
 }  // namespace kestrun

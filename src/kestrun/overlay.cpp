@@ -32,14 +32,9 @@ void needle(Game& game, ColGraph& cg, int cx, double a) {
            cx - nearest_int(21 * std::cos(a)), yy - nearest_int(game.YY3 * std::sin(a)), kNeedle);
 }
 
-void instruments(Game& game, ColGraph& cg) {
-  const double speed = static_cast<double>(game.tekbus.speed);
-  const double oborot = static_cast<double>(game.tekbus.oborot);
-  if (!game.ispribor) {
-    cg.bFillTextXY(200, cg.bGetMaxY - 20, instr(nearest_int(speed)), game.Wht);
-    cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_int(oborot)), game.Wht);
-    return;
-  }
+// The dials' outlines and marks, all in the text colour.
+template <class Canvas>
+void draw_dial_faces(const Game& game, Canvas& cg) {
   const int yy = game.YY;
   cg.bEllipse(kSpeedDial, yy, 30, game.YY2, game.Wht);
   cg.bEllipse(kRevDial, yy, 30, game.YY2, game.Wht);
@@ -53,6 +48,38 @@ void instruments(Game& game, ColGraph& cg) {
     cg.bPutPixel(nearest_int(kRevDial - 21 * std::cos(a)), nearest_int(yy - game.YY3 * std::sin(a)),
                  game.Wht);
   }
+}
+
+// What the dial faces are drawn from.
+struct DialKey {
+  int yy = 0, yy1 = 0, yy2 = 0, yy3 = 0, max_x = 0, max_y = 0;
+  uint8_t colour = 0;
+  friend constexpr bool operator==(const DialKey&, const DialKey&) = default;
+};
+
+// The dial faces are the same every frame of a race: drawn once into a record that later frames
+// store again.
+void dial_faces(const Game& game, ColGraph& cg) {
+  static thread_local DialKey kept_key;
+  static thread_local PixelRecord kept;
+  if (!cg.is_open()) return;  // nothing to draw into
+  const DialKey key{game.YY, game.YY1, game.YY2, game.YY3, cg.max_x(), cg.max_y(), game.Wht};
+  if (kept.size() > 0 && key == kept_key) return kept.draw(cg);
+  PixelRecorder recorder(cg);
+  draw_dial_faces(game, recorder);
+  recorder.finish(kept);
+  kept_key = key;
+}
+
+void instruments(Game& game, ColGraph& cg) {
+  const double speed = static_cast<double>(game.tekbus.speed);
+  const double oborot = static_cast<double>(game.tekbus.oborot);
+  if (!game.ispribor) {
+    cg.bFillTextXY(200, cg.bGetMaxY - 20, instr(nearest_int(speed)), game.Wht);
+    cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_int(oborot)), game.Wht);
+    return;
+  }
+  dial_faces(game, cg);
   needle(game, cg, kSpeedDial, (std::fabs(speed) / 10 - 2) / 2.5);
   needle(game, cg, kRevDial, oborot / 500 - 1);
 }
