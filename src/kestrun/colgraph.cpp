@@ -412,17 +412,39 @@ void PixelRecorder::bPutPixel(int X, int Y, uint8_t Color) {
 }
 
 void PixelRecorder::finish(PixelRecord& record) {
-  record.pixels_.clear();
+  record.offsets_.clear();
+  record.runs_.clear();
   const uint8_t* const frame = cg_.frame();
   if (frame == nullptr) return;
-  record.pixels_.reserve(offsets_.size());
-  for (const uint16_t o : offsets_) record.pixels_.push_back(o | uint32_t{frame[o]} << 16);
+  // Grouped by colour (each group one colour to store) and in frame order within it.
+  std::vector<uint32_t> keyed;
+  keyed.reserve(offsets_.size());
+  for (const uint16_t o : offsets_) keyed.push_back(uint32_t{frame[o]} << 16 | o);
+  std::ranges::sort(keyed);
+  record.offsets_.reserve(keyed.size());
+  for (const uint32_t k : keyed) {
+    const auto colour = static_cast<uint8_t>(k >> 16);
+    if (record.runs_.empty() || record.runs_.back().colour != colour) record.runs_.push_back({colour, 0});
+    ++record.runs_.back().count;
+    record.offsets_.push_back(static_cast<uint16_t>(k));
+  }
 }
 
 void PixelRecord::draw(ColGraph& cg) const {
-  uint8_t* const frame = cg.frame();
-  if (frame == nullptr) return;
-  for (const uint32_t p : pixels_) frame[p & 0xFFFF] = static_cast<uint8_t>(p >> 16);
+  uint8_t* const f = cg.frame();
+  if (f == nullptr) return;
+  const uint16_t* o = offsets_.data();
+  for (const Run& run : runs_) {
+    const uint8_t c = run.colour;
+    std::size_t n = run.count;
+    for (; n >= 4; n -= 4, o += 4) {
+      f[o[0]] = c;
+      f[o[1]] = c;
+      f[o[2]] = c;
+      f[o[3]] = c;
+    }
+    for (; n > 0; --n) f[*o++] = c;
+  }
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -93,12 +95,16 @@ class PixelRecord {
  public:
   // Stores the kept pixels into the frame of `cg` (nothing while the screen is closed).
   void draw(ColGraph& cg) const;
-  std::size_t size() const { return pixels_.size(); }
-  void clear() { pixels_.clear(); }
+  std::size_t size() const { return offsets_.size(); }
 
  private:
   friend class PixelRecorder;
-  std::vector<uint32_t> pixels_;  // offset in the frame | colour << 16
+  struct Run {
+    uint8_t colour;
+    uint32_t count;  // the next `count` offsets take this colour
+  };
+  std::vector<uint16_t> offsets_;  // in the frame, by colour and then ascending
+  std::vector<Run> runs_;
 };
 
 // Draws into the frame of `cg` as its primitives do, and notes every pixel set so that the whole
@@ -130,6 +136,40 @@ class PixelRecorder {
   ColGraph& cg_;
   std::array<uint64_t, (kFrameWidth * kFrameHeight + 63) / 64> seen_{};
   std::vector<uint16_t> offsets_;
+};
+
+// A part of a frame kept with the inputs it was drawn from: the scalars in `Key` (compared with ==)
+// and a table of bytes. While the inputs change every frame the part is drawn afresh; once a frame
+// has the same key as the frame before, the part is drawn once more into a record, which later
+// frames store again for as long as key and table stay the same.
+template <class Key>
+class KeptDrawing {
+ public:
+  // draw(canvas) draws the part; the canvas is the ColGraph or a PixelRecorder over its frame.
+  template <class Draw>
+  void show(ColGraph& cg, const Key& key, std::span<const std::byte> table, Draw&& draw) {
+    if (kept_ && key == key_ && table.size() == table_.size() &&
+        (table.empty() || std::memcmp(table.data(), table_.data(), table.size()) == 0)) {
+      record_.draw(cg);
+    } else if (seen_ && key == last_ && cg.is_open()) {
+      PixelRecorder recorder(cg);
+      draw(recorder);
+      recorder.finish(record_);
+      key_ = key;
+      table_.assign(table.begin(), table.end());
+      kept_ = true;
+    } else {
+      draw(cg);
+    }
+    last_ = key;
+    seen_ = true;
+  }
+
+ private:
+  Key key_{}, last_{};
+  bool kept_ = false, seen_ = false;
+  std::vector<std::byte> table_;
+  PixelRecord record_;
 };
 
 }  // namespace kestrun

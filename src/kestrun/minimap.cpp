@@ -2,6 +2,7 @@
 #include "kestrun/minimap.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -188,41 +189,9 @@ namespace {
 
 // Where the bus stands, bit for bit.
 struct BusAt {
-  uint64_t x = ~uint64_t{0}, y = ~uint64_t{0};
+  uint64_t x = 0, y = 0;
   friend constexpr bool operator==(const BusAt&, const BusAt&) = default;
 };
-
-// A part of the map kept with the inputs it was drawn from: the bus's position and the scalars
-// in `Key`, and a table (the segments, the trail's seconds) in `table`. While the bus moves every
-// frame draws the part afresh; once it stands (the same position two frames running) the part is
-// drawn once more into a record, which later frames store again until an input changes.
-template <class Key>
-struct KeptPart {
-  Key key{};
-  std::vector<Lines> table;
-  PixelRecord record;
-  bool kept = false;
-  BusAt last_at;
-};
-
-template <class Key, class Draw>
-void draw_kept(KeptPart<Key>& part, ColGraph& cg, const Key& key, std::span<const Lines> table, Draw draw) {
-  const bool same_table = part.table.size() == table.size() &&
-                          (table.empty() || std::memcmp(part.table.data(), table.data(), table.size_bytes()) == 0);
-  if (part.kept && part.key == key && same_table) {
-    part.record.draw(cg);
-  } else if (part.last_at == key.at && cg.is_open()) {
-    PixelRecorder recorder(cg);
-    draw(recorder);
-    recorder.finish(part.record);
-    part.key = key;
-    part.table.assign(table.begin(), table.end());
-    part.kept = true;
-  } else {
-    draw(cg);
-  }
-  part.last_at = key.at;
-}
 
 // The inputs of the start, the finish and the segments on the map, besides the segments.
 struct StaticMapKey {
@@ -251,9 +220,9 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
   const int col = std::min<int>(t.col, kMaxSegments);
 
   // Start, finish and segments: the same every frame while the bus stands.
-  static thread_local KeptPart<StaticMapKey> kept_static;
+  static thread_local KeptDrawing<StaticMapKey> kept_static;
   const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), col, t.startx, t.starty, t.tpr};
-  draw_kept(kept_static, cg, static_key, std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col)),
+  kept_static.show(cg, static_key, std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
             [&](auto& canvas) {
               if (near(t.startx, t.starty)) {
                 const MapPoint p = at(t.startx, t.starty);
@@ -274,24 +243,36 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
                   map_line(canvas, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
               });
             });
+  const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
   if (game.isrec && game.time > 1.0) {
     SetRacer(game);
     const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
                  py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
-    if (near(px, py)) {
-      const MapPoint p = at(px, py);
-      cg.bCircle(p.x, p.y, 3, kMapGhost);
-    }
+    // The ghost: the same while both the bus and the record run stand.
+    static thread_local KeptDrawing<std::array<uint64_t, 6>> kept_ghost;
+    kept_ghost.show(cg,
+                    {bus_at.x, bus_at.y, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py),
+                     uint64_t{game.YY5} << 16 | game.YY6, frame_size},
+                    {}, [&](auto& canvas) {
+                      if (near(px, py)) {
+                        const MapPoint p = at(px, py);
+                        canvas.bCircle(p.x, p.y, 3, kMapGhost);
+                      }
+                    });
   }
-  cg.bCircle(160, game.horizont, 2, kMapBus);
-  cg.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)), kMapBus);
+  // The bus and its heading: the same while the heading stays.
+  static thread_local KeptDrawing<std::array<uint64_t, 3>> kept_bus;
+  kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
+    canvas.bCircle(160, game.horizont, 2, kMapBus);
+    canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)), kMapBus);
+  });
   if (game.ismap == 2 && game.time >= 1) {
     const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
     // The trail: the same every frame while the bus stands and no second is added.
-    static thread_local KeptPart<TrailKey> kept_trail;
+    static thread_local KeptDrawing<TrailKey> kept_trail;
     const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
-    draw_kept(kept_trail, cg, trail_key,
-              std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1), [&](auto& canvas) {
+    kept_trail.show(cg, trail_key,
+              std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)), [&](auto& canvas) {
                 MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
                 for (int i = 1; i <= seconds; ++i) {
                   // A second where the bus stood still would draw the one pixel the line before

@@ -4,6 +4,8 @@
 #include "kestrun/overlay.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "kestrun/gap.h"
@@ -26,7 +28,8 @@ constexpr int kSpeedDial = 210, kRevDial = 275;
 
 // A needle of a dial centred at column cx for the angle a: tail 6 (YY4) units behind the centre,
 // tip 21 (YY3) units ahead.
-void needle(Game& game, ColGraph& cg, int cx, double a) {
+template <class Canvas>
+void needle(const Game& game, Canvas& cg, int cx, double a) {
   const int yy = game.YY;
   cg.bLine(cx + nearest_int(6 * std::cos(a)), yy + nearest_int(game.YY4 * std::sin(a)),
            cx - nearest_int(21 * std::cos(a)), yy - nearest_int(game.YY3 * std::sin(a)), kNeedle);
@@ -50,27 +53,6 @@ void draw_dial_faces(const Game& game, Canvas& cg) {
   }
 }
 
-// What the dial faces are drawn from.
-struct DialKey {
-  int yy = 0, yy1 = 0, yy2 = 0, yy3 = 0, max_x = 0, max_y = 0;
-  uint8_t colour = 0;
-  friend constexpr bool operator==(const DialKey&, const DialKey&) = default;
-};
-
-// The dial faces are the same every frame of a race: drawn once into a record that later frames
-// store again.
-void dial_faces(const Game& game, ColGraph& cg) {
-  static thread_local DialKey kept_key;
-  static thread_local PixelRecord kept;
-  if (!cg.is_open()) return;  // nothing to draw into
-  const DialKey key{game.YY, game.YY1, game.YY2, game.YY3, cg.max_x(), cg.max_y(), game.Wht};
-  if (kept.size() > 0 && key == kept_key) return kept.draw(cg);
-  PixelRecorder recorder(cg);
-  draw_dial_faces(game, recorder);
-  recorder.finish(kept);
-  kept_key = key;
-}
-
 void instruments(Game& game, ColGraph& cg) {
   const double speed = static_cast<double>(game.tekbus.speed);
   const double oborot = static_cast<double>(game.tekbus.oborot);
@@ -79,9 +61,20 @@ void instruments(Game& game, ColGraph& cg) {
     cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_int(oborot)), game.Wht);
     return;
   }
-  dial_faces(game, cg);
-  needle(game, cg, kSpeedDial, (std::fabs(speed) / 10 - 2) / 2.5);
-  needle(game, cg, kRevDial, oborot / 500 - 1);
+  const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
+  // The faces are the same every frame of a race, the needles while speed and revolutions stay.
+  static thread_local KeptDrawing<std::array<uint64_t, 4>> kept_faces;
+  kept_faces.show(cg,
+                  {uint64_t{game.YY} << 32 | game.YY1, uint64_t{game.YY2} << 32 | game.YY3, game.Wht, frame_size},
+                  {}, [&](auto& canvas) { draw_dial_faces(game, canvas); });
+  static thread_local KeptDrawing<std::array<uint64_t, 5>> kept_needles;
+  kept_needles.show(cg,
+                    {std::bit_cast<uint64_t>(speed), std::bit_cast<uint64_t>(oborot), uint64_t{game.YY} << 32 | game.YY3,
+                     game.YY4, frame_size},
+                    {}, [&](auto& canvas) {
+                      needle(game, canvas, kSpeedDial, (std::fabs(speed) / 10 - 2) / 2.5);
+                      needle(game, canvas, kRevDial, oborot / 500 - 1);
+                    });
 }
 
 }  // namespace

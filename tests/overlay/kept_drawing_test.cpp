@@ -133,6 +133,7 @@ TEST_F(OverlayTest, KeptPartsOfAStandingBusGiveTheFramesDrawnAfresh) {
   const struct {
     const char* what;
     std::function<void(kestrun::Game&)> change;
+    double heading = 0.3;
   } changes[] = {
       {"nothing", [](kestrun::Game&) {}},
       {"a segment moves four metres", [](kestrun::Game& g) { g.track.lin[17].X2 += 4; }},
@@ -157,28 +158,36 @@ TEST_F(OverlayTest, KeptPartsOfAStandingBusGiveTheFramesDrawnAfresh) {
       {"the dials' marks", [](kestrun::Game& g) { g.YY1 = 18; }},
       {"the text colour", [](kestrun::Game& g) { g.Wht = 31; }},
       {"no dials", [](kestrun::Game& g) { g.ispribor = false; }},
+      {"the heading", [](kestrun::Game&) {}, 1.0},
+      {"the bus's row on the map", [](kestrun::Game& g) { g.horizont = 104; }},
+      {"a quarter second on", [](kestrun::Game& g) { g.time += 0.25; }},
+      {"the speed", [](kestrun::Game& g) { g.tekbus.speed = 12.5; }},
+      {"the revolutions", [](kestrun::Game& g) { g.tekbus.oborot = 1400; }},
+      {"the needles' tails", [](kestrun::Game& g) { g.YY4 = 8; }},
+      {"the needles' tips", [](kestrun::Game& g) { g.YY3 = 12; }},
+      {"the dials' centre row", [](kestrun::Game& g) { g.YY = 160; }},
   };
   std::mt19937 rng(8);
   // The frame the overlay gives over `under` drawn on a fresh thread, whose kept parts are empty.
-  const auto afresh = [&](const kestrun::Game& state, const std::vector<uint8_t>& under) {
+  const auto afresh = [&](const kestrun::Game& state, double heading, const std::vector<uint8_t>& under) {
     std::vector<uint8_t> out;
     std::thread([&] {
       auto g = std::make_unique<kestrun::Game>(state);
       put_frame(cg, under);
       uint16_t second = 0;
-      kestrun::DrawOverlay(*g, cg, second, 0.3);
+      kestrun::DrawOverlay(*g, cg, second, heading);
       out = frame_of(cg);
     }).join();
     return out;
   };
-  const auto frames_agree = [&](const kestrun::Game& state, const char* phase) {
+  const auto frames_agree = [&](const kestrun::Game& state, double heading, const char* phase) {
     for (int f = 0; f < 3; ++f) {  // drawn, recorded, stored from the record
       const std::vector<uint8_t> under = noise(rng);
-      const std::vector<uint8_t> want = afresh(state, under);
+      const std::vector<uint8_t> want = afresh(state, heading, under);
       auto g = std::make_unique<kestrun::Game>(state);
       put_frame(cg, under);
       uint16_t second = 0;
-      kestrun::DrawOverlay(*g, cg, second, 0.3);
+      kestrun::DrawOverlay(*g, cg, second, heading);
       ASSERT_EQ(frame_of(cg), want) << phase << ", frame " << f;
     }
   };
@@ -186,9 +195,9 @@ TEST_F(OverlayTest, KeptPartsOfAStandingBusGiveTheFramesDrawnAfresh) {
     SCOPED_TRACE(c.what);
     auto state = std::make_unique<kestrun::Game>();
     standing_race(*state);
-    frames_agree(*state, "before");
+    frames_agree(*state, 0.3, "before");
     c.change(*state);
-    frames_agree(*state, "after");
+    frames_agree(*state, c.heading, "after");
   }
 }
 
