@@ -465,34 +465,43 @@ constexpr std::array<uint64_t, 256> glyph_row_masks() {
 }
 constexpr std::array<uint64_t, 256> kGlyphRowMasks = glyph_row_masks();
 
+// The eight rows of a glyph merged into the frame at `p`, each as one 8-byte word under the byte
+// mask of its bits.
+void merge_glyph(uint8_t* p, const uint8_t* rows, uint64_t colour) {
+  const auto row = [&](int j) {
+    uint8_t* const at = p + static_cast<std::ptrdiff_t>(j) * kFrameWidth;
+    const uint64_t mask = kGlyphRowMasks[rows[j]];
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    word ^= (word ^ colour) & mask;  // the colour where the mask is set, the frame elsewhere
+    std::memcpy(at, &word, sizeof word);
+  };
+  row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7);
+}
+
 }  // namespace
 
 void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
   if (!Chars) return;
   // A text is a string of at most 255 characters.
   Text = Text.substr(0, 255);
+  const uint8_t* const font = Chars->data();
+  // Glyphs wholly inside the frame need no clipping: all eight rows are in it and so are the
+  // glyph's columns.
+  const bool rows_inside = Buffer && Y >= 0 && int64_t{Y} + 7 <= MaxY;
+  uint8_t* const line = rows_inside ? Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth : nullptr;
+  const uint64_t colour = 0x0101010101010101ull * Color;
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    const std::size_t glyph = static_cast<std::size_t>(static_cast<uint8_t>(Text[i])) * 8;
+    const uint8_t* const glyph = font + static_cast<std::size_t>(static_cast<uint8_t>(Text[i])) * 8;
     const int64_t left = int64_t{X} + static_cast<int64_t>(i) * 8;
     if (left > MaxX) break;  // this and every later character lie right of the frame
     if (left + 7 < 0) continue;
-    if (Buffer && left >= 0 && left + 7 <= MaxX && Y >= 0 && int64_t{Y} + 7 <= MaxY) {
-      // The whole glyph lies inside the frame: no pixel needs clipping.
-      uint8_t* row =
-          Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
-      // Each glyph row is merged as one 8-byte word under the byte mask of its bits.
-      const uint64_t colour = 0x0101010101010101ull * Color;
-      for (int j = 0; j < 8; ++j, row += kFrameWidth) {
-        const uint64_t mask = kGlyphRowMasks[(*Chars)[glyph + static_cast<std::size_t>(j)]];
-        uint64_t word;
-        std::memcpy(&word, row, sizeof word);
-        word = (word & ~mask) | (colour & mask);
-        std::memcpy(row, &word, sizeof word);
-      }
+    if (line != nullptr && left >= 0 && left + 7 <= MaxX) {
+      merge_glyph(line + left, glyph, colour);
       continue;
     }
     for (int j = 0; j < 8; ++j) {
-      const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
+      const uint8_t bits = glyph[j];
       for (int k = 0; k < 8; ++k)
         if (bits & (0x80 >> k)) bPutPixel(static_cast<int>(left) + k, Y + j, Color);
     }

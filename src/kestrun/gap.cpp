@@ -2,7 +2,9 @@
 #include "kestrun/gap.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "kestrun/shell.h"
 
@@ -44,7 +46,21 @@ std::string gap_text(uint16_t MinSekond, double time) {
   // The clock is capped at 2000 s; a time from elsewhere still converts without overflow.
   const double bounded = std::isfinite(E) ? std::clamp(E, -1e6, 1e6) : 0.0;
   const int K = static_cast<int>(std::fabs(std::nearbyint(bounded)));
-  return std::string("Отрыв: "_cp) + (E >= 0 ? "+" : "-") + instr(K / 60) + "." + instr(K % 60);
+  // Written into one buffer: the text is made every frame.
+  constexpr std::string_view label = "Отрыв: "_cp;
+  char buf[64];
+  char* p = std::copy(label.begin(), label.end(), buf);
+  *p++ = E >= 0 ? '+' : '-';
+  p = put_two_digits(p, K / 60);
+  *p++ = '.';
+  p = put_two_digits(p, K % 60);
+  return std::string(buf, p);
+}
+
+char* put_two_digits(char* out, int a) {
+  // As instr: a number below 10 (a negative one too) after a "0".
+  if (a < 10) *out++ = '0';
+  return std::to_chars(out, out + 11, a).ptr;
 }
 
 }  // namespace kestrun

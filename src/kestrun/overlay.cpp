@@ -81,7 +81,11 @@ void instruments(Game& game, ColGraph& cg) {
 
 std::string clock_text(double time) {
   const int R = nearest_int(time);
-  return instr(R / 60) + "." + instr(R % 60);
+  char buf[32];
+  char* p = put_two_digits(buf, R / 60);
+  *p++ = '.';
+  p = put_two_digits(p, R % 60);
+  return std::string(buf, p);
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, double Alpha) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
 #include "kestrun/overlay.h"
+#include "kestrun/shell.h"
 #include "overlay_fixture.h"
 #include "text/cp866.h"
 
@@ -98,6 +100,16 @@ TEST(Gap, Texts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(kestrun::gap_text(c.second, c.time), c.text) << c.second << " " << c.time;
+}
+
+TEST(Gap, NumbersAreWrittenAsEveryRaceText) {
+  // The gap and the clock write their numbers into a buffer; they must read as the shell's instr.
+  for (const int a : {0, 5, 9, 10, 59, 99, 100, 16666, -1, -9, -10, -16666, INT_MAX, INT_MIN}) {
+    char buf[16];
+    EXPECT_EQ(std::string(buf, kestrun::put_two_digits(buf, a)), kestrun::instr(a)) << a;
+  }
+  EXPECT_EQ(kestrun::gap_text(0, 1e9), "Отрыв: -16666.40"_cp);  // the gap is bounded to a million seconds
+  EXPECT_EQ(kestrun::clock_text(-65.4), "0-1.0-5");
 }
 
 TEST_F(OverlayTest, GapDrawnWithTheLastRenewedSecond) {
