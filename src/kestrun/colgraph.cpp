@@ -148,8 +148,10 @@ struct NoNote {
   void operator()(std::size_t) const {}
 };
 
-Pen<NoNote> plain_pen(TLayer& frame, int max_x, int max_y) {
-  return {frame.data(), max_x, max_y, {}};
+// Hands `draw` a pen over the frame (nothing while the screen is closed).
+template <class Note, class Draw>
+void on_frame(uint8_t* frame, int max_x, int max_y, Note note, Draw draw) {
+  if (frame != nullptr) draw(Pen<Note>{frame, max_x, max_y, note});
 }
 
 template <class Note>
@@ -212,17 +214,21 @@ void draw_line(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Col
     const std::ptrdiff_t sx = NX, sy = static_cast<std::ptrdiff_t>(NY) * kFrameWidth;
     const auto plot = [&] { pen.put(p, Color); };
     if (DY < DX)
-      line_walk(DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
+      line_walk(
+          DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
     else
-      line_walk(DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
+      line_walk(
+          DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
     return;
   }
   int X = X1, Y = Y1;
   const auto plot = [&] { pen.put(X, Y, Color); };
   if (DY < DX)
-    line_walk(DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
+    line_walk(
+        DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
   else
-    line_walk(DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
+    line_walk(
+        DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
 }
 
 template <class Note>
@@ -291,7 +297,8 @@ void plot_mirrored(const Pen<Note>& pen, uint8_t* centre, int X, int Y, int dx, 
 // null otherwise.
 template <class Note>
 uint8_t* centre_if_inside(const Pen<Note>& pen, int X, int Y, int64_t ax, int64_t ay) {
-  if (int64_t{X} - ax < 0 || int64_t{X} + ax > pen.max_x || int64_t{Y} - ay < 0 || int64_t{Y} + ay > pen.max_y)
+  if (int64_t{X} - ax < 0 || int64_t{X} + ax > pen.max_x || int64_t{Y} - ay < 0 ||
+      int64_t{Y} + ay > pen.max_y)
     return nullptr;
   return pen.frame + static_cast<std::ptrdiff_t>(Y) * kFrameWidth + X;
 }
@@ -313,7 +320,8 @@ void draw_circle(const Pen<Note>& pen, int X, int Y, int R, uint8_t Color) {
 template <class Note>
 void draw_ellipse(const Pen<Note>& pen, int X, int Y, int Rx, int Ry, uint8_t Color) {
   const int64_t ax = std::abs(int64_t{Rx}), ay = std::abs(int64_t{Ry});
-  if (int64_t{X} + ax < 0 || int64_t{X} - ax > pen.max_x || int64_t{Y} + ay < 0 || int64_t{Y} - ay > pen.max_y)
+  if (int64_t{X} + ax < 0 || int64_t{X} - ax > pen.max_x || int64_t{Y} + ay < 0 ||
+      int64_t{Y} - ay > pen.max_y)
     return;
   const bool wide = Ry < Rx;
   const int R = wide ? Rx : Ry;
@@ -339,18 +347,15 @@ void draw_ellipse(const Pen<Note>& pen, int X, int Y, int Rx, int Ry, uint8_t Co
 }  // namespace
 
 void ColGraph::bVertLine(int X, int Y1, int Y2, uint8_t Color) {
-  if (!Buffer) return;
-  draw_vert_line(plain_pen(*Buffer, MaxX, MaxY), X, Y1, Y2, Color);
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_vert_line(pen, X, Y1, Y2, Color); });
 }
 
 void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
-  if (!Buffer) return;
-  draw_hor_line(plain_pen(*Buffer, MaxX, MaxY), X1, X2, Y, Color);
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_hor_line(pen, X1, X2, Y, Color); });
 }
 
 void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
-  if (!Buffer) return;
-  draw_line(plain_pen(*Buffer, MaxX, MaxY), X1, Y1, X2, Y2, Color);
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_line(pen, X1, Y1, X2, Y2, Color); });
 }
 
 void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
@@ -361,18 +366,15 @@ void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
 }
 
 void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
-  if (!Buffer) return;
-  draw_bar(plain_pen(*Buffer, MaxX, MaxY), X1, Y1, X2, Y2, Color);
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_bar(pen, X1, Y1, X2, Y2, Color); });
 }
 
 void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
-  if (!Buffer) return;
-  draw_circle(plain_pen(*Buffer, MaxX, MaxY), X, Y, R, Color);
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_circle(pen, X, Y, R, Color); });
 }
 
 void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
-  if (!Buffer) return;
-  draw_ellipse(plain_pen(*Buffer, MaxX, MaxY), X, Y, Rx, Ry, Color);
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_ellipse(pen, X, Y, Rx, Ry, Color); });
 }
 
 namespace {
@@ -385,30 +387,29 @@ struct RecorderNote {
 
 }  // namespace
 
-// Hands `draw` the recording pen over the frame (nothing while the screen is closed).
-template <class Draw>
-void PixelRecorder::with_pen(Draw draw) {
-  if (uint8_t* const frame = cg_.frame()) draw(Pen<RecorderNote>{frame, cg_.max_x(), cg_.max_y(), {this}});
-}
-
 void PixelRecorder::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
-  with_pen([&](const auto& pen) { draw_line(pen, X1, Y1, X2, Y2, Color); });
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_line(pen, X1, Y1, X2, Y2, Color); });
 }
 
 void PixelRecorder::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
-  with_pen([&](const auto& pen) { draw_bar(pen, X1, Y1, X2, Y2, Color); });
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_bar(pen, X1, Y1, X2, Y2, Color); });
 }
 
 void PixelRecorder::bCircle(int X, int Y, int R, uint8_t Color) {
-  with_pen([&](const auto& pen) { draw_circle(pen, X, Y, R, Color); });
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_circle(pen, X, Y, R, Color); });
 }
 
 void PixelRecorder::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
-  with_pen([&](const auto& pen) { draw_ellipse(pen, X, Y, Rx, Ry, Color); });
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_ellipse(pen, X, Y, Rx, Ry, Color); });
 }
 
 void PixelRecorder::bPutPixel(int X, int Y, uint8_t Color) {
-  with_pen([&](const auto& pen) { pen.put(X, Y, Color); });
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { pen.put(X, Y, Color); });
 }
 
 void PixelRecorder::finish(PixelRecord& record) {

@@ -131,8 +131,6 @@ class PixelRecorder {
   }
 
  private:
-  template <class Draw>
-  void with_pen(Draw draw);
   ColGraph& cg_;
   std::array<uint64_t, (kFrameWidth * kFrameHeight + 63) / 64> seen_{};
   std::vector<uint16_t> offsets_;

@@ -221,28 +221,30 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
 
   // Start, finish and segments: the same every frame while the bus stands.
   static thread_local KeptDrawing<StaticMapKey> kept_static;
-  const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), col, t.startx, t.starty, t.tpr};
-  kept_static.show(cg, static_key, std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
-            [&](auto& canvas) {
-              if (near(t.startx, t.starty)) {
-                const MapPoint p = at(t.startx, t.starty);
-                canvas.bCircle(p.x, p.y, 2, kMapStart);
-              }
-              if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
-                const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
-                canvas.bBar(a.x, a.y, b.x, b.y, kMapFinish);
-              }
-              // A segment is drawn when an end is less than 400 m from the bus along both axes (the
-              // sum of the axis distances is below 400): only the segments with an end in that
-              // square are tested.
-              SegmentSet segments;
-              segments_near(t, bx, by, 400, segments);
-              for_each_segment(segments, col, [&](int i) {
-                const Lines& l = t.lin[i];
-                if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
-                  map_line(canvas, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
-              });
-            });
+  const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(),
+                                col,    t.startx, t.starty, t.tpr};
+  kept_static.show(cg, static_key,
+                   std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
+                   [&](auto& canvas) {
+                     if (near(t.startx, t.starty)) {
+                       const MapPoint p = at(t.startx, t.starty);
+                       canvas.bCircle(p.x, p.y, 2, kMapStart);
+                     }
+                     if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
+                       const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
+                       canvas.bBar(a.x, a.y, b.x, b.y, kMapFinish);
+                     }
+                     // A segment is drawn when an end is less than 400 m from the bus along both axes (the
+                     // sum of the axis distances is below 400): only the segments with an end in that
+                     // square are tested.
+                     SegmentSet segments;
+                     segments_near(t, bx, by, 400, segments);
+                     for_each_segment(segments, col, [&](int i) {
+                       const Lines& l = t.lin[i];
+                       if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
+                         map_line(canvas, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
+                     });
+                   });
   const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
   if (game.isrec && game.time > 1.0) {
     SetRacer(game);
@@ -264,28 +266,30 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
   static thread_local KeptDrawing<std::array<uint64_t, 3>> kept_bus;
   kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
     canvas.bCircle(160, game.horizont, 2, kMapBus);
-    canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)), kMapBus);
+    canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)),
+                 kMapBus);
   });
   if (game.ismap == 2 && game.time >= 1) {
     const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
     // The trail: the same every frame while the bus stands and no second is added.
     static thread_local KeptDrawing<TrailKey> kept_trail;
     const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
-    kept_trail.show(cg, trail_key,
-              std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)), [&](auto& canvas) {
-                MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
-                for (int i = 1; i <= seconds; ++i) {
-                  // A second where the bus stood still would draw the one pixel the line before
-                  // ended on (or nothing, where that lies outside the frame), in the same colour:
-                  // it changes nothing.
-                  if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 &&
-                      game.koord[i].Y1 == game.koord[i - 1].Y1)
-                    continue;
-                  const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
-                  map_line(canvas, from, to, kMapTrail);
-                  from = to;
-                }
-              });
+    kept_trail.show(
+        cg, trail_key,
+        std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
+        [&](auto& canvas) {
+          MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
+          for (int i = 1; i <= seconds; ++i) {
+            // A second where the bus stood still would draw the one pixel the line before
+            // ended on (or nothing, where that lies outside the frame), in the same colour:
+            // it changes nothing.
+            if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
+              continue;
+            const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
+            map_line(canvas, from, to, kMapTrail);
+            from = to;
+          }
+        });
   }
 }
 

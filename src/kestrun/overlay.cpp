@@ -64,13 +64,13 @@ void instruments(Game& game, ColGraph& cg) {
   const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
   // The faces are the same every frame of a race, the needles while speed and revolutions stay.
   static thread_local KeptDrawing<std::array<uint64_t, 4>> kept_faces;
-  kept_faces.show(cg,
-                  {uint64_t{game.YY} << 32 | game.YY1, uint64_t{game.YY2} << 32 | game.YY3, game.Wht, frame_size},
-                  {}, [&](auto& canvas) { draw_dial_faces(game, canvas); });
+  kept_faces.show(
+      cg, {uint64_t{game.YY} << 32 | game.YY1, uint64_t{game.YY2} << 32 | game.YY3, game.Wht, frame_size}, {},
+      [&](auto& canvas) { draw_dial_faces(game, canvas); });
   static thread_local KeptDrawing<std::array<uint64_t, 5>> kept_needles;
   kept_needles.show(cg,
-                    {std::bit_cast<uint64_t>(speed), std::bit_cast<uint64_t>(oborot), uint64_t{game.YY} << 32 | game.YY3,
-                     game.YY4, frame_size},
+                    {std::bit_cast<uint64_t>(speed), std::bit_cast<uint64_t>(oborot),
+                     uint64_t{game.YY} << 32 | game.YY3, game.YY4, frame_size},
                     {}, [&](auto& canvas) {
                       needle(game, canvas, kSpeedDial, (std::fabs(speed) / 10 - 2) / 2.5);
                       needle(game, canvas, kRevDial, oborot / 500 - 1);

@@ -16,9 +16,9 @@ TEST_F(ColGraphTest, OutlinesNearTheEdgesShowTheMidFrameOutlineMovedAndClipped) 
     int rx, ry;
     bool circle;
   };
-  const std::vector<Shape> shapes = {{0, 0, true},   {1, 1, true},    {2, 2, true},  {3, 3, true},
-                                     {8, 8, true},   {30, 30, true},  {30, 25, false}, {25, 30, false},
-                                     {30, 5, false}, {3, 9, false},   {0, 4, false}, {7, 0, false}};
+  const std::vector<Shape> shapes = {{0, 0, true},   {1, 1, true},   {2, 2, true},    {3, 3, true},
+                                     {8, 8, true},   {30, 30, true}, {30, 25, false}, {25, 30, false},
+                                     {30, 5, false}, {3, 9, false},  {0, 4, false},   {7, 0, false}};
   for (const Shape& s : shapes) {
     SCOPED_TRACE(testing::Message() << s.rx << "x" << s.ry << (s.circle ? " circle" : " ellipse"));
     const auto draw = [&](int x, int y) {

@@ -64,13 +64,25 @@ TEST_F(OverlayTest, ARecordStoredOverAnyFrameGivesWhatDrawingGives) {
   const std::vector<std::vector<Op>> drawings = {
       {},
       {{Op::Line, 10, 10, 300, 190, 7}, {Op::Line, 300, 10, 10, 190, 9}, {Op::Bar, 100, 80, 220, 120, 3}},
-      {{Op::Bar, 100, 80, 220, 120, 3}, {Op::Line, 10, 10, 300, 190, 7}, {Op::Circle, 160, 100, 30, 3}},
-      {{Op::Circle, 2, 2, 5, 1}, {Op::Circle, 318, 198, 3, 2}, {Op::Ellipse, 300, 20, 30, 25, 4},
-       {Op::Ellipse, 10, 190, 30, 5, 5}, {Op::Line, -40, 50, 400, 60, 6}, {Op::Line, 160, -500, 170, 900, 8}},
-      {{Op::Pixel, -1, 0, 1}, {Op::Pixel, 320, 0, 1}, {Op::Line, -10, -10, -1, -1, 2}, {Op::Bar, 400, 0, 500, 9, 3},
-       {Op::Circle, -20, 100, 5, 4}, {Op::Pixel, 0, 0, 250}, {Op::Pixel, 319, 199, 251}},
-      {{Op::Ellipse, 210, 172, 30, 25, 15}, {Op::Ellipse, 275, 172, 30, 25, 15}, {Op::Pixel, 210, 172, 0},
-       {Op::Bar, 0, 0, 319, 5, 12}, {Op::Bar, 319, 199, 0, 195, 13}},
+      {{Op::Bar, 100, 80, 220, 120, 3}, {Op::Line, 10, 10, 300, 190, 7}, {Op::Circle, 160, 100, 30, 0, 3}},
+      {{Op::Circle, 2, 2, 5, 0, 1},
+       {Op::Circle, 318, 198, 3, 0, 2},
+       {Op::Ellipse, 300, 20, 30, 25, 4},
+       {Op::Ellipse, 10, 190, 30, 5, 5},
+       {Op::Line, -40, 50, 400, 60, 6},
+       {Op::Line, 160, -500, 170, 900, 8}},
+      {{Op::Pixel, -1, 0, 0, 0, 1},
+       {Op::Pixel, 320, 0, 0, 0, 1},
+       {Op::Line, -10, -10, -1, -1, 2},
+       {Op::Bar, 400, 0, 500, 9, 3},
+       {Op::Circle, -20, 100, 5, 0, 4},
+       {Op::Pixel, 0, 0, 0, 0, 250},
+       {Op::Pixel, 319, 199, 0, 0, 251}},
+      {{Op::Ellipse, 210, 172, 30, 25, 15},
+       {Op::Ellipse, 275, 172, 30, 25, 15},
+       {Op::Pixel, 210, 172, 0, 0, 0},
+       {Op::Bar, 0, 0, 319, 5, 12},
+       {Op::Bar, 319, 199, 0, 195, 13}},
   };
   std::mt19937 rng(3);
   for (std::size_t n = 0; n < drawings.size(); ++n) {
@@ -103,7 +115,9 @@ void standing_race(kestrun::Game& g) {
   kestrun::Track& t = g.track;
   t.col = 300;
   for (int i = 0; i < t.col; ++i) {
-    const auto at = [&](int spread) { return static_cast<uint16_t>(5000 - spread + static_cast<int>(rng() % (2 * spread))); };
+    const auto at = [&](int spread) {
+      return static_cast<uint16_t>(5000 - spread + static_cast<int>(rng() % (2 * spread)));
+    };
     t.lin[i] = {at(450), at(450), at(450), at(450)};
   }
   t.lin[17] = {4950, 4960, 5040, 5030};  // one certainly on the map
@@ -148,7 +162,8 @@ TEST_F(OverlayTest, KeptPartsOfAStandingBusGiveTheFramesDrawnAfresh) {
       {"a second of the trail moves", [](kestrun::Game& g) { g.koord[7].X1 += 60; }},
       {"the standing seconds move", [](kestrun::Game& g) { g.koord[30].Y1 += 120; }},
       {"a second is added standing", [](kestrun::Game& g) { g.time += 1; }},
-      {"a second is added after a move", [](kestrun::Game& g) {
+      {"a second is added after a move",
+       [](kestrun::Game& g) {
          g.time += 1;
          g.koord[31].X1 += 60;
        }},
