@@ -16,33 +16,28 @@ double Dst(double x1, double y1, double x2, double y2) {
   return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
 }
 
-namespace {
-
-// The record path in metres, kept for the thread: a second's divisions by 6 are made again only
-// when its sixths differ from the ones they were made from (at first all 0, whose metres are 0).
-struct PathInMetres {
-  std::array<uint32_t, kPathSeconds + 1> sixths{};
-  std::array<double, kPathSeconds + 1> x{}, y{};
-};
-
-}  // namespace
+void PathMetres::update(const std::array<Lines, kPathSeconds + 1>& koord, bool record, int last) {
+  last = std::min(last, kPathSeconds);
+  for (std::size_t s = 0; static_cast<int>(s) <= last; ++s) {
+    const uint16_t kx = record ? koord[s].X2 : koord[s].X1, ky = record ? koord[s].Y2 : koord[s].Y1;
+    const uint32_t sixths = kx | uint32_t{ky} << 16;
+    if (sixths == sixths_[s]) continue;
+    sixths_[s] = sixths;
+    x_[s] = kx / 6.0;
+    y_[s] = ky / 6.0;
+  }
+}
 
 void Nearest(const Game& game, uint16_t& MinSekond) {
-  static thread_local const std::unique_ptr<PathInMetres> kept = std::make_unique<PathInMetres>();
-  PathInMetres& path = *kept;
+  // The record path in metres, kept for the thread.
+  static thread_local const std::unique_ptr<PathMetres> path = std::make_unique<PathMetres>();
   const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
   // The record time comes from a file through the preview: the search stays inside the path table.
   const int last = std::min<int>(game.rectime, kPathSeconds + 1) - 3;
+  path->update(game.koord, true, last);
   double smallest = 0;
   for (int I = 0; I <= last; ++I) {
-    const Lines& k = game.koord[static_cast<std::size_t>(I)];
-    const uint32_t sixths = k.X2 | uint32_t{k.Y2} << 16;
-    if (sixths != path.sixths[static_cast<std::size_t>(I)]) {
-      path.sixths[static_cast<std::size_t>(I)] = sixths;
-      path.x[static_cast<std::size_t>(I)] = k.X2 / 6.0;
-      path.y[static_cast<std::size_t>(I)] = k.Y2 / 6.0;
-    }
-    const double E = Dst(bx, by, path.x[static_cast<std::size_t>(I)], path.y[static_cast<std::size_t>(I)]);
+    const double E = Dst(bx, by, path->x(I), path->y(I));
     if (I == 0 || E < smallest) {
       smallest = E;
       MinSekond = static_cast<uint16_t>(I);

@@ -6,11 +6,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "graph/graph.h"
 #include "kestrun/busobj.h"
+#include "kestrun/gap.h"
 #include "kestrun/view.h"
 
 namespace kestrun {
@@ -278,14 +280,17 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
         cg, trail_key,
         std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
         [&](auto& canvas) {
-          MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
+          // The run's path in metres, kept for the thread.
+          static thread_local const std::unique_ptr<PathMetres> path = std::make_unique<PathMetres>();
+          path->update(game.koord, false, seconds);
+          MapPoint from = at(path->x(0), path->y(0));
           for (int i = 1; i <= seconds; ++i) {
             // A second where the bus stood still would draw the one pixel the line before
             // ended on (or nothing, where that lies outside the frame), in the same colour:
             // it changes nothing.
             if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
               continue;
-            const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
+            const MapPoint to = at(path->x(i), path->y(i));
             map_line(canvas, from, to, kMapTrail);
             from = to;
           }
