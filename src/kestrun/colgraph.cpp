@@ -223,13 +223,6 @@ void draw_bar(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Colo
   if (X1 > X2 || Y1 > Y2) return;
   uint8_t* row = pen.frame + static_cast<std::size_t>(Y1) * kFrameWidth;
   if constexpr (std::is_same_v<Note, NoNote>) {
-    if (X1 == 0 && X2 == kFrameWidth - 1) {
-      // Whole rows lie one after the other: one fill, which took 0.77 us for the race background
-      // against 0.92 us row by row (and 1.26 us in 16-byte stores). Instruction counters that
-      // count a block store byte by byte show it as more.
-      std::fill(row, row + static_cast<std::size_t>(Y2 - Y1 + 1) * kFrameWidth, Color);
-      return;
-    }
     for (int y = Y1; y <= Y2; ++y, row += kFrameWidth) std::fill(row + X1, row + X2 + 1, Color);
   } else {
     for (int y = Y1; y <= Y2; ++y, row += kFrameWidth)
