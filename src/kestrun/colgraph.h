@@ -139,7 +139,8 @@ class PixelRecorder {
 // A part of a frame kept with the inputs it was drawn from: the scalars in `Key` (compared with ==)
 // and a table of bytes. While the inputs change every frame the part is drawn afresh; once a frame
 // has the same key as the frame before, the part is drawn once more into a record, which later
-// frames store again for as long as key and table stay the same.
+// frames store again for as long as key and table stay the same. Key and table must hold every
+// input the drawing reads, and the drawing must only store into the frame (never read it).
 template <class Key>
 class KeptDrawing {
  public:
