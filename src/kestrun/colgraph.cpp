@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "pc/dos.h"
@@ -102,27 +103,61 @@ void ColGraph::bOutBuffer() {
   std::copy_n(Buffer->begin(), std::min<std::size_t>(VideoSize, screen.size()), screen.begin());
 }
 
-void ColGraph::bVertLine(int X, int Y1, int Y2, uint8_t Color) {
-  if (!Buffer || X < 0 || X > MaxX) return;
-  if (Y2 < Y1) std::swap(Y1, Y2);
-  if (Y1 > MaxY || Y2 < 0) return;
-  Y1 = std::max(Y1, 0);
-  Y2 = std::min<int>(Y2, MaxY);
-  uint8_t* p = Buffer->data() + static_cast<std::size_t>(Y1) * kFrameWidth + X;
-  for (int y = Y1; y <= Y2; ++y, p += kFrameWidth) *p = Color;
-}
-
-void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
-  if (!Buffer || Y < 0 || Y > MaxY) return;
-  if (X2 < X1) std::swap(X1, X2);
-  if (X1 > MaxX || X2 < 0) return;
-  X1 = std::max(X1, 0);
-  X2 = std::min<int>(X2, MaxX);
-  uint8_t* row = Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth;
-  std::fill(row + X1, row + X2 + 1, Color);
-}
-
 namespace {
+
+// What a primitive draws with: the frame and its clipping bounds; `note` hears of every pixel set
+// (a recorder keeps them, the plain frame ignores them).
+template <class Note>
+struct Pen {
+  uint8_t* frame;
+  int max_x, max_y;
+  Note note;
+  void put(uint8_t* p, uint8_t c) const {
+    *p = c;
+    note(static_cast<std::size_t>(p - frame));
+  }
+  // Clipped: a pixel outside the frame is dropped.
+  void put(int x, int y, uint8_t c) const {
+    if (x < 0 || x > max_x || y < 0 || y > max_y) return;
+    put(frame + static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x), c);
+  }
+};
+
+struct NoNote {
+  void operator()(std::size_t) const {}
+};
+
+// Hands `draw` a pen over the frame (nothing while the screen is closed).
+template <class Note, class Draw>
+void on_frame(uint8_t* frame, int max_x, int max_y, Note note, Draw draw) {
+  if (frame != nullptr) draw(Pen<Note>{frame, max_x, max_y, note});
+}
+
+template <class Note>
+void draw_vert_line(const Pen<Note>& pen, int X, int Y1, int Y2, uint8_t Color) {
+  if (X < 0 || X > pen.max_x) return;
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (Y1 > pen.max_y || Y2 < 0) return;
+  Y1 = std::max(Y1, 0);
+  Y2 = std::min(Y2, pen.max_y);
+  uint8_t* p = pen.frame + static_cast<std::size_t>(Y1) * kFrameWidth + X;
+  for (int y = Y1; y <= Y2; ++y, p += kFrameWidth) pen.put(p, Color);
+}
+
+template <class Note>
+void draw_hor_line(const Pen<Note>& pen, int X1, int X2, int Y, uint8_t Color) {
+  if (Y < 0 || Y > pen.max_y) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (X1 > pen.max_x || X2 < 0) return;
+  X1 = std::max(X1, 0);
+  X2 = std::min(X2, pen.max_x);
+  uint8_t* row = pen.frame + static_cast<std::size_t>(Y) * kFrameWidth;
+  if constexpr (std::is_same_v<Note, NoNote>) {
+    std::fill(row + X1, row + X2 + 1, Color);
+  } else {
+    for (int x = X1; x <= X2; ++x) pen.put(row + x, Color);
+  }
+}
 
 // The walk of a line: `major` steps along its longer axis, and a step across it where the error
 // term is not negative; plot() at the start and after every step.
@@ -142,58 +177,58 @@ void line_walk(int64_t major, int64_t minor, Along along, Across across, Plot pl
   }
 }
 
-}  // namespace
-
-void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+template <class Note>
+void draw_line(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // A line wholly on the far side of one frame edge plots nothing; skip its walk.
-  if ((X1 < 0 && X2 < 0) || (Y1 < 0 && Y2 < 0) || (X1 > MaxX && X2 > MaxX) || (Y1 > MaxY && Y2 > MaxY))
+  if ((X1 < 0 && X2 < 0) || (Y1 < 0 && Y2 < 0) || (X1 > pen.max_x && X2 > pen.max_x) ||
+      (Y1 > pen.max_y && Y2 > pen.max_y))
     return;
   // 64-bit error terms: callers may pass any int, far outside the frame.
   const int64_t DX = std::abs(int64_t{X2} - X1), DY = std::abs(int64_t{Y2} - Y1);
   const int NX = X1 > X2 ? -1 : 1, NY = Y1 > Y2 ? -1 : 1;
-  if (Buffer && std::min(X1, X2) >= 0 && std::max(X1, X2) <= MaxX && std::min(Y1, Y2) >= 0 &&
-      std::max(Y1, Y2) <= MaxY) {
+  if (std::min(X1, X2) >= 0 && std::max(X1, X2) <= pen.max_x && std::min(Y1, Y2) >= 0 &&
+      std::max(Y1, Y2) <= pen.max_y) {
     // Both ends in the frame: so is every pixel between, and none needs clipping.
-    uint8_t* p = Buffer->data() + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
+    uint8_t* p = pen.frame + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
     const std::ptrdiff_t sx = NX, sy = static_cast<std::ptrdiff_t>(NY) * kFrameWidth;
-    const auto plot = [&] { *p = Color; };
+    const auto plot = [&] { pen.put(p, Color); };
     if (DY < DX)
-      line_walk(DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
+      line_walk(
+          DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
     else
-      line_walk(DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
+      line_walk(
+          DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
     return;
   }
   int X = X1, Y = Y1;
-  const auto plot = [&] { bPutPixel(X, Y, Color); };
+  const auto plot = [&] { pen.put(X, Y, Color); };
   if (DY < DX)
-    line_walk(DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
+    line_walk(
+        DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
   else
-    line_walk(DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
+    line_walk(
+        DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
 }
 
-void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
-  bHorLine(X1, X2, Y1, Color);
-  bHorLine(X1, X2, Y2, Color);
-  bVertLine(X1, Y1, Y2, Color);
-  bVertLine(X2, Y1, Y2, Color);
-}
-
-void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+template <class Note>
+void draw_bar(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // The bar's columns, each a vertical line from Y1 to Y2, clipped to the frame; filled row by
   // row, which covers the same pixels.
-  if (!Buffer) return;
   if (X2 < X1) std::swap(X1, X2);
   if (Y2 < Y1) std::swap(Y1, Y2);
   X1 = std::max(X1, 0);
-  X2 = std::min<int>(X2, MaxX);
+  X2 = std::min(X2, pen.max_x);
   Y1 = std::max(Y1, 0);
-  Y2 = std::min<int>(Y2, MaxY);
+  Y2 = std::min(Y2, pen.max_y);
   if (X1 > X2 || Y1 > Y2) return;
-  uint8_t* row = Buffer->data() + static_cast<std::size_t>(Y1) * kFrameWidth;
-  for (int y = Y1; y <= Y2; ++y, row += kFrameWidth) std::fill(row + X1, row + X2 + 1, Color);
+  uint8_t* row = pen.frame + static_cast<std::size_t>(Y1) * kFrameWidth;
+  if constexpr (std::is_same_v<Note, NoNote>) {
+    for (int y = Y1; y <= Y2; ++y, row += kFrameWidth) std::fill(row + X1, row + X2 + 1, Color);
+  } else {
+    for (int y = Y1; y <= Y2; ++y, row += kFrameWidth)
+      for (int x = X1; x <= X2; ++x) pen.put(row + x, Color);
+  }
 }
-
-namespace {
 
 // The midpoint circle walk of radius R: visit(x, y) for each step of the first octant, x rising
 // from 0 while y >= x. The circle and the ellipse share it.
@@ -212,28 +247,55 @@ void midpoint_walk(int R, Visit visit) {
   }
 }
 
-}  // namespace
-
-// The four mirror images (X +- dx, Y +- dy), in the order the outlines plot them.
-void ColGraph::plot_mirrored(int X, int Y, int dx, int dy, uint8_t Color) {
-  bPutPixel(X + dx, Y + dy, Color);
-  bPutPixel(X - dx, Y + dy, Color);
-  bPutPixel(X + dx, Y - dy, Color);
-  bPutPixel(X - dx, Y - dy, Color);
+// The four mirror images (X +- dx, Y +- dy) of an outline's point, in the order the outlines
+// plot them; `centre` points at (X, Y) when every point of the outline lies in the frame (its
+// box does), and is null otherwise (each pixel is clipped).
+template <class Note>
+void plot_mirrored(const Pen<Note>& pen, uint8_t* centre, int X, int Y, int dx, int dy, uint8_t Color) {
+  if (centre == nullptr) {
+    pen.put(X + dx, Y + dy, Color);
+    pen.put(X - dx, Y + dy, Color);
+    pen.put(X + dx, Y - dy, Color);
+    pen.put(X - dx, Y - dy, Color);
+    return;
+  }
+  const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(dy) * kFrameWidth;
+  pen.put(centre + down + dx, Color);
+  pen.put(centre + down - dx, Color);
+  pen.put(centre - down + dx, Color);
+  pen.put(centre - down - dx, Color);
 }
 
-void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
+// (X, Y) in the frame when the box of half-axes ax, ay around it lies wholly inside the frame;
+// null otherwise.
+template <class Note>
+uint8_t* centre_if_inside(const Pen<Note>& pen, int X, int Y, int64_t ax, int64_t ay) {
+  if (int64_t{X} - ax < 0 || int64_t{X} + ax > pen.max_x || int64_t{Y} - ay < 0 ||
+      int64_t{Y} + ay > pen.max_y)
+    return nullptr;
+  return pen.frame + static_cast<std::ptrdiff_t>(Y) * kFrameWidth + X;
+}
+
+template <class Note>
+void draw_circle(const Pen<Note>& pen, int X, int Y, int R, uint8_t Color) {
   // The circle's box misses the frame: nothing of it can show.
-  if (int64_t{X} + R < 0 || int64_t{X} - R > MaxX || int64_t{Y} + R < 0 || int64_t{Y} - R > MaxY) return;
+  if (int64_t{X} + R < 0 || int64_t{X} - R > pen.max_x || int64_t{Y} + R < 0 || int64_t{Y} - R > pen.max_y)
+    return;
+  // Every point lies within R of the centre along both axes (a negative R draws nothing): with
+  // that box in the frame none is clipped.
+  uint8_t* const centre = centre_if_inside(pen, X, Y, R, R);
   midpoint_walk(R, [&](int x, int y) {
-    plot_mirrored(X, Y, x, y, Color);
-    plot_mirrored(X, Y, y, x, Color);
+    plot_mirrored(pen, centre, X, Y, x, y, Color);
+    plot_mirrored(pen, centre, X, Y, y, x, Color);
   });
 }
 
-void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
+template <class Note>
+void draw_ellipse(const Pen<Note>& pen, int X, int Y, int Rx, int Ry, uint8_t Color) {
   const int64_t ax = std::abs(int64_t{Rx}), ay = std::abs(int64_t{Ry});
-  if (int64_t{X} + ax < 0 || int64_t{X} - ax > MaxX || int64_t{Y} + ay < 0 || int64_t{Y} - ay > MaxY) return;
+  if (int64_t{X} + ax < 0 || int64_t{X} - ax > pen.max_x || int64_t{Y} + ay < 0 ||
+      int64_t{Y} - ay > pen.max_y)
+    return;
   const bool wide = Ry < Rx;
   const int R = wide ? Rx : Ry;
   const int64_t other = wide ? Ry : Rx;
@@ -243,26 +305,120 @@ void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
   const auto scaled = [other, R](int64_t v) { return static_cast<int>(nearest_fraction(v * other, R)); };
   // Every point lies within the half-axes of the centre (the walk's coordinates are at most R,
   // the scaled ones at most the other half-axis): with the whole box in the frame none is clipped.
-  const bool inside = Buffer && int64_t{X} - ax >= 0 && int64_t{X} + ax <= MaxX && int64_t{Y} - ay >= 0 &&
-                      int64_t{Y} + ay <= MaxY;
-  uint8_t* const centre = inside ? Buffer->data() + static_cast<std::ptrdiff_t>(Y) * kFrameWidth + X : nullptr;
-  const auto plot = [&](int dx, int dy) {
-    if (centre == nullptr) return plot_mirrored(X, Y, dx, dy, Color);
-    const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(dy) * kFrameWidth;
-    centre[down + dx] = Color;
-    centre[down - dx] = Color;
-    centre[-down + dx] = Color;
-    centre[-down - dx] = Color;
-  };
+  uint8_t* const centre = centre_if_inside(pen, X, Y, ax, ay);
   midpoint_walk(R, [&](int x, int y) {
     if (wide) {
-      plot(x, scaled(y));
-      plot(y, scaled(x));
+      plot_mirrored(pen, centre, X, Y, x, scaled(y), Color);
+      plot_mirrored(pen, centre, X, Y, y, scaled(x), Color);
     } else {
-      plot(scaled(y), x);
-      plot(scaled(x), y);
+      plot_mirrored(pen, centre, X, Y, scaled(y), x, Color);
+      plot_mirrored(pen, centre, X, Y, scaled(x), y, Color);
     }
   });
+}
+
+}  // namespace
+
+void ColGraph::bVertLine(int X, int Y1, int Y2, uint8_t Color) {
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_vert_line(pen, X, Y1, Y2, Color); });
+}
+
+void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_hor_line(pen, X1, X2, Y, Color); });
+}
+
+void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_line(pen, X1, Y1, X2, Y2, Color); });
+}
+
+void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  bHorLine(X1, X2, Y1, Color);
+  bHorLine(X1, X2, Y2, Color);
+  bVertLine(X1, Y1, Y2, Color);
+  bVertLine(X2, Y1, Y2, Color);
+}
+
+void ColGraph::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_bar(pen, X1, Y1, X2, Y2, Color); });
+}
+
+void ColGraph::bCircle(int X, int Y, int R, uint8_t Color) {
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_circle(pen, X, Y, R, Color); });
+}
+
+void ColGraph::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
+  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_ellipse(pen, X, Y, Rx, Ry, Color); });
+}
+
+namespace {
+
+// The recorder's pen: pixels go into the frame and are noted.
+struct RecorderNote {
+  PixelRecorder* rec;
+  void operator()(std::size_t offset) const { rec->note(offset); }
+};
+
+}  // namespace
+
+void PixelRecorder::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_line(pen, X1, Y1, X2, Y2, Color); });
+}
+
+void PixelRecorder::bBar(int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_bar(pen, X1, Y1, X2, Y2, Color); });
+}
+
+void PixelRecorder::bCircle(int X, int Y, int R, uint8_t Color) {
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_circle(pen, X, Y, R, Color); });
+}
+
+void PixelRecorder::bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color) {
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { draw_ellipse(pen, X, Y, Rx, Ry, Color); });
+}
+
+void PixelRecorder::bPutPixel(int X, int Y, uint8_t Color) {
+  on_frame(cg_.frame(), cg_.max_x(), cg_.max_y(), RecorderNote{this},
+           [&](const auto& pen) { pen.put(X, Y, Color); });
+}
+
+void PixelRecorder::finish(PixelRecord& record) {
+  record.offsets_.clear();
+  record.runs_.clear();
+  const uint8_t* const frame = cg_.frame();
+  if (frame == nullptr) return;
+  // Grouped by colour (each group one colour to store) and in frame order within it.
+  std::vector<uint32_t> keyed;
+  keyed.reserve(offsets_.size());
+  for (const uint16_t o : offsets_) keyed.push_back(uint32_t{frame[o]} << 16 | o);
+  std::ranges::sort(keyed);
+  record.offsets_.reserve(keyed.size());
+  for (const uint32_t k : keyed) {
+    const auto colour = static_cast<uint8_t>(k >> 16);
+    if (record.runs_.empty() || record.runs_.back().colour != colour) record.runs_.push_back({colour, 0});
+    ++record.runs_.back().count;
+    record.offsets_.push_back(static_cast<uint16_t>(k));
+  }
+}
+
+void PixelRecord::draw(ColGraph& cg) const {
+  uint8_t* const f = cg.frame();
+  if (f == nullptr) return;
+  const uint16_t* o = offsets_.data();
+  for (const Run& run : runs_) {
+    const uint8_t c = run.colour;
+    std::size_t n = run.count;
+    for (; n >= 4; n -= 4, o += 4) {
+      f[o[0]] = c;
+      f[o[1]] = c;
+      f[o[2]] = c;
+      f[o[3]] = c;
+    }
+    for (; n > 0; --n) f[*o++] = c;
+  }
 }
 
 namespace {
@@ -283,34 +439,43 @@ constexpr std::array<uint64_t, 256> glyph_row_masks() {
 }
 constexpr std::array<uint64_t, 256> kGlyphRowMasks = glyph_row_masks();
 
+// The eight rows of a glyph merged into the frame at `p`, each as one 8-byte word under the byte
+// mask of its bits.
+void merge_glyph(uint8_t* p, const uint8_t* rows, uint64_t colour) {
+  const auto row = [&](int j) {
+    uint8_t* const at = p + static_cast<std::ptrdiff_t>(j) * kFrameWidth;
+    const uint64_t mask = kGlyphRowMasks[rows[j]];
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    word ^= (word ^ colour) & mask;  // the colour where the mask is set, the frame elsewhere
+    std::memcpy(at, &word, sizeof word);
+  };
+  row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7);
+}
+
 }  // namespace
 
 void ColGraph::bFillTextXY(int X, int Y, std::string_view Text, uint8_t Color) {
   if (!Chars) return;
   // A text is a string of at most 255 characters.
   Text = Text.substr(0, 255);
+  const uint8_t* const font = Chars->data();
+  // Glyphs wholly inside the frame need no clipping: all eight rows are in it and so are the
+  // glyph's columns.
+  const bool rows_inside = Buffer && Y >= 0 && int64_t{Y} + 7 <= MaxY;
+  uint8_t* const line = rows_inside ? Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth : nullptr;
+  const uint64_t colour = 0x0101010101010101ull * Color;
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    const std::size_t glyph = static_cast<std::size_t>(static_cast<uint8_t>(Text[i])) * 8;
+    const uint8_t* const glyph = font + static_cast<std::size_t>(static_cast<uint8_t>(Text[i])) * 8;
     const int64_t left = int64_t{X} + static_cast<int64_t>(i) * 8;
     if (left > MaxX) break;  // this and every later character lie right of the frame
     if (left + 7 < 0) continue;
-    if (Buffer && left >= 0 && left + 7 <= MaxX && Y >= 0 && int64_t{Y} + 7 <= MaxY) {
-      // The whole glyph lies inside the frame: no pixel needs clipping.
-      uint8_t* row =
-          Buffer->data() + static_cast<std::size_t>(Y) * kFrameWidth + static_cast<std::size_t>(left);
-      // Each glyph row is merged as one 8-byte word under the byte mask of its bits.
-      const uint64_t colour = 0x0101010101010101ull * Color;
-      for (int j = 0; j < 8; ++j, row += kFrameWidth) {
-        const uint64_t mask = kGlyphRowMasks[(*Chars)[glyph + static_cast<std::size_t>(j)]];
-        uint64_t word;
-        std::memcpy(&word, row, sizeof word);
-        word = (word & ~mask) | (colour & mask);
-        std::memcpy(row, &word, sizeof word);
-      }
+    if (line != nullptr && left >= 0 && left + 7 <= MaxX) {
+      merge_glyph(line + left, glyph, colour);
       continue;
     }
     for (int j = 0; j < 8; ++j) {
-      const uint8_t bits = (*Chars)[glyph + static_cast<std::size_t>(j)];
+      const uint8_t bits = glyph[j];
       for (int k = 0; k < 8; ++k)
         if (bits & (0x80 >> k)) bPutPixel(static_cast<int>(left) + k, Y + j, Color);
     }

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "pc/pc.h"
 
@@ -76,7 +79,6 @@ class ColGraph {
   pc::Pc& pc() { return pc_; }
 
  private:
-  void plot_mirrored(int X, int Y, int dx, int dy, uint8_t Color);
   pc::Pc& pc_;
   uint8_t StartMode = pc::kModeText80;
   uint16_t MaxX = 0, MaxY = 0;  // the clipping bounds
@@ -84,6 +86,89 @@ class ColGraph {
   uint64_t FramesShown = 0;
   std::unique_ptr<TLayer> Buffer;
   std::unique_ptr<TCharTable> Chars;
+};
+
+// A drawing kept to be drawn again: every pixel it set, with the colour it ended with. A
+// drawing's pixels do not depend on what the frame held under them, so storing these colours
+// again gives the frame the drawing would.
+class PixelRecord {
+ public:
+  // Stores the kept pixels into the frame of `cg` (nothing while the screen is closed).
+  void draw(ColGraph& cg) const;
+  std::size_t size() const { return offsets_.size(); }
+
+ private:
+  friend class PixelRecorder;
+  struct Run {
+    uint8_t colour;
+    uint32_t count;  // the next `count` offsets take this colour
+  };
+  std::vector<uint16_t> offsets_;  // in the frame, by colour and then ascending
+  std::vector<Run> runs_;
+};
+
+// Draws into the frame of `cg` as its primitives do, and notes every pixel set so that the whole
+// drawing can be kept as a PixelRecord. Nothing else may draw into the frame until finish().
+class PixelRecorder {
+ public:
+  explicit PixelRecorder(ColGraph& cg) : cg_(cg) {}
+  void bLine(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bBar(int X1, int Y1, int X2, int Y2, uint8_t Color);
+  void bCircle(int X, int Y, int R, uint8_t Color);
+  void bEllipse(int X, int Y, int Rx, int Ry, uint8_t Color);
+  void bPutPixel(int X, int Y, uint8_t Color);
+  // Everything drawn since the recorder was made, each pixel once with the colour the frame holds
+  // there now (the last one drawn). Empty while the screen is closed.
+  void finish(PixelRecord& record);
+
+  // Called for each pixel set (its offset in the frame).
+  void note(std::size_t offset) {
+    uint64_t& word = seen_[offset / 64];
+    const uint64_t bit = uint64_t{1} << (offset % 64);
+    if (word & bit) return;
+    word |= bit;
+    offsets_.push_back(static_cast<uint16_t>(offset));
+  }
+
+ private:
+  ColGraph& cg_;
+  std::array<uint64_t, (kFrameWidth * kFrameHeight + 63) / 64> seen_{};
+  std::vector<uint16_t> offsets_;
+};
+
+// A part of a frame kept with the inputs it was drawn from: the scalars in `Key` (compared with ==)
+// and a table of bytes. While the inputs change every frame the part is drawn afresh; once a frame
+// has the same key as the frame before, the part is drawn once more into a record, which later
+// frames store again for as long as key and table stay the same. Key and table must hold every
+// input the drawing reads, and the drawing must only store into the frame (never read it).
+template <class Key>
+class KeptDrawing {
+ public:
+  // draw(canvas) draws the part; the canvas is the ColGraph or a PixelRecorder over its frame.
+  template <class Draw>
+  void show(ColGraph& cg, const Key& key, std::span<const std::byte> table, Draw&& draw) {
+    if (kept_ && key == key_ && table.size() == table_.size() &&
+        (table.empty() || std::memcmp(table.data(), table_.data(), table.size()) == 0)) {
+      record_.draw(cg);
+    } else if (seen_ && key == last_ && cg.is_open()) {
+      PixelRecorder recorder(cg);
+      draw(recorder);
+      recorder.finish(record_);
+      key_ = key;
+      table_.assign(table.begin(), table.end());
+      kept_ = true;
+    } else {
+      draw(cg);
+    }
+    last_ = key;
+    seen_ = true;
+  }
+
+ private:
+  Key key_{}, last_{};
+  bool kept_ = false, seen_ = false;
+  std::vector<std::byte> table_;
+  PixelRecord record_;
 };
 
 }  // namespace kestrun

@@ -2,12 +2,29 @@
 // squared distance `Dst`), renewed in the first frames of every race second, and its text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "kestrun/game.h"
 
 namespace kestrun {
+
+// Seconds of the path table in metres, kept from call to call: a second's two divisions by 6 are
+// made again only when its sixths differ from the ones they were made from.
+class PathMetres {
+ public:
+  // Brings seconds 0..last (at most kPathSeconds) of the run's half of koord (X1/Y1) or the
+  // record's (X2/Y2) up to date.
+  void update(const std::array<Lines, kPathSeconds + 1>& koord, bool record, int last);
+  double x(int s) const { return x_[static_cast<std::size_t>(s)]; }
+  double y(int s) const { return y_[static_cast<std::size_t>(s)]; }
+
+ private:
+  // At first every second's sixths are 0, whose metres are 0.
+  std::array<uint32_t, kPathSeconds + 1> sixths_{};
+  std::array<double, kPathSeconds + 1> x_{}, y_{};
+};
 
 // Squared distance between (x1, y1) and (x2, y2).
 double Dst(double x1, double y1, double x2, double y2);
@@ -26,5 +43,9 @@ void renew_gap(const Game& game, uint16_t& MinSekond);
 // "Отрыв: " with the sign of MinSekond - time ("+" when the player is ahead or level) and the
 // rounded difference as two-digit minutes "." two-digit seconds: 3 s ahead gives "+00.03".
 std::string gap_text(uint16_t MinSekond, double time);
+
+// Writes `a` as the race's texts give numbers (at least two digits: 7 as "07") from `out`;
+// returns the end. Room for 12 characters is enough for any int.
+char* put_two_digits(char* out, int a);
 
 }  // namespace kestrun

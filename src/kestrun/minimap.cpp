@@ -2,10 +2,17 @@
 #include "kestrun/minimap.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "graph/graph.h"
 #include "kestrun/busobj.h"
+#include "kestrun/gap.h"
 #include "kestrun/view.h"
 
 namespace kestrun {
@@ -22,7 +29,8 @@ int nearest_int(double v) {
 
 // A line of the in-race map; a line whose both ends lie beyond the same edge of the frame has no
 // pixel on it, and the trail of a long race has many of them.
-void map_line(ColGraph& cg, MapPoint a, MapPoint b, uint8_t colour) {
+template <class Canvas>
+void map_line(Canvas& cg, MapPoint a, MapPoint b, uint8_t colour) {
   if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) || (a.x >= kFrameWidth && b.x >= kFrameWidth) ||
       (a.y >= kFrameHeight && b.y >= kFrameHeight))
     return;
@@ -179,52 +187,114 @@ bool near_bus(double bx, double by, double x, double y) {
   return rasst(x, y, bx, by) < 400;
 }
 
+namespace {
+
+// Where the bus stands, bit for bit.
+struct BusAt {
+  uint64_t x = 0, y = 0;
+  friend constexpr bool operator==(const BusAt&, const BusAt&) = default;
+};
+
+// The inputs of the start, the finish and the segments on the map, besides the segments.
+struct StaticMapKey {
+  BusAt at;
+  int yy5 = 0, yy6 = 0, max_x = 0, max_y = 0, col = 0;
+  int16_t startx = 0, starty = 0;
+  Lines tpr{};
+  friend constexpr bool operator==(const StaticMapKey&, const StaticMapKey&) = default;
+};
+
+// The inputs of the trail, besides its seconds.
+struct TrailKey {
+  BusAt at;
+  int yy5 = 0, yy6 = 0, max_x = 0, max_y = 0, seconds = 0;
+  friend constexpr bool operator==(const TrailKey&, const TrailKey&) = default;
+};
+
+}  // namespace
+
 void create1minimap(Game& game, ColGraph& cg, double aa) {
   const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
   auto at = [&](double x, double y) { return map_point(game, bx, by, x, y); };
   auto near = [&](double x, double y) { return near_bus(bx, by, x, y); };
   const Track& t = game.track;
+  const BusAt bus_at{std::bit_cast<uint64_t>(bx), std::bit_cast<uint64_t>(by)};
+  const int col = std::min<int>(t.col, kMaxSegments);
 
-  if (near(t.startx, t.starty)) {
-    const MapPoint p = at(t.startx, t.starty);
-    cg.bCircle(p.x, p.y, 2, kMapStart);
-  }
-  if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
-    const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
-    cg.bBar(a.x, a.y, b.x, b.y, kMapFinish);
-  }
-  // A segment is drawn when an end is less than 400 m from the bus along both axes (the sum of
-  // the axis distances is below 400): only the segments with an end in that square are tested.
-  SegmentSet segments;
-  segments_near(t, bx, by, 400, segments);
-  for_each_segment(segments, std::min<int>(t.col, kMaxSegments), [&](int i) {
-    const Lines& l = t.lin[i];
-    if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
-      map_line(cg, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
-  });
+  // Start, finish and segments: the same every frame while the bus stands.
+  static thread_local KeptDrawing<StaticMapKey> kept_static;
+  const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(),
+                                col,    t.startx, t.starty, t.tpr};
+  kept_static.show(cg, static_key,
+                   std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
+                   [&](auto& canvas) {
+                     if (near(t.startx, t.starty)) {
+                       const MapPoint p = at(t.startx, t.starty);
+                       canvas.bCircle(p.x, p.y, 2, kMapStart);
+                     }
+                     if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
+                       const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
+                       canvas.bBar(a.x, a.y, b.x, b.y, kMapFinish);
+                     }
+                     // A segment is drawn when an end is less than 400 m from the bus along both axes (the
+                     // sum of the axis distances is below 400): only the segments with an end in that
+                     // square are tested.
+                     SegmentSet segments;
+                     segments_near(t, bx, by, 400, segments);
+                     for_each_segment(segments, col, [&](int i) {
+                       const Lines& l = t.lin[i];
+                       if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
+                         map_line(canvas, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
+                     });
+                   });
+  const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
   if (game.isrec && game.time > 1.0) {
     SetRacer(game);
     const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
                  py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
-    if (near(px, py)) {
-      const MapPoint p = at(px, py);
-      cg.bCircle(p.x, p.y, 3, kMapGhost);
-    }
+    // The ghost: the same while both the bus and the record run stand.
+    static thread_local KeptDrawing<std::array<uint64_t, 6>> kept_ghost;
+    kept_ghost.show(cg,
+                    {bus_at.x, bus_at.y, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py),
+                     uint64_t{game.YY5} << 16 | game.YY6, frame_size},
+                    {}, [&](auto& canvas) {
+                      if (near(px, py)) {
+                        const MapPoint p = at(px, py);
+                        canvas.bCircle(p.x, p.y, 3, kMapGhost);
+                      }
+                    });
   }
-  cg.bCircle(160, game.horizont, 2, kMapBus);
-  cg.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)), kMapBus);
+  // The bus and its heading: the same while the heading stays.
+  static thread_local KeptDrawing<std::array<uint64_t, 3>> kept_bus;
+  kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
+    canvas.bCircle(160, game.horizont, 2, kMapBus);
+    canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)),
+                 kMapBus);
+  });
   if (game.ismap == 2 && game.time >= 1) {
     const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
-    MapPoint from = at(game.koord[0].X1 / 6.0, game.koord[0].Y1 / 6.0);
-    for (int i = 1; i <= seconds; ++i) {
-      // A second where the bus stood still would draw the one pixel the line before ended on
-      // (or nothing, where that lies outside the frame), in the same colour: it changes nothing.
-      if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
-        continue;
-      const MapPoint to = at(game.koord[i].X1 / 6.0, game.koord[i].Y1 / 6.0);
-      map_line(cg, from, to, kMapTrail);
-      from = to;
-    }
+    // The trail: the same every frame while the bus stands and no second is added.
+    static thread_local KeptDrawing<TrailKey> kept_trail;
+    const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
+    kept_trail.show(
+        cg, trail_key,
+        std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
+        [&](auto& canvas) {
+          // The run's path in metres, kept for the thread.
+          static thread_local const std::unique_ptr<PathMetres> path = std::make_unique<PathMetres>();
+          path->update(game.koord, false, seconds);
+          MapPoint from = at(path->x(0), path->y(0));
+          for (int i = 1; i <= seconds; ++i) {
+            // A second where the bus stood still would draw the one pixel the line before
+            // ended on (or nothing, where that lies outside the frame), in the same colour:
+            // it changes nothing.
+            if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
+              continue;
+            const MapPoint to = at(path->x(i), path->y(i));
+            map_line(canvas, from, to, kMapTrail);
+            from = to;
+          }
+        });
   }
 }
 

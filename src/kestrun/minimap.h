@@ -23,7 +23,8 @@ double rasst(double a, double b, double c, double d);
 // lin, col, startx, starty, tpr).
 void createminimap(Shell& sh, std::string_view n);
 
-// Draws the in-race minimap for the bus heading aa into the race frame.
+// Draws the in-race minimap for the bus heading aa into the race frame; while the bus stands its
+// parts are stored from records kept for the thread (see KeptDrawing).
 void create1minimap(Game& game, ColGraph& cg, double aa);
 
 // --- Pieces of the preview ---

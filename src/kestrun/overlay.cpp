@@ -4,6 +4,8 @@
 #include "kestrun/overlay.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "kestrun/gap.h"
@@ -26,20 +28,16 @@ constexpr int kSpeedDial = 210, kRevDial = 275;
 
 // A needle of a dial centred at column cx for the angle a: tail 6 (YY4) units behind the centre,
 // tip 21 (YY3) units ahead.
-void needle(Game& game, ColGraph& cg, int cx, double a) {
+template <class Canvas>
+void needle(const Game& game, Canvas& cg, int cx, double a) {
   const int yy = game.YY;
   cg.bLine(cx + nearest_int(6 * std::cos(a)), yy + nearest_int(game.YY4 * std::sin(a)),
            cx - nearest_int(21 * std::cos(a)), yy - nearest_int(game.YY3 * std::sin(a)), kNeedle);
 }
 
-void instruments(Game& game, ColGraph& cg) {
-  const double speed = static_cast<double>(game.tekbus.speed);
-  const double oborot = static_cast<double>(game.tekbus.oborot);
-  if (!game.ispribor) {
-    cg.bFillTextXY(200, cg.bGetMaxY - 20, instr(nearest_int(speed)), game.Wht);
-    cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_int(oborot)), game.Wht);
-    return;
-  }
+// The dials' outlines and marks, all in the text colour.
+template <class Canvas>
+void draw_dial_faces(const Game& game, Canvas& cg) {
   const int yy = game.YY;
   cg.bEllipse(kSpeedDial, yy, 30, game.YY2, game.Wht);
   cg.bEllipse(kRevDial, yy, 30, game.YY2, game.Wht);
@@ -53,15 +51,41 @@ void instruments(Game& game, ColGraph& cg) {
     cg.bPutPixel(nearest_int(kRevDial - 21 * std::cos(a)), nearest_int(yy - game.YY3 * std::sin(a)),
                  game.Wht);
   }
-  needle(game, cg, kSpeedDial, (std::fabs(speed) / 10 - 2) / 2.5);
-  needle(game, cg, kRevDial, oborot / 500 - 1);
+}
+
+void instruments(Game& game, ColGraph& cg) {
+  const double speed = static_cast<double>(game.tekbus.speed);
+  const double oborot = static_cast<double>(game.tekbus.oborot);
+  if (!game.ispribor) {
+    cg.bFillTextXY(200, cg.bGetMaxY - 20, instr(nearest_int(speed)), game.Wht);
+    cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_int(oborot)), game.Wht);
+    return;
+  }
+  const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
+  // The faces are the same every frame of a race, the needles while speed and revolutions stay.
+  static thread_local KeptDrawing<std::array<uint64_t, 4>> kept_faces;
+  kept_faces.show(
+      cg, {uint64_t{game.YY} << 32 | game.YY1, uint64_t{game.YY2} << 32 | game.YY3, game.Wht, frame_size}, {},
+      [&](auto& canvas) { draw_dial_faces(game, canvas); });
+  static thread_local KeptDrawing<std::array<uint64_t, 5>> kept_needles;
+  kept_needles.show(cg,
+                    {std::bit_cast<uint64_t>(speed), std::bit_cast<uint64_t>(oborot),
+                     uint64_t{game.YY} << 32 | game.YY3, game.YY4, frame_size},
+                    {}, [&](auto& canvas) {
+                      needle(game, canvas, kSpeedDial, (std::fabs(speed) / 10 - 2) / 2.5);
+                      needle(game, canvas, kRevDial, oborot / 500 - 1);
+                    });
 }
 
 }  // namespace
 
 std::string clock_text(double time) {
   const int R = nearest_int(time);
-  return instr(R / 60) + "." + instr(R % 60);
+  char buf[32];
+  char* p = put_two_digits(buf, R / 60);
+  *p++ = '.';
+  p = put_two_digits(p, R % 60);
+  return std::string(buf, p);
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, double Alpha) {

@@ -11,7 +11,9 @@
 namespace kestrun {
 
 // Draws the overlay for the bus heading Alpha into the frame of `cg`. The gap's second (renewed
-// once a race second) is kept from frame to frame with the game.
+// once a race second) is kept from frame to frame with the game. Parts that repeat from frame to
+// frame (the dial faces; the map, the needles and the bus mark while their inputs stay) are kept
+// for the thread as records of their pixels (KeptDrawing) and stored again.
 void DrawOverlay(Game& game, ColGraph& cg, double Alpha);
 
 // The same with the gap's second held by the caller.

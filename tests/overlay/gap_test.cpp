@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "kestrun/overlay.h"
+#include "kestrun/shell.h"
 #include "overlay_fixture.h"
 #include "text/cp866.h"
 
@@ -55,6 +60,55 @@ TEST(Gap, NearestSearchesSecondsZeroToRectimeMinusThree) {
   EXPECT_EQ(second, 0);
 }
 
+TEST(Gap, NearestAnswersAsThePlainSearchWhateverThePathWasBefore) {
+  // The search keeps the path's metres from call to call: a second changed since, a longer
+  // record, a bus on a tie or nowhere must still give the plain rule's answer.
+  const auto plain = [](const kestrun::Game& g) {
+    const double bx = static_cast<double>(g.tekbus.x), by = static_cast<double>(g.tekbus.y);
+    const int last = std::min<int>(g.rectime, kestrun::kPathSeconds + 1) - 3;
+    double smallest = 0;
+    uint16_t best = 0;
+    for (int I = 0; I <= last; ++I) {
+      const double x = g.koord[I].X2 / 6.0, y = g.koord[I].Y2 / 6.0;
+      const double E = (bx - x) * (bx - x) + (by - y) * (by - y);
+      if (I == 0 || E < smallest) smallest = E, best = static_cast<uint16_t>(I);
+    }
+    return best;
+  };
+  auto game = std::make_unique<kestrun::Game>();
+  std::mt19937 rng(4);
+  for (int round = 0; round < 400; ++round) {
+    kestrun::Game& g = *game;
+    g.rectime = static_cast<uint16_t>(3 + rng() % 2100);
+    for (int n = static_cast<int>(rng() % 40); n > 0; --n) {  // a few seconds change
+      kestrun::Lines& k = g.koord[rng() % g.koord.size()];
+      (rng() % 2 ? k.X2 : k.Y2) = static_cast<uint16_t>(rng() % 3 ? 30000 + rng() % 600 : rng());
+    }
+    const kestrun::Lines& on = g.koord[rng() % g.koord.size()];
+    switch (round % 4) {
+      case 0:  // on a second of the path
+        g.tekbus.x = on.X2 / 6.0;
+        g.tekbus.y = on.Y2 / 6.0;
+        break;
+      case 1:
+        g.tekbus.x = 5000 + static_cast<double>(rng() % 1000) / 10;
+        g.tekbus.y = 5000 + static_cast<double>(rng() % 1000) / 10;
+        break;
+      case 2:
+        g.tekbus.x = round % 8 == 2 ? std::nan("") : 1e300;
+        g.tekbus.y = 5000;
+        break;
+      default:  // the path's first second copied further on: a tie
+        g.koord[1 + rng() % 50] = g.koord[0];
+        g.tekbus.x = g.koord[0].X2 / 6.0 + 0.5;
+        g.tekbus.y = g.koord[0].Y2 / 6.0;
+    }
+    uint16_t second = 9999;
+    kestrun::Nearest(g, second);
+    ASSERT_EQ(second, plain(g)) << "round " << round;
+  }
+}
+
 TEST(Gap, ShortRecords) {
   auto game = std::make_unique<kestrun::Game>();
   game->tekbus.x = game->tekbus.y = 5000;
@@ -98,6 +152,16 @@ TEST(Gap, Texts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(kestrun::gap_text(c.second, c.time), c.text) << c.second << " " << c.time;
+}
+
+TEST(Gap, NumbersAreWrittenAsEveryRaceText) {
+  // The gap and the clock write their numbers into a buffer; they must read as the shell's instr.
+  for (const int a : {0, 5, 9, 10, 59, 99, 100, 16666, -1, -9, -10, -16666, INT_MAX, INT_MIN}) {
+    char buf[16];
+    EXPECT_EQ(std::string(buf, kestrun::put_two_digits(buf, a)), kestrun::instr(a)) << a;
+  }
+  EXPECT_EQ(kestrun::gap_text(0, 1e9), "Отрыв: -16666.40"_cp);  // the gap is bounded to a million seconds
+  EXPECT_EQ(kestrun::clock_text(-65.4), "0-1.0-5");
 }
 
 TEST_F(OverlayTest, GapDrawnWithTheLastRenewedSecond) {
