@@ -295,12 +295,18 @@ void Raster::Arca(double X1, double Y1, double X2, double Y2) {
   if (order(s)) std::swap(c1, c2);
   const int n1 = nearest(s.X1), n2 = nearest(s.X2);
   const double h = horizont_;
+  uint8_t* const frame = g_.frame();
+  const unsigned max_x = g_.max_x(), max_y = g_.max_y();
   walk_columns(s, 0.1, buf, [&](int k, double v, double, bool used) {
     if (!used) return;
-    const int top = nearest(h + 2 * (h - v) - 0.6);
-    g_.bPutPixel(k, top, arch_bar_colour(v));
+    // The bar's pixel: round_to_int gives nearest's row wherever that lies in the frame (and a
+    // row outside it elsewhere), which draws as bPutPixel would.
+    const double bar = h + 2 * (h - v) - 0.6;
+    const int top = round_to_int(bar);
+    if (frame != nullptr && static_cast<unsigned>(k) <= max_x && static_cast<unsigned>(top) <= max_y)
+      frame[static_cast<std::size_t>(top) * kViewColumns + static_cast<std::size_t>(k)] = arch_bar_colour(v);
     if ((k == n1 && c1) || (k == n2 && c2)) {
-      g_.bVertLine(k, nearest(v), top, arch_post_colour(v));
+      g_.bVertLine(k, nearest(v), nearest(bar), arch_post_colour(v));
       buf.set_wall(k, v);
     }
   });
