@@ -55,9 +55,9 @@ struct StripeTexture {
 };
 
 // Where a wall painter's rows go. FrameColumn: straight into a frame column (rows 320 bytes
-// apart). ScratchColumn: a contiguous column of the walls' column-major scratch frame, which
-// ChWalls composes into the frame once all columns are painted (a run of stripes is then one
-// store or a few instead of a store per row). Both give the same pixels: colours() names the
+// apart). ScratchColumn: a contiguous column of the walls' column-major scratch, which ChWalls
+// composes into the frame once the columns of its group are painted (a run of stripes is then
+// one store or a few instead of a store per row). Both give the same pixels: colours() names the
 // colours of the stripes that are on and off, fill(y, e, lit) sets rows y..e to one of them; the
 // scratch's may set rows past e ahead of time, which the stripes below paint over or the
 // composition leaves out.
@@ -114,29 +114,23 @@ struct ScratchColumn {
   void put(int y, uint8_t c) { p[y] = c; }
 #if defined(__SSE2__)
   __m128i on{}, off{};
-  int reach = 0;  // the last row a 16-row store may start at (the call's last row less 15, or
-                  // the scratch column's while it may spill)
+  int reach = 0;  // the last row a 16-row store of fill may start at: the call's last row less 15
   void colours(uint8_t Color, uint8_t Color2, int last) {
     on = _mm_set1_epi8(static_cast<char>(Color));
     off = _mm_set1_epi8(static_cast<char>(Color2));
-    reach = spill ? kScratchStride - 16 : last - 15;
+    reach = last - 15;
   }
-  // Rows y..e; with spill also rows past e (even with no row to fill), which the stripes below
-  // paint over or the composition leaves out.
+  // Rows y..e of a column that may not spill (one that may goes through spill_runs).
   void fill(int y, int e, bool lit) {
     const __m128i v = lit ? on : off;
-    if (spill) {
-      do _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);  // rows y..y+15
-      while ((y += 16) <= e);
-      return;
-    }
     for (; y <= e && y <= reach; y += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + y), v);
     for (; y <= e; ++y) p[y] = static_cast<uint8_t>(_mm_cvtsi128_si32(v));
   }
   // The runs of a column that may spill, from row y: changes j onwards (closed by kPastFoot, whose
   // boundary lies past `last`), each ending at boundary(*j) unless that reaches `last`, the first
-  // of colour `lit`. Neighbouring runs alternate in colour (a run ends where the colour changes),
-  // so no colour is looked up.
+  // of colour `lit`; rows past a run's end may be set too, which the runs below paint over or the
+  // composition leaves out. Neighbouring runs alternate in colour (a run ends where the colour
+  // changes), so no colour is looked up.
   template <class Boundary>
   void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, bool lit) {
     __m128i v = lit ? on : off;
