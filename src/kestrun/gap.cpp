@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -72,12 +71,6 @@ std::string gap_text(uint16_t MinSekond, double time) {
   *p++ = '.';
   p = put_two_digits(p, K % 60);
   return std::string(buf, p);
-}
-
-char* put_two_digits(char* out, int a) {
-  // As instr: a number below 10 (a negative one too) after a "0".
-  if (a < 10) *out++ = '0';
-  return std::to_chars(out, out + 11, a).ptr;
 }
 
 }  // namespace kestrun

@@ -44,8 +44,4 @@ void renew_gap(const Game& game, uint16_t& MinSekond);
 // rounded difference as two-digit minutes "." two-digit seconds: 3 s ahead gives "+00.03".
 std::string gap_text(uint16_t MinSekond, double time);
 
-// Writes `a` as the race's texts give numbers (at least two digits: 7 as "07") from `out`;
-// returns the end. Room for 12 characters is enough for any int.
-char* put_two_digits(char* out, int a);
-
 }  // namespace kestrun

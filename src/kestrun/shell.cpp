@@ -1,6 +1,7 @@
 // The game shell's shared pieces (see shell.h).
 #include "kestrun/shell.h"
 
+#include <charconv>
 #include <string>
 
 namespace kestrun {
@@ -23,8 +24,15 @@ void delay(Shell& sh) {
   sh.game.t = static_cast<int32_t>(now);
 }
 
+char* put_two_digits(char* out, int a) {
+  // A number below 10 (a negative one too) after a "0".
+  if (a < 10) *out++ = '0';
+  return std::to_chars(out, out + 11, a).ptr;
+}
+
 std::string instr(int a) {
-  return a < 10 ? "0" + std::to_string(a) : std::to_string(a);
+  char buf[12];
+  return std::string(buf, put_two_digits(buf, a));
 }
 
 std::string IntToStr(int X) {
