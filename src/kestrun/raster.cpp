@@ -1,5 +1,5 @@
 // The span and line rasterisers of the first-person view (see raster.h); the wall painters are
-// in wall_painter.cpp.
+// in wall_painter.cpp, the model lines in model_lines.cpp.
 #include "kestrun/raster.h"
 
 #include <algorithm>
@@ -13,102 +13,16 @@
 #endif
 
 #include "kestrun/colgraph.h"
+#include "kestrun/raster_walk.h"
 
 namespace kestrun {
 
-namespace {
+using namespace raster_walk;
 
-// Ground rows of a segment at or beyond this are never drawn.
-constexpr double kFarRow = 10000.0;
+namespace {
 
 uint8_t to_index(int v) {
   return static_cast<uint8_t>(std::clamp(v, 0, 255));
-}
-
-// One projected segment for the column walker; S1, S2 carry a second value per end (the screen
-// rows of a model line) that is walked alongside the ground row.
-struct Span {
-  double X1, Y1, X2, Y2, S1 = 0, S2 = 0;
-};
-
-// Puts the left end first.
-bool order(Span& s) {
-  if (s.X1 <= s.X2) return false;
-  std::swap(s.X1, s.X2);
-  std::swap(s.Y1, s.Y2);
-  std::swap(s.S1, s.S2);
-  return true;
-}
-
-// The column walker shared by the column rasterisers. `s` is ordered. For every walked column k it
-// calls fn(k, v, sv, used): v the segment's ground row there, sv the second value, used whether the
-// segment is nearer than the nearest wall in that column (and not infinitely near).
-template <class Fn>
-void walk_columns(const Span& s, double threshold, const ColumnBuffer& buf, Fn&& fn) {
-  const int n1 = nearest(s.X1), n2 = nearest(s.X2);
-  if ((n1 < 0 && n2 < 0) || (n1 >= kViewColumns && n2 >= kViewColumns)) return;
-  const int c1 = std::max(n1, 0), c2 = std::min(n2, kViewColumns - 1);
-  if (c1 > c2) return;
-  const double Dx = s.X2 - s.X1;
-  double step = 0, run = 0, step2 = 0, run2 = 0;
-  if (std::abs(Dx) > 0.5) {
-    divide_pair(s.Y2 - s.Y1, s.S2 - s.S1, Dx, Dx, step, step2);
-    divide_pair((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1, (c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1, Dx, Dx, run, run2);
-    run -= step;
-    run2 -= step2;
-  }
-  const auto& Walls = buf.Walls();
-  const auto visit = [&](int k, double v, double sv) {
-    fn(k, v, sv, (v > Walls[static_cast<std::size_t>(k)]) & (v < kFarRow));
-  };
-  if (!(std::abs(Dx) > threshold)) {
-    const bool first = s.Y1 >= s.Y2;
-    for (int k = c1; k <= c2; ++k) visit(k, first ? s.Y1 : s.Y2, first ? s.S1 : s.S2);
-    return;
-  }
-  // An end column on the screen takes the end's own values; the running values move only in the
-  // columns between (n1 can only be the first walked column, n2 only the last).
-  int k = c1;
-  if (k == n1) visit(k++, s.Y1, s.S1);
-  const int last = c2 == n2 ? c2 - 1 : c2;
-  for (; k <= last; ++k) {
-    run += step;
-    run2 += step2;
-    visit(k, run, run2);
-  }
-  if (k == n2 && k <= c2) visit(k, s.Y2, s.S2);
-}
-
-// A bound on the ground rows walk_columns gives for the ordered span `s` (not a number or
-// infinite where an end is): the larger end row, widened by far more than the roundings of the
-// running sums. A column strictly between the end columns lies between the ends, but where the
-// left end lies right of its column the running sum hands the line's row at that column (up to
-// half a column beyond the end) on to the next one; on a falling line that row is the highest.
-inline double walked_max(const Span& s) {
-  double v = std::max(s.Y1, s.Y2);
-  const int n1 = nearest(s.X1);
-  const double Dx = s.X2 - s.X1;
-  if (n1 >= 0 && s.X1 > n1 && Dx > 0.5 && s.Y1 > s.Y2) v = std::max(v, s.Y1 + (s.X1 - n1) * (s.Y1 - s.Y2) / Dx);
-  // That row lies within |Y1 - Y2| of Y1 (Dx > 0.5): the margin is of the ends' size.
-  return v + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
-}
-
-// nearest(v) wherever that lies inside the range of int; elsewhere some value of size 1e9 or
-// more. The program runs in the default rounding mode (to nearest, ties to even), so a result in
-// 0..n - 1 means v lies in [-0.5, n - 0.5), the frame's rows or columns for n of them.
-inline int round_to_int(double v) {
-#if defined(__SSE2__)
-  return _mm_cvtsd_si32(_mm_set_sd(v));
-#else
-  return nearest(v);
-#endif
-}
-
-// model_colour(nearest(v)) for a ground row v below 10000 (one the depth test lets through),
-// except that it is not held at 0 from below: a model pixel is max(old, colour), which a colour
-// below 0 leaves as a colour of 0 does.
-inline int model_level(double v) {
-  return std::min(round_to_int(v) + 125, 249);
 }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -310,116 +224,6 @@ void Raster::Arca(double X1, double Y1, double X2, double Y2) {
       buf.set_wall(k, v);
     }
   });
-}
-
-void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
-  if (std::abs(X1 - X2) >= std::abs(Y3 - Y4))
-    GreatLineHor(X1, Y3, Y1, X2, Y4, Y2);
-  else
-    GreatLineVer(X1, Y3, Y1, X2, Y4, Y2);
-}
-
-void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
-  // Model pixels go only into the frame: without one the line draws nothing.
-  uint8_t* const frame = g_.frame();
-  if (frame == nullptr) return;
-  Span s{X1, Y1, X2, Y2, Y3, Y4};
-  order(s);
-  const auto& Walls = buf.Walls();
-  // Whether a model pixel lands follows no pattern: each column is worked out whole and its
-  // pixel written back unchanged where it does not land, without a branch to mispredict.
-  const auto draw = [&](auto far_test) {
-    walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool) {
-      const bool used = (v > Walls[static_cast<std::size_t>(k)]) & (!far_test || v < kFarRow);
-      const int r = round_to_int(row);
-      const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
-      uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
-      const int old = *p;
-      *p = static_cast<uint8_t>(used & in ? std::max(old, model_level(v)) : old);
-    });
-  };
-  // When no walked ground row reaches the far row, the depth test needs no far test. The row
-  // handed on from the first end's column lies within |Y1 - Y2| of Y1 (see walked_max), a bound
-  // without walked_max's division, which would hold up every line.
-  const double vhi = std::max(s.Y1, s.Y2) + std::abs(s.Y1 - s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
-  if (vhi < kFarRow)
-    draw(std::false_type{});
-  else
-    draw(std::true_type{});
-}
-
-void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
-  uint8_t* const frame = g_.frame();
-  if (frame == nullptr) return;
-  if (Y3 > Y4) {
-    std::swap(X1, X2);
-    std::swap(Y3, Y4);
-    std::swap(Y1, Y2);
-  }
-  const int n3 = nearest(Y3), n4 = nearest(Y4);
-  if (n4 < 0 || n3 > kViewRows - 1) return;
-  const int r1 = std::max(n3, 0), r2 = std::min(n4, kViewRows - 1);
-  const double Dx = X2 - X1, Dy = Y4 - Y3;
-  double step = 0, run = 0;
-  if (std::abs(Dy) > 0.5) {
-    divide_pair(Dx, ((r1 - Y3) * X2 + (Y4 - r1) * X1), Dy, Dy, step, run);
-    run -= step;
-  }
-  const auto& Walls = buf.Walls();
-  if (!(std::abs(Dy) > 0.1)) {
-    const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
-    const int c = round_to_int(u);
-    if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
-    if (!(v > Walls[static_cast<std::size_t>(c)] && v < kFarRow)) return;
-    for (int k = r1; k <= r2; ++k) {
-      uint8_t* const p = frame + k * kViewColumns + c;
-      *p = static_cast<uint8_t>(std::max<int>(*p, model_level(v)));
-    }
-    return;
-  }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), two rows at a
-  // time in the walk; the end rows' first.
-  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
-  double first_depth, last_depth;
-  divide_pair(num + r1 * slope, num + r2 * slope, den, den, first_depth, last_depth);
-  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
-  // does not land; a row whose column is outside the frame draws nothing.
-  const auto draw = [&](auto far_test) {
-    const auto pixel = [&](int k, double u, double v) {
-      const int c = round_to_int(u);
-      if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
-      uint8_t* const p = frame + k * kViewColumns + c;
-      const int old = *p;
-      const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
-      *p = static_cast<uint8_t>(used ? std::max(old, model_level(v)) : old);
-    };
-    // An end row in the frame takes the end's own column; the running column moves only in the
-    // rows between (n3 can only be the first row walked, n4 only the last).
-    int k = r1;
-    if (k == n3) pixel(k++, X1, first_depth);
-    const int last = r2 == n4 ? r2 - 1 : r2;
-    for (; k < last; k += 2) {
-      double v0, v1;
-      divide_pair(num + k * slope, num + (k + 1) * slope, den, den, v0, v1);
-      run += step;
-      pixel(k, run, v0);
-      run += step;
-      pixel(k + 1, run, v1);
-    }
-    if (k == last) {
-      run += step;
-      pixel(k, run, (num + k * slope) / den);
-      ++k;
-    }
-    if (k == n4 && k <= r2) pixel(k, X2, last_depth);
-  };
-  // The ground rows are monotone in the row (each is a sum of a product by the row, then a
-  // quotient by one divisor, every step rounded monotonely): when both ends' are short of the far
-  // row, so is every row's.
-  if (first_depth < kFarRow && last_depth < kFarRow)
-    draw(std::false_type{});
-  else
-    draw(std::true_type{});
 }
 
 }  // namespace kestrun
