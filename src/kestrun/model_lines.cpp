@@ -1,13 +1,22 @@
-// The model lines of the first-person view (see raster.h): a model pixel is written only over a
-// lower palette index, so the order in which lines and pixels are drawn never matters.
+// The model lines of the first-person view (see raster.h and model_lines.h): a model pixel is
+// written only over a lower palette index, so the order in which lines and pixels are drawn never
+// matters.
+#include "kestrun/model_lines.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
 #include "kestrun/raster.h"
 #include "kestrun/raster_walk.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrun {
 
@@ -19,6 +28,170 @@ void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, do
   else
     GreatLineVer(X1, Y3, Y1, X2, Y4, Y2);
 }
+
+namespace {
+
+// How much of the depth and frame test a model pixel needs. kClear: the whole line is known to be
+// nearer than every wall foot of its columns, short of the far row and inside the frame.
+enum class Test { kClear, kWalls, kWallsAndFar };
+
+// How far a running value of a line may lie beyond the range of its ends: the walk starts at the
+// first whole column (or row), up to half a step before the first end, and a step moves it by
+// d / D for the other coordinate's change d over this one's D (|D| > 0.5 wherever there is a
+// running value). That is within |d|, and within half a unit where |d| <= |D|; the roundings of
+// the running sums are far inside the added hair.
+double overshoot(double d, double D, double a, double b) {
+  const double ad = std::abs(d);
+  return (ad <= std::abs(D) ? std::min(ad, 0.5) : ad) + 1e-6 * (1 + std::abs(a) + std::abs(b));
+}
+
+// A model pixel: written only over a lower palette index (a level below 0 changes nothing).
+inline void put_level(uint8_t* p, int level) {
+  const int old = *p;
+  *p = static_cast<uint8_t>(std::max(old, level));
+}
+
+// A line stepped by rows (|X1 - X2| < |Y3 - Y4|), top end first: a running column, and row k's
+// ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4) divided out on its own.
+struct SteepWalk {
+  double X1, X2, Y1, Y2;
+  int n3, n4, r1, r2;  // the ends' rows and the rows walked
+  double step, run;    // the running column, one step before row r1's
+  double num, slope, den;
+  double first_depth, last_depth;  // rows r1's and r2's ground rows
+};
+
+// False where no row of the line lies in the frame. Where |Y3 - Y4| <= 0.1 only the ends and
+// rows are set (see draw_upright).
+bool steep_line(double X1, double Y3, double Y1, double X2, double Y4, double Y2, SteepWalk& l) {
+  if (Y3 > Y4) {
+    std::swap(X1, X2);
+    std::swap(Y3, Y4);
+    std::swap(Y1, Y2);
+  }
+  l.X1 = X1, l.X2 = X2, l.Y1 = Y1, l.Y2 = Y2;
+  l.n3 = nearest(Y3), l.n4 = nearest(Y4);
+  if (l.n4 < 0 || l.n3 > kViewRows - 1) return false;
+  l.r1 = std::max(l.n3, 0), l.r2 = std::min(l.n4, kViewRows - 1);
+  const double Dx = X2 - X1, Dy = Y4 - Y3;
+  l.step = 0, l.run = 0;
+  if (std::abs(Dy) > 0.5) {
+    divide_pair(Dx, ((l.r1 - Y3) * X2 + (Y4 - l.r1) * X1), Dy, Dy, l.step, l.run);
+    l.run -= l.step;
+  }
+  l.den = Y3 - Y4;
+  if (!(std::abs(Dy) > 0.1)) return true;
+  l.num = Y2 * Y3 - Y1 * Y4, l.slope = Y1 - Y2;
+  divide_pair(l.num + l.r1 * l.slope, l.num + l.r2 * l.slope, l.den, l.den, l.first_depth, l.last_depth);
+  return true;
+}
+
+bool upright(const SteepWalk& l) {
+  return !(std::abs(l.den) > 0.1);
+}
+
+// A line of at most a tenth of a row: the rows walked in the column of its right end, at that
+// end's ground row.
+void draw_upright(uint8_t* frame, const ColumnBuffer& buf, const SteepWalk& l) {
+  const double u = l.X1 > l.X2 ? l.X1 : l.X2, v = l.X1 > l.X2 ? l.Y1 : l.Y2;
+  const int c = round_to_int(u);
+  if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+  if (!(v > buf.Walls()[static_cast<std::size_t>(c)] && v < kFarRow)) return;
+  for (int k = l.r1; k <= l.r2; ++k) put_level(frame + k * kViewColumns + c, model_level(v));
+}
+
+// The walk of a steep line: pixel(k, u, v) for every walked row k, u its column and v its
+// ground row. An end row in the frame takes the end's own column; the running column moves only
+// in the rows between (n3 can only be the first row walked, n4 only the last). The ground rows
+// are divided two at a time.
+template <class Pixel>
+void walk_rows(const SteepWalk& l, Pixel&& pixel) {
+  double run = l.run;
+  int k = l.r1;
+  if (k == l.n3) pixel(k++, l.X1, l.first_depth);
+  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
+  for (; k < last; k += 2) {
+    double v0, v1;
+    divide_pair(l.num + k * l.slope, l.num + (k + 1) * l.slope, l.den, l.den, v0, v1);
+    run += l.step;
+    pixel(k, run, v0);
+    run += l.step;
+    pixel(k + 1, run, v1);
+  }
+  if (k == last) {
+    run += l.step;
+    pixel(k, run, (l.num + k * l.slope) / l.den);
+    ++k;
+  }
+  if (k == l.n4 && k <= l.r2) pixel(k, l.X2, l.last_depth);
+}
+
+template <Test test>
+void draw_steep(uint8_t* frame, const ColumnBuffer& buf, const SteepWalk& l) {
+  const auto& Walls = buf.Walls();
+  // As for a flat line, a row's pixel is worked out whole and written back unchanged where it
+  // does not land; a row whose column is outside the frame draws nothing.
+  walk_rows(l, [&](int k, double u, double v) {
+    const int c = round_to_int(u);
+    if constexpr (test == Test::kClear) {
+      put_level(frame + k * kViewColumns + c, model_level(v));
+    } else {
+      if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
+      uint8_t* const p = frame + k * kViewColumns + c;
+      const int old = *p;
+      const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (test == Test::kWalls || v < kFarRow);
+      *p = static_cast<uint8_t>(used ? std::max(old, model_level(v)) : old);
+    }
+  });
+}
+
+#if defined(__SSE2__)
+// draw_steep<Test::kClear> without a division a row: the two rows of a step side by side, each
+// ground row taken as the product with the divisor's reciprocal. Only the level of a clear row
+// counts (its rounded ground row plus 125, held at 249), and for ground rows of size below 1e6
+// the product lies within 3e-10 of the quotient: unless it lies within 1e-9 of a half, both
+// round alike. Where one does, the pair is divided after all. (A packed saturation to 16 bits
+// keeps every level at or above 249 at or above it and every one below 0 below it, which is all
+// a model pixel tells apart.)
+void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
+  double run = l.run;
+  int k = l.r1;
+  if (k == l.n3) put_level(frame + k * kViewColumns + round_to_int(l.X1), model_level(l.first_depth)), ++k;
+  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
+  const __m128d num = _mm_set1_pd(l.num), slope = _mm_set1_pd(l.slope), den = _mm_set1_pd(l.den);
+  const __m128d inv = _mm_set1_pd(1 / l.den), two = _mm_set1_pd(2), sure = _mm_set1_pd(0.5 - 1e-9);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128i base = _mm_set1_epi32(125), top = _mm_set1_epi16(249);
+  __m128d rows = _mm_set_pd(k + 1, k);
+  uint8_t* row = frame + k * kViewColumns;
+  for (; k < last; k += 2, row += 2 * kViewColumns) {
+    const __m128d t = _mm_add_pd(num, _mm_mul_pd(rows, slope));
+    rows = _mm_add_pd(rows, two);
+    const __m128d q = _mm_mul_pd(t, inv);
+    __m128i n = _mm_cvtpd_epi32(q);
+    const __m128d off = _mm_and_pd(_mm_sub_pd(q, _mm_cvtepi32_pd(n)), magnitude);
+    if (_mm_movemask_pd(_mm_cmpgt_pd(off, sure)) != 0) [[unlikely]]
+      n = _mm_cvtpd_epi32(_mm_div_pd(t, den));
+    const int both = _mm_cvtsi128_si32(_mm_min_epi16(_mm_packs_epi32(_mm_add_epi32(n, base), base), top));
+    run += l.step;
+    put_level(row + round_to_int(run), static_cast<int16_t>(both & 0xFFFF));
+    run += l.step;
+    put_level(row + kViewColumns + round_to_int(run), both >> 16);
+  }
+  if (k == last) {
+    run += l.step;
+    put_level(frame + k * kViewColumns + round_to_int(run), model_level((l.num + k * l.slope) / l.den));
+    ++k;
+  }
+  if (k == l.n4 && k <= l.r2) put_level(frame + k * kViewColumns + round_to_int(l.X2), model_level(l.last_depth));
+}
+#else
+void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
+  draw_steep<Test::kClear>(frame, ColumnBuffer{}, l);
+}
+#endif
+
+}  // namespace
 
 void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   // Model pixels go only into the frame: without one the line draws nothing.
@@ -52,75 +225,65 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
-  if (Y3 > Y4) {
-    std::swap(X1, X2);
-    std::swap(Y3, Y4);
-    std::swap(Y1, Y2);
-  }
-  const int n3 = nearest(Y3), n4 = nearest(Y4);
-  if (n4 < 0 || n3 > kViewRows - 1) return;
-  const int r1 = std::max(n3, 0), r2 = std::min(n4, kViewRows - 1);
-  const double Dx = X2 - X1, Dy = Y4 - Y3;
-  double step = 0, run = 0;
-  if (std::abs(Dy) > 0.5) {
-    divide_pair(Dx, ((r1 - Y3) * X2 + (Y4 - r1) * X1), Dy, Dy, step, run);
-    run -= step;
-  }
-  const auto& Walls = buf.Walls();
-  if (!(std::abs(Dy) > 0.1)) {
-    const double u = X1 > X2 ? X1 : X2, v = X1 > X2 ? Y1 : Y2;
-    const int c = round_to_int(u);
-    if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
-    if (!(v > Walls[static_cast<std::size_t>(c)] && v < kFarRow)) return;
-    for (int k = r1; k <= r2; ++k) {
-      uint8_t* const p = frame + k * kViewColumns + c;
-      *p = static_cast<uint8_t>(std::max<int>(*p, model_level(v)));
-    }
-    return;
-  }
-  // The model row k's ground row (Y2 * Y3 - Y1 * Y4 + k * (Y1 - Y2)) / (Y3 - Y4), two rows at a
-  // time in the walk; the end rows' first.
-  const double num = Y2 * Y3 - Y1 * Y4, slope = Y1 - Y2, den = Y3 - Y4;
-  double first_depth, last_depth;
-  divide_pair(num + r1 * slope, num + r2 * slope, den, den, first_depth, last_depth);
-  // As in GreatLineHor, a row's pixel is worked out whole and written back unchanged where it
-  // does not land; a row whose column is outside the frame draws nothing.
-  const auto draw = [&](auto far_test) {
-    const auto pixel = [&](int k, double u, double v) {
-      const int c = round_to_int(u);
-      if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
-      uint8_t* const p = frame + k * kViewColumns + c;
-      const int old = *p;
-      const bool used = (v > Walls[static_cast<std::size_t>(c)]) & (!far_test || v < kFarRow);
-      *p = static_cast<uint8_t>(used ? std::max(old, model_level(v)) : old);
-    };
-    // An end row in the frame takes the end's own column; the running column moves only in the
-    // rows between (n3 can only be the first row walked, n4 only the last).
-    int k = r1;
-    if (k == n3) pixel(k++, X1, first_depth);
-    const int last = r2 == n4 ? r2 - 1 : r2;
-    for (; k < last; k += 2) {
-      double v0, v1;
-      divide_pair(num + k * slope, num + (k + 1) * slope, den, den, v0, v1);
-      run += step;
-      pixel(k, run, v0);
-      run += step;
-      pixel(k + 1, run, v1);
-    }
-    if (k == last) {
-      run += step;
-      pixel(k, run, (num + k * slope) / den);
-      ++k;
-    }
-    if (k == n4 && k <= r2) pixel(k, X2, last_depth);
-  };
+  SteepWalk l;
+  if (!steep_line(X1, Y3, Y1, X2, Y4, Y2, l)) return;
+  if (upright(l)) return draw_upright(frame, buf, l);
   // The ground rows are monotone in the row (each is a sum of a product by the row, then a
   // quotient by one divisor, every step rounded monotonely): when both ends' are short of the far
   // row, so is every row's.
-  if (first_depth < kFarRow && last_depth < kFarRow)
-    draw(std::false_type{});
+  if (l.first_depth < kFarRow && l.last_depth < kFarRow)
+    draw_steep<Test::kWalls>(frame, buf, l);
   else
-    draw(std::true_type{});
+    draw_steep<Test::kWallsAndFar>(frame, buf, l);
+}
+
+void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  uint8_t* const frame = ras_.frame();
+  if (frame == nullptr) return;
+  // A flat line's walk is a chain of dependent sums, which a test a column less would not shorten.
+  if (std::abs(X1 - X2) >= std::abs(Y3 - Y4)) return ras_.GreatLineHor(X1, Y3, Y1, X2, Y4, Y2);
+  SteepWalk l;
+  if (!steep_line(X1, Y3, Y1, X2, Y4, Y2, l)) return;
+  if (upright(l)) return draw_upright(frame, ras_.buf, l);
+  // Every walked ground row lies between the end rows' (see GreatLineVer), every walked column
+  // within overshoot of the ends'.
+  const double vlo = std::min(l.first_depth, l.last_depth), vhi = std::max(l.first_depth, l.last_depth);
+  const double dx = overshoot(l.X2 - l.X1, l.den, l.X1, l.X2);
+  const double xlo = std::min(l.X1, l.X2) - dx, xhi = std::max(l.X1, l.X2) + dx;
+  if (vhi < kFarRow && vlo > -1e6 && std::abs(l.den) < 1e300 && xlo > -0.5 && xhi < kViewColumns - 0.5 &&
+      vlo > highest_wall(nearest(xlo), nearest(xhi)))
+    draw_steep_clear(frame, l);
+  else if (vhi < kFarRow)
+    draw_steep<Test::kWalls>(frame, ras_.buf, l);
+  else
+    draw_steep<Test::kWallsAndFar>(frame, ras_.buf, l);
+}
+
+double ModelLines::highest_wall(int lo, int hi) {
+  if (!built_) build();
+  const int b0 = lo / kBlock, b1 = hi / kBlock;
+  const int j = std::bit_width(static_cast<unsigned>(b1 - b0 + 1)) - 1;
+  const auto& h = highest_[static_cast<std::size_t>(j)];
+  return std::max(h[static_cast<std::size_t>(b0)], h[static_cast<std::size_t>(b1 - (1 << j) + 1)]);
+}
+
+void ModelLines::build() {
+  built_ = true;
+  const auto& Walls = ras_.buf.Walls();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (int b = 0; b < kBlocks; ++b) {
+    double m = -kInf;
+    bool nan = false;
+    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+      const double w = Walls[static_cast<std::size_t>(k)];
+      nan |= w != w;
+      m = w > m ? w : m;
+    }
+    highest_[0][static_cast<std::size_t>(b)] = nan ? kInf : m;
+  }
+  for (std::size_t j = 1; j < kLevels; ++j)
+    for (std::size_t b = 0; b + (std::size_t{1} << j) <= kBlocks; ++b)
+      highest_[j][b] = std::max(highest_[j - 1][b], highest_[j - 1][b + (std::size_t{1} << (j - 1))]);
 }
 
 }  // namespace kestrun

@@ -142,6 +142,8 @@ class Raster {
   void GreatLine(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
   void GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
   void GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
+  // The frame the rasterisers draw into; null without one.
+  uint8_t* frame() { return g_.frame(); }
 
   // Textured wall columns. bVertLine1/2: Y1 the foot, Y2 the top; bVertLine3: Y1 the top, Y2 the foot.
   void bVertLine1(int X, double Y1, double Y2, uint8_t Color, uint8_t Color2);

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "kestrun/model_lines.h"
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
 
@@ -242,6 +243,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   const models::TMap& Map = game.scenery.Map;
   const TObjects& Objects = game.scenery.Objects;
   const std::array<double, 16>& heights = model_heights();
+  ModelLines drawn(ras);
   for (int i = 0; i < Objects.Count; ++i) {
     const TOneObject& o = Objects.Points[i];
     if (o.Index < 1 || o.Index > Map.Count || o.Index > models::kMaxModels) continue;
@@ -262,8 +264,8 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
     std::array<ScreenLine, models::kMaxLines> on_screen;
     int shown = 0;
     const int lines = std::min<int>(model.Count, models::kMaxLines);
-    for (int j = 0; j < lines; ++j) {
-      const models::T3DPoint& l = model.Lines[j];
+    // A line's two ends one at a time, cut at the near plane where one lies before it.
+    const auto project_ends = [&](const models::T3DPoint& l) {
       const int gx[2] = {l.x1(), l.x0()}, gy[2] = {l.y1(), l.y0()}, gz[2] = {l.z1(), l.z0()};
       double xe[2], ye[2], ze[2];
       for (int e = 0; e < 2; ++e) {
@@ -272,7 +274,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
         cam.transform(u, w, xe[e], ze[e]);
         ye[e] = heights[static_cast<std::size_t>(gz[e])];
       }
-      if (!(ze[0] > kNearTest || ze[1] > kNearTest)) continue;
+      if (!(ze[0] > kNearTest || ze[1] > kNearTest)) return;
       if (ze[0] <= kNearPlane) {
         xe[0] = cut(xe[0], ze[0], xe[1], ze[1]);
         ye[0] = cut(ye[0], ze[0], ye[1], ze[1]);
@@ -284,10 +286,45 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
       }
       ScreenLine& s = on_screen[static_cast<std::size_t>(shown++)];
       cam.project_pair(xe, ye, ze, s.X, s.Y, s.G);
+    };
+#if defined(__SSE2__)
+    // Both ends side by side, each lane worked out as project_ends works out its end, kept in
+    // registers (a pair stored as two halves and read back whole would wait on the stores).
+    const __m128d oX = _mm_set1_pd(o.X), oY = _mm_set1_pd(o.Y), scale = _mm_set1_pd(0.28);
+    const __m128d eyeX = _mm_set1_pd(cam.eyeX), eyeY = _mm_set1_pd(cam.eyeY), C = _mm_set1_pd(cam.C),
+                  S = _mm_set1_pd(cam.S);
+    const __m128d near_test = _mm_set1_pd(kNearTest), near_plane = _mm_set1_pd(kNearPlane);
+    const __m128d centre = _mm_set1_pd(kScreenCentre), factor = _mm_set1_pd(kHorizontalFactor),
+                  eye = _mm_set1_pd(kEyeHeight), horizont = _mm_set1_pd(cam.horizont),
+                  koeff1 = _mm_set1_pd(cam.koeff1);
+    for (int j = 0; j < lines; ++j) {
+      const models::T3DPoint& l = model.Lines[j];
+      const auto x0 = static_cast<std::size_t>(l.x1()), x1 = static_cast<std::size_t>(l.x0());
+      const auto y0 = static_cast<std::size_t>(l.y1()), y1 = static_cast<std::size_t>(l.y0());
+      const __m128d u = _mm_add_pd(
+          oX, _mm_mul_pd(scale, _mm_add_pd(_mm_set_pd(pc[x1], pc[x0]), _mm_set_pd(ps[y1], ps[y0]))));
+      const __m128d w = _mm_add_pd(
+          oY, _mm_mul_pd(scale, _mm_sub_pd(_mm_set_pd(ps[x1], ps[x0]), _mm_set_pd(pc[y1], pc[y0]))));
+      const __m128d du = _mm_sub_pd(u, eyeX), dw = _mm_sub_pd(w, eyeY);
+      const __m128d xe = _mm_add_pd(_mm_mul_pd(du, C), _mm_mul_pd(dw, S));
+      const __m128d ze = _mm_sub_pd(_mm_mul_pd(dw, C), _mm_mul_pd(du, S));
+      if (_mm_movemask_pd(_mm_cmpgt_pd(ze, near_test)) == 0) continue;
+      if (_mm_movemask_pd(_mm_cmple_pd(ze, near_plane)) != 0) {
+        project_ends(l);
+        continue;
+      }
+      const __m128d ye = _mm_set_pd(heights[static_cast<std::size_t>(l.z0())], heights[static_cast<std::size_t>(l.z1())]);
+      ScreenLine& s = on_screen[static_cast<std::size_t>(shown++)];
+      _mm_storeu_pd(s.X, _mm_sub_pd(centre, _mm_div_pd(_mm_mul_pd(factor, xe), ze)));
+      _mm_storeu_pd(s.Y, _mm_add_pd(horizont, _mm_mul_pd(_mm_div_pd(ye, ze), koeff1)));
+      _mm_storeu_pd(s.G, _mm_add_pd(horizont, _mm_mul_pd(_mm_div_pd(eye, ze), koeff1)));
     }
+#else
+    for (int j = 0; j < lines; ++j) project_ends(model.Lines[j]);
+#endif
     for (int j = 0; j < shown; ++j) {
       const ScreenLine& s = on_screen[static_cast<std::size_t>(j)];
-      ras.GreatLine(s.X[0], s.Y[0], s.G[0], s.X[1], s.Y[1], s.G[1]);
+      drawn.draw(s.X[0], s.Y[0], s.G[0], s.X[1], s.Y[1], s.G[1]);
     }
   }
 }

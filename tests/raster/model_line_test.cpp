@@ -14,10 +14,13 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "kestrun/colgraph.h"
+#include "kestrun/model_lines.h"
 #include "kestrun/raster.h"
 #include "pc/headless/headless_backend.h"
 #include "plain_walk.h"
@@ -95,6 +98,14 @@ void plain_line(kestrun::Raster& ras, const Line& l) {
     plain_hor(ras, l);
   else
     plain_ver(ras, l);
+}
+
+// The round, the line and the first pixel where the frames differ.
+std::string where(int round, const Line& l, long d) {
+  std::ostringstream out;
+  out << "round " << round << ", line (" << l.X1 << ", " << l.Y3 << ", " << l.Y1 << ") - (" << l.X2 << ", " << l.Y4
+      << ", " << l.Y2 << "): pixel " << d % kViewColumns << ", " << d / kViewColumns;
+  return out.str();
 }
 
 class Frames {
@@ -233,11 +244,113 @@ TEST(ViewLines, DrawAsThePlainRuleOnEveryBoundary) {
         f.fast->FlatLine(l.X1, l.Y1, l.X2, l.Y2, 3);
       }
       const long d = f.first_difference();
-      ASSERT_EQ(d, -1) << "round " << round << ", line (" << l.X1 << ", " << l.Y3 << ", " << l.Y1 << ") - ("
-                       << l.X2 << ", " << l.Y4 << ", " << l.Y2 << "): pixel " << d % kViewColumns << ", "
-                       << d / kViewColumns;
+      ASSERT_EQ(d, -1) << where(round, l, d);
     }
   }
+}
+
+// A frame's model lines (ModelLines): steep lines found nearer than every wall of their columns
+// and inside the frame take their ground rows from a product with the divisor's reciprocal, and
+// the wall bound from blocks of columns. Lines on the edges of those tests (columns a hair inside
+// and outside the frame, walls a hair below and at a line's nearest ground row, a wall that is
+// not a number, ground rows on halves and the same along the line) must draw as the plain rule.
+TEST(ViewLines, AFramesModelLinesDrawAsThePlainRule) {
+  std::mt19937 rng(29);
+  const auto real = [&](double lo, double hi) { return lo + (hi - lo) * (rng() % 1000003) / 1000003.0; };
+  const auto hair = [&](double v) {
+    const int n = static_cast<int>(rng() % 7) - 3;
+    for (int i = 0; i < std::abs(n); ++i) v = std::nextafter(v, n > 0 ? 1e300 : -1e300);
+    return v;
+  };
+  const auto column = [&] {
+    switch (rng() % 4) {
+      case 0:
+        return hair(std::array{-0.5, 0.0, 0.5, 318.5, 319.0, 319.5}[rng() % 6]);
+      default:
+        return real(-10, kViewColumns + 10);
+    }
+  };
+  const auto ground = [&] {
+    switch (rng() % 4) {
+      case 0:
+        return hair(static_cast<int>(rng() % 40) + 100.5);
+      case 1:
+        return hair(std::array{123.5, 124.5, kFar, 1e6}[rng() % 4]);
+      default:
+        return real(96, 180);
+    }
+  };
+  Frames f;
+  std::vector<double> walls(kViewColumns);
+  for (int round = 0; round < 300; ++round) {
+    for (int k = 0; k < kViewColumns; ++k)
+      walls[static_cast<std::size_t>(k)] = round % 2 == 0 ? 100 : real(95, 110);
+    std::vector<Line> batch;
+    for (int n = 0; n < 60; ++n) {
+      Line l{column(), real(-20, kViewRows + 20), ground(), 0, 0, 0};
+      l.X2 = l.X1 + real(-30, 30);
+      l.Y4 = l.Y3 + (rng() % 2 ? 1 : -1) * real(std::abs(l.X2 - l.X1), 120);
+      l.Y2 = rng() % 4 == 0 ? l.Y1 : ground();
+      if (rng() % 8 == 0) l.X2 = column();
+      if (rng() % 6 == 0) {
+        // A ground row exactly on a half the whole way (rows and products of small whole numbers),
+        // where a product with the reciprocal can land on the other side of it.
+        l.Y1 = l.Y2 = 2 * static_cast<int>(rng() % 20) + 101.5;
+        l.Y3 = static_cast<int>(rng() % 100);
+        l.Y4 = l.Y3 + (rng() % 2 ? 49 : 2 + static_cast<int>(rng() % 60));  // 1 / 49 is one that does
+        l.X1 = static_cast<int>(rng() % 200) + 40;
+        l.X2 = l.X1 + static_cast<int>(rng() % 3);
+      }
+      // A wall right at the line's nearest ground row, a hair below it, or not a number, in the
+      // column of either end.
+      const int c = nearest(std::clamp(rng() % 2 ? l.X1 : l.X2, 0.0, kViewColumns - 1.0));
+      switch (rng() % 6) {
+        case 0:
+          walls[static_cast<std::size_t>(c)] = std::min(l.Y1, l.Y2);
+          break;
+        case 1:
+          walls[static_cast<std::size_t>(c)] = std::nextafter(std::min(l.Y1, l.Y2), -1e300);
+          break;
+        case 2:
+          if (rng() % 8 == 0) walls[static_cast<std::size_t>(c)] = std::numeric_limits<double>::quiet_NaN();
+          break;
+        default:
+          break;
+      }
+      batch.push_back(l);
+    }
+    f.reset(rng, walls);
+    kestrun::ModelLines lines(*f.fast);
+    for (const Line& l : batch) {
+      plain_line(*f.plain, l);
+      lines.draw(l.X1, l.Y3, l.Y1, l.X2, l.Y4, l.Y2);
+      const long d = f.first_difference();
+      ASSERT_EQ(d, -1) << where(round, l, d);
+    }
+  }
+}
+
+// The highest wall of a run of columns is never below any wall of the run, and infinite where one
+// is not a number.
+TEST(ViewLines, HighestWallBoundsEveryRun) {
+  std::mt19937 rng(5);
+  Frames f;
+  std::vector<double> walls(kViewColumns);
+  for (double& w : walls) w = 90 + rng() % 40;
+  walls[203] = std::numeric_limits<double>::quiet_NaN();
+  f.reset(rng, walls);
+  kestrun::ModelLines lines(*f.fast);
+  for (int lo = 0; lo < kViewColumns; lo += 3)
+    for (int hi = lo; hi < kViewColumns; hi += 7) {
+      const double h = lines.highest_wall(lo, hi);
+      const bool nan = lo <= 203 && 203 <= hi;
+      if (nan) {
+        EXPECT_EQ(h, std::numeric_limits<double>::infinity()) << lo << ".." << hi;
+        continue;
+      }
+      const double m = *std::max_element(walls.begin() + lo, walls.begin() + hi + 1);
+      EXPECT_GE(h, m) << lo << ".." << hi;
+    }
 }
 
 }  // namespace
