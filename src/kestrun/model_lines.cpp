@@ -32,8 +32,9 @@ void Raster::GreatLine(double X1, double Y3, double Y1, double X2, double Y4, do
 namespace {
 
 // How much of the depth and frame test a model pixel needs. kClear: the whole line is known to be
-// nearer than every wall foot of its columns, short of the far row and inside the frame.
-enum class Test { kClear, kWalls, kWallsAndFar };
+// nearer than every wall foot of its columns, short of the far row and inside the frame;
+// kClearClipped: the same but for the frame's sides.
+enum class Test { kClear, kClearClipped, kWalls, kWallsAndFar };
 
 // How far a running value of a line may lie beyond the range of its ends: the walk starts at the
 // first whole column (or row), up to half a step before the first end, and a step moves it by
@@ -133,8 +134,9 @@ void draw_steep(uint8_t* frame, const ColumnBuffer& buf, const SteepWalk& l) {
   // does not land; a row whose column is outside the frame draws nothing.
   walk_rows(l, [&](int k, double u, double v) {
     const int c = round_to_int(u);
-    if constexpr (test == Test::kClear) {
-      put_level(frame + k * kViewColumns + c, model_level(v));
+    if constexpr (test == Test::kClear || test == Test::kClearClipped) {
+      if (test == Test::kClear || static_cast<unsigned>(c) < unsigned{kViewColumns})
+        put_level(frame + k * kViewColumns + c, model_level(v));
     } else {
       if (static_cast<unsigned>(c) >= unsigned{kViewColumns}) return;
       uint8_t* const p = frame + k * kViewColumns + c;
@@ -153,10 +155,15 @@ void draw_steep(uint8_t* frame, const ColumnBuffer& buf, const SteepWalk& l) {
 // round alike. Where one does, the pair is divided after all. (A packed saturation to 16 bits
 // keeps every level at or above 249 at or above it and every one below 0 below it, which is all
 // a model pixel tells apart.)
+template <bool clip>
 void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
+  // With `clip` the line may reach past the frame's sides: a pixel of a column outside is left out.
+  const auto put = [&](uint8_t* row, int c, int level) {
+    if (!clip || static_cast<unsigned>(c) < unsigned{kViewColumns}) put_level(row + c, level);
+  };
   double run = l.run;
   int k = l.r1;
-  if (k == l.n3) put_level(frame + k * kViewColumns + round_to_int(l.X1), model_level(l.first_depth)), ++k;
+  if (k == l.n3) put(frame + k * kViewColumns, round_to_int(l.X1), model_level(l.first_depth)), ++k;
   const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
   const __m128d num = _mm_set1_pd(l.num), slope = _mm_set1_pd(l.slope), den = _mm_set1_pd(l.den);
   const __m128d inv = _mm_set1_pd(1 / l.den), two = _mm_set1_pd(2), sure = _mm_set1_pd(0.5 - 1e-9);
@@ -174,20 +181,21 @@ void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
       n = _mm_cvtpd_epi32(_mm_div_pd(t, den));
     const int both = _mm_cvtsi128_si32(_mm_min_epi16(_mm_packs_epi32(_mm_add_epi32(n, base), base), top));
     run += l.step;
-    put_level(row + round_to_int(run), static_cast<int16_t>(both & 0xFFFF));
+    put(row, round_to_int(run), static_cast<int16_t>(both & 0xFFFF));
     run += l.step;
-    put_level(row + kViewColumns + round_to_int(run), both >> 16);
+    put(row + kViewColumns, round_to_int(run), both >> 16);
   }
   if (k == last) {
     run += l.step;
-    put_level(frame + k * kViewColumns + round_to_int(run), model_level((l.num + k * l.slope) / l.den));
+    put(frame + k * kViewColumns, round_to_int(run), model_level((l.num + k * l.slope) / l.den));
     ++k;
   }
-  if (k == l.n4 && k <= l.r2) put_level(frame + k * kViewColumns + round_to_int(l.X2), model_level(l.last_depth));
+  if (k == l.n4 && k <= l.r2) put(frame + k * kViewColumns, round_to_int(l.X2), model_level(l.last_depth));
 }
 #else
+template <bool clip>
 void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
-  draw_steep<Test::kClear>(frame, ColumnBuffer{}, l);
+  draw_steep<clip ? Test::kClearClipped : Test::kClear>(frame, ColumnBuffer{}, l);
 }
 #endif
 
@@ -246,14 +254,18 @@ void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, dou
   if (!steep_line(X1, Y3, Y1, X2, Y4, Y2, l)) return;
   if (upright(l)) return draw_upright(frame, ras_.buf, l);
   // Every walked ground row lies between the end rows' (see GreatLineVer), every walked column
-  // within overshoot of the ends'.
+  // within overshoot of the ends' (those in the frame within c1..c2).
   const double vlo = std::min(l.first_depth, l.last_depth), vhi = std::max(l.first_depth, l.last_depth);
   const double dx = overshoot(l.X2 - l.X1, l.den, l.X1, l.X2);
   const double xlo = std::min(l.X1, l.X2) - dx, xhi = std::max(l.X1, l.X2) + dx;
-  if (vhi < kFarRow && vlo > -1e6 && std::abs(l.den) < 1e300 && xlo > -0.5 && xhi < kViewColumns - 0.5 &&
-      vlo > highest_wall(nearest(xlo), nearest(xhi)))
-    draw_steep_clear(frame, l);
-  else if (vhi < kFarRow)
+  const bool inside = xlo > -0.5 && xhi < kViewColumns - 0.5;
+  const int c1 = std::max(nearest(xlo), 0), c2 = std::min(nearest(xhi), kViewColumns - 1);
+  if (vhi < kFarRow && vlo > -1e6 && std::abs(l.den) < 1e300 && c1 <= c2 && vlo > highest_wall(c1, c2)) {
+    if (inside)
+      draw_steep_clear<false>(frame, l);
+    else
+      draw_steep_clear<true>(frame, l);
+  } else if (vhi < kFarRow)
     draw_steep<Test::kWalls>(frame, ras_.buf, l);
   else
     draw_steep<Test::kWallsAndFar>(frame, ras_.buf, l);
