@@ -284,6 +284,36 @@ void paint_upper_column(Column& col, double Y1, double Y2, int limit, const Stri
                 Color2);
 }
 
+#if defined(__SSE2__)
+// Turns the 16x16 block of the scratch at row y0 (column c's rows at c * kScratchStride) round:
+// four rounds of interleaving a column with the one eight further on. The last round hands each
+// row r (0..15) of the block to emit(r, row) as it comes out, so that a row can go straight to
+// the frame without the block being held whole.
+template <class Emit>
+[[gnu::always_inline]] inline void transpose_block(const uint8_t* scratch, Emit&& emit) {
+  __m128i v[16];
+#pragma GCC unroll 16
+  for (int c = 0; c < 16; ++c)
+    v[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(scratch + c * kScratchStride));  // NOLINT
+#pragma GCC unroll 3
+  for (int round = 0; round < 3; ++round) {
+    __m128i t[16];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
+      t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) v[i] = t[i];
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) {
+    emit(2 * i, _mm_unpacklo_epi8(v[i], v[i + 8]));
+    emit(2 * i + 1, _mm_unpackhi_epi8(v[i], v[i + 8]));
+  }
+}
+#endif
+
 // Copies the painted rows of the scratch into the frame's columns x0..x0 + kGroup - 1, 16 rows at
 // a time: the block is turned from column-major to row-major and each row merged under the mask
 // of its covered columns.
@@ -302,43 +332,34 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
   if (glo > ghi) return;
   const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(s.lo.data()));  // NOLINT
   const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(s.hi.data()));  // NOLINT
+  uint8_t* const left = frame + x0;
   for (int y0 = glo & ~15; y0 <= ghi; y0 += 16) {
-    __m128i v[16];
-#pragma GCC unroll 16
-    for (int c = 0; c < 16; ++c)
-      v[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.cols.data() + c * kScratchStride + y0));  // NOLINT
-      // Four rounds of interleaving a column with the one eight further on transpose the block.
-#pragma GCC unroll 4
-    for (int round = 0; round < 4; ++round) {
-      __m128i t[16];
-#pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) {
-        t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
-        t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
-      }
-#pragma GCC unroll 16
-      for (int i = 0; i < 16; ++i) v[i] = t[i];
-    }
-    // Rows every column covers are stored whole; the others merged under the mask of the
-    // columns that cover them (lo <= y <= hi: both saturated differences zero).
-    const int y_begin = std::max(y0, glo), y_end = std::min(ghi, y0 + 15);
-    const int full_begin = std::max(y_begin, flo), full_end = std::min(y_end, fhi);
-    const auto merge = [&](int y) {
-      auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
-      const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
-      const __m128i out = _mm_or_si128(_mm_subs_epu8(lo, yv), _mm_subs_epu8(yv, hi));
-      const __m128i in = _mm_cmpeq_epi8(out, _mm_setzero_si128());
-      const __m128i old = _mm_loadu_si128(row);
-      _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
-    };
-    if (full_begin > full_end) {
-      for (int y = y_begin; y <= y_end; ++y) merge(y);
+    const uint8_t* const block = s.cols.data() + y0;
+    uint8_t* const rows = left + static_cast<std::ptrdiff_t>(y0) * kViewColumns;
+    if (flo <= y0 && y0 + 15 <= fhi) {
+      // Every column covers every row of the block: each row is stored whole as it comes out.
+      transpose_block(block, [&](int r, __m128i row) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + r * kViewColumns), row);  // NOLINT
+      });
       continue;
     }
-    for (int y = y_begin; y < full_begin; ++y) merge(y);
-    for (int y = full_begin; y <= full_end; ++y)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0), v[y - y0]);  // NOLINT
-    for (int y = full_end + 1; y <= y_end; ++y) merge(y);
+    // Rows every column covers are stored whole; the others merged under the mask of the
+    // columns that cover them (lo <= y <= hi: both saturated differences zero); rows outside
+    // glo..ghi are left alone.
+    const int y_begin = std::max(y0, glo) - y0, y_end = std::min(ghi, y0 + 15) - y0;
+    const int full_begin = flo - y0, full_end = fhi - y0;
+    transpose_block(block, [&](int r, __m128i row) {
+      if (r < y_begin || r > y_end) return;
+      auto* const at = reinterpret_cast<__m128i*>(rows + r * kViewColumns);  // NOLINT
+      if (r >= full_begin && r <= full_end) {
+        _mm_storeu_si128(at, row);
+        return;
+      }
+      const __m128i yv = _mm_set1_epi8(static_cast<char>(y0 + r));
+      const __m128i out = _mm_or_si128(_mm_subs_epu8(lo, yv), _mm_subs_epu8(yv, hi));
+      const __m128i in = _mm_cmpeq_epi8(out, _mm_setzero_si128());
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(in, row), _mm_andnot_si128(in, _mm_loadu_si128(at))));
+    });
   }
 #else
   for (int c = 0; c < kGroup; ++c)
