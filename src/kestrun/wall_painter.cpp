@@ -90,10 +90,10 @@ struct WallScratch {
 };
 
 struct ScratchColumn {
-  uint8_t* p;   // row 0 of the scratch column
-  uint8_t& lo;  // its covered rows
-  uint8_t& hi;
-  const uint8_t* frame;  // row 0 of the same column of the frame
+  uint8_t* p = nullptr;   // row 0 of the scratch column
+  uint8_t* lo = nullptr;  // its covered rows
+  uint8_t* hi = nullptr;
+  const uint8_t* frame = nullptr;  // row 0 of the same column of the frame
   // Whether a fill may spill past the last row it is given: true while nothing below that row
   // has been painted in the column (rows past the covered ones are never composed).
   bool spill = true;
@@ -101,15 +101,15 @@ struct ScratchColumn {
   // Rows first..last (inside the frame) are about to be painted. Rows between them and those
   // already covered take the frame's pixels, so that the covered rows stay one run.
   void cover(int first, int last) {
-    if (lo > hi) {
-      lo = static_cast<uint8_t>(first);
-      hi = static_cast<uint8_t>(last);
+    if (*lo > *hi) {
+      *lo = static_cast<uint8_t>(first);
+      *hi = static_cast<uint8_t>(last);
       return;
     }
-    for (int y = hi + 1; y < first; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
-    for (int y = last + 1; y < lo; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
-    lo = static_cast<uint8_t>(std::min<int>(lo, first));
-    hi = static_cast<uint8_t>(std::max<int>(hi, last));
+    for (int y = *hi + 1; y < first; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
+    for (int y = last + 1; y < *lo; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
+    *lo = static_cast<uint8_t>(std::min<int>(*lo, first));
+    *hi = static_cast<uint8_t>(std::max<int>(*hi, last));
   }
   void put(int y, uint8_t c) { p[y] = c; }
 #if defined(__SSE2__)
@@ -378,13 +378,17 @@ void Raster::ChWalls() {
   const auto& Walls = buf.Walls();
   const auto& HWalls = buf.HWalls();
   const auto& H = buf.H();
+  ScratchColumn col;  // one column after the other
   for (int x0 = 0; x0 < kViewColumns; x0 += kGroup) {
     s.lo.fill(255);
     s.hi.fill(0);
     for (int c = 0; c < kGroup; ++c) {
       const int x = x0 + c;
-      ScratchColumn col{s.cols.data() + c * kScratchStride, s.lo[static_cast<std::size_t>(c)],
-                        s.hi[static_cast<std::size_t>(c)], frame + x};
+      col.p = s.cols.data() + c * kScratchStride;
+      col.lo = &s.lo[static_cast<std::size_t>(c)];
+      col.hi = &s.hi[static_cast<std::size_t>(c)];
+      col.frame = frame + x;
+      col.spill = true;
       if (Walls[x] > h) {
         const double f = Walls[x];
         const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
