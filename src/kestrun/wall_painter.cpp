@@ -128,13 +128,15 @@ struct ScratchColumn {
   }
   // The runs of a column that may spill, from row y: changes j onwards (closed by kPastFoot, whose
   // boundary lies past `last`), each ending at boundary(*j) unless that reaches `last`, the first
-  // of colour `lit`; rows past a run's end may be set too, which the runs below paint over or the
-  // composition leaves out. Neighbouring runs alternate in colour (a run ends where the colour
-  // changes), so no colour is looked up.
+  // in first_colour, the next in second_colour and so on by turns; rows past a run's end may be
+  // set too, which the runs below paint over or the composition leaves out. Neighbouring runs
+  // alternate in colour (a run ends where the colour changes), so no colour is looked up, and the
+  // two colours are not kept in the column.
   template <class Boundary>
-  void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, bool lit) {
-    __m128i v = lit ? on : off;
-    const __m128i w = lit ? off : on;
+  void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, uint8_t first_colour,
+                  uint8_t second_colour) {
+    __m128i v = _mm_set1_epi8(static_cast<char>(first_colour));
+    const __m128i w = _mm_set1_epi8(static_cast<char>(second_colour));
     uint8_t* const rows = p;  // a local copy: the stores cannot then be taken to change p
     const auto run = [&](int e, __m128i c) {
       do _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + y), c);  // rows y..y+15
@@ -245,18 +247,20 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   if (*j != 0 && boundary(*j) < first)
     j = std::partition_point(j + 1, Texture.changes.data() + Texture.count,
                              [&](uint8_t k) { return boundary(k) < first; });
-  col.colours(Color, Color2, last);
   int y = first;
 #if defined(__SSE2__)
   if constexpr (std::is_same_v<Column, ScratchColumn>) {
     if (col.spill) {
       // The column's last row lies at most half a row below its foot `from`, and kPastFoot's
       // boundary at least 512 rows below it (stripes of half a row and more): no run reaches it.
-      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary, Texture.on[*j]);
+      const bool lit = Texture.on[*j];
+      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary, lit ? Color : Color2,
+                     lit ? Color2 : Color);
       return;
     }
   }
 #endif
+  col.colours(Color, Color2, last);
   for (; *j != 0; ++j) {
     const int e = boundary(*j);
     if (e >= last) break;
