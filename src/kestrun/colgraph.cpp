@@ -177,19 +177,24 @@ void line_walk(int64_t major, int64_t minor, Along along, Across across, Plot pl
   }
 }
 
+// A line DX columns wide and DY rows high, walked along its longer axis: step_x() moves a column
+// and step_y() a row.
+template <class StepX, class StepY, class Plot>
+void walk_line(int64_t DX, int64_t DY, StepX step_x, StepY step_y, Plot plot) {
+  if (DY < DX)
+    line_walk(DX, DY, step_x, step_y, plot);
+  else
+    line_walk(DY, DX, step_y, step_x, plot);
+}
+
 // A line whose two ends lie in the frame: so does every pixel between, and none needs clipping.
 template <class Note>
 void draw_line_inside(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
   const int64_t DX = std::abs(X2 - X1), DY = std::abs(Y2 - Y1);
   uint8_t* p = pen.frame + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
   const std::ptrdiff_t sx = X1 > X2 ? -1 : 1, sy = Y1 > Y2 ? -kFrameWidth : kFrameWidth;
-  const auto plot = [&] { pen.put(p, Color); };
-  if (DY < DX)
-    line_walk(
-        DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
-  else
-    line_walk(
-        DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
+  walk_line(
+      DX, DY, [&] { p += sx; }, [&] { p += sy; }, [&] { pen.put(p, Color); });
 }
 
 template <class Note>
@@ -210,13 +215,8 @@ void draw_line_clipped(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uin
   const int64_t DX = std::abs(int64_t{X2} - X1), DY = std::abs(int64_t{Y2} - Y1);
   const int NX = X1 > X2 ? -1 : 1, NY = Y1 > Y2 ? -1 : 1;
   int X = X1, Y = Y1;
-  const auto plot = [&] { pen.put(X, Y, Color); };
-  if (DY < DX)
-    line_walk(
-        DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
-  else
-    line_walk(
-        DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
+  walk_line(
+      DX, DY, [&] { X += NX; }, [&] { Y += NY; }, [&] { pen.put(X, Y, Color); });
 }
 
 // The frame's clipped lines, called apart from the walk of a line in the frame.
