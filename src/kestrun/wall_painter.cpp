@@ -352,6 +352,7 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
     // glo..ghi are left alone.
     const int y_begin = std::max(y0, glo) - y0, y_end = std::min(ghi, y0 + 15) - y0;
     const int full_begin = flo - y0, full_end = fhi - y0;
+    const __m128i y0v = _mm_set1_epi8(static_cast<char>(y0));  // rows stay below 256
     transpose_block(block, [&](int r, __m128i row) {
       if (r < y_begin || r > y_end) return;
       auto* const at = reinterpret_cast<__m128i*>(rows + r * kViewColumns);  // NOLINT
@@ -359,7 +360,7 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
         _mm_storeu_si128(at, row);
         return;
       }
-      const __m128i yv = _mm_set1_epi8(static_cast<char>(y0 + r));
+      const __m128i yv = _mm_add_epi8(y0v, _mm_set1_epi8(static_cast<char>(r)));
       const __m128i out = _mm_or_si128(_mm_subs_epu8(lo, yv), _mm_subs_epu8(yv, hi));
       const __m128i in = _mm_cmpeq_epi8(out, _mm_setzero_si128());
       _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(in, row), _mm_andnot_si128(in, _mm_loadu_si128(at))));
