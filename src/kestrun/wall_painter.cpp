@@ -133,19 +133,20 @@ struct ScratchColumn {
   // alternate in colour (a run ends where the colour changes), so no colour is looked up, and the
   // two colours are not kept in the column.
   template <class Boundary>
-  void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, uint8_t first_colour,
-                  uint8_t second_colour) {
+  void spill_runs(const int16_t* j, std::ptrdiff_t y, std::ptrdiff_t last, const Boundary& boundary,
+                  uint8_t first_colour, uint8_t second_colour) {
     __m128i v = _mm_set1_epi8(static_cast<char>(first_colour));
     const __m128i w = _mm_set1_epi8(static_cast<char>(second_colour));
     uint8_t* const rows = p;  // a local copy: the stores cannot then be taken to change p
-    const auto run = [&](int e, __m128i c) {
+    // Rows as 64-bit offsets, so that none is widened again run by run.
+    const auto run = [&](std::ptrdiff_t e, __m128i c) {
       do _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + y), c);  // rows y..y+15
       while ((y += 16) <= e);
       y = e + 1;
     };
     // Two runs a round, one of each colour; the run that reaches `last` (or the last stripe's)
     // ends the column in its colour.
-    for (int e;; j += 2) {
+    for (std::ptrdiff_t e;; j += 2) {
       if ((e = boundary(j[0])) >= last) break;
       run(e, v);
       if ((e = boundary(j[1])) >= last) {
@@ -230,13 +231,14 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   constexpr int64_t kNear = 8192;        // 2e-6 of a row
   const auto from_fixed = static_cast<int64_t>(from * kOne);
   const auto step_fixed = static_cast<int64_t>(step * kOne);
-  const auto boundary = [&](int k) {
+  // (A 64-bit row: the runs below index the column with it as it is.)
+  const auto boundary = [&](int k) -> int64_t {
     const int64_t yb = from_fixed + k * step_fixed;
     if (static_cast<uint64_t>((yb + kNear) & 0xFFFFFFFF) < 2 * kNear) [[unlikely]] {
       const int n = static_cast<int>((yb + (int64_t{1} << 31)) >> 32);
       return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
     }
-    return static_cast<int>(yb >> 32);  // the row at or above the point
+    return yb >> 32;  // the row at or above the point
   };
   // Neighbouring stripes of one colour are one run: only the boundary below a run's lowest
   // stripe is needed, and the run has that stripe's colour. Runs wholly above the first row are
@@ -262,7 +264,7 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
 #endif
   col.colours(Color, Color2, last);
   for (; *j != 0; ++j) {
-    const int e = boundary(*j);
+    const int e = static_cast<int>(boundary(*j));
     if (e >= last) break;
     col.fill(y, e, Texture.on[*j]);
     y = e + 1;
