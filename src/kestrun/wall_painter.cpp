@@ -328,16 +328,21 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
   static_assert(kGroup == 16);
   // The rows any of the 16 columns covers, and those all of them cover (lo is 255 and hi 0 in a
   // column without any).
-  int glo = 255, ghi = 0, flo = 0, fhi = 255;
-  for (std::size_t i = 0; i < kGroup; ++i) {
-    glo = std::min<int>(glo, s.lo[i]);
-    ghi = std::max<int>(ghi, s.hi[i]);
-    flo = std::max<int>(flo, s.lo[i]);
-    fhi = std::min<int>(fhi, s.hi[i]);
-  }
-  if (glo > ghi) return;
   const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(s.lo.data()));  // NOLINT
   const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(s.hi.data()));  // NOLINT
+  // The least and the greatest of the 16 bytes, each folded over halves four times.
+  const auto fold = [](__m128i v, auto pick) {
+    v = pick(v, _mm_srli_si128(v, 8));
+    v = pick(v, _mm_srli_si128(v, 4));
+    v = pick(v, _mm_srli_si128(v, 2));
+    v = pick(v, _mm_srli_si128(v, 1));
+    return _mm_cvtsi128_si32(v) & 0xFF;
+  };
+  const auto least = [](__m128i a, __m128i b) { return _mm_min_epu8(a, b); };
+  const auto greatest = [](__m128i a, __m128i b) { return _mm_max_epu8(a, b); };
+  const int glo = fold(lo, least), ghi = fold(hi, greatest);
+  if (glo > ghi) return;
+  const int flo = fold(lo, greatest), fhi = fold(hi, least);
   uint8_t* const left = frame + x0;
   for (int y0 = glo & ~15; y0 <= ghi; y0 += 16) {
     const uint8_t* const block = s.cols.data() + y0;
