@@ -385,7 +385,10 @@ void Raster::ChWalls() {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
   static thread_local WallScratch s;  // one for each thread that paints walls
-  const StripeTexture texture(Texture_);
+  // The texture's change lists, made again only when the texture changes (seldom: a race keeps one).
+  static thread_local StripeTexture kept_texture(Texture_);
+  if (kept_texture.on != Texture_) kept_texture = StripeTexture(Texture_);
+  const StripeTexture& texture = kept_texture;
   const double h = horizont_;
   const auto& Walls = buf.Walls();
   const auto& HWalls = buf.HWalls();
