@@ -390,6 +390,7 @@ void Raster::ChWalls() {
   if (kept_texture.on != Texture_) kept_texture = StripeTexture(Texture_);
   const StripeTexture& texture = kept_texture;
   const double h = horizont_;
+  const double he = He_;  // read once: the scratch's stores could otherwise be taken to change it
   const auto& Walls = buf.Walls();
   const auto& HWalls = buf.HWalls();
   const auto& H = buf.H();
@@ -406,13 +407,13 @@ void Raster::ChWalls() {
       col.spill = true;
       if (Walls[x] > h) {
         const double f = Walls[x];
-        const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
+        const double top = (H[x] ? h + he * (h - f) : h + 2 * (h - f)) - 0.6;
         paint_wall_column(col, f, top, H[x] ? kTextureStripes : 9, texture, wall_colour(f),
                           wall_stripe_colour(f));
       }
       // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
       // division below would have no meaning.
-      if (HWalls[x] < h && !H[x] && He_ != 0) {
+      if (HWalls[x] < h && !H[x] && he != 0) {
         // Where no high wall rises above the low one, the top row lies below the lowest row the
         // part may reach and nothing is painted (its foot f2 lies below the horizon, far below
         // the top, so not even the one pixel of a flat part): the colours and the division are
@@ -420,7 +421,7 @@ void Raster::ChWalls() {
         const int limit = upper_limit(x);
         if (nearest(HWalls[x] - 0.6) > limit) continue;
         col.spill = false;  // the wall below is painted
-        const double f2 = h + (h - HWalls[x]) / He_;
+        const double f2 = h + (h - HWalls[x]) / he;
         paint_upper_column(col, HWalls[x] - 0.6, f2, limit, texture, wall_colour(f2), wall_stripe_colour(f2));
       }
     }
