@@ -177,8 +177,36 @@ void line_walk(int64_t major, int64_t minor, Along along, Across across, Plot pl
   }
 }
 
+// A line DX columns wide and DY rows high, walked along its longer axis: step_x() moves a column
+// and step_y() a row.
+template <class StepX, class StepY, class Plot>
+void walk_line(int64_t DX, int64_t DY, StepX step_x, StepY step_y, Plot plot) {
+  if (DY < DX)
+    line_walk(DX, DY, step_x, step_y, plot);
+  else
+    line_walk(DY, DX, step_y, step_x, plot);
+}
+
+// A line whose two ends lie in the frame: so does every pixel between, and none needs clipping.
 template <class Note>
-void draw_line(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
+void draw_line_inside(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  const int64_t DX = std::abs(X2 - X1), DY = std::abs(Y2 - Y1);
+  uint8_t* p = pen.frame + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
+  const std::ptrdiff_t sx = X1 > X2 ? -1 : 1, sy = Y1 > Y2 ? -kFrameWidth : kFrameWidth;
+  walk_line(
+      DX, DY, [&] { p += sx; }, [&] { p += sy; }, [&] { pen.put(p, Color); });
+}
+
+template <class Note>
+bool ends_inside(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2) {
+  const auto mx = static_cast<unsigned>(pen.max_x), my = static_cast<unsigned>(pen.max_y);
+  return static_cast<unsigned>(X1) <= mx && static_cast<unsigned>(X2) <= mx && static_cast<unsigned>(Y1) <= my &&
+         static_cast<unsigned>(Y2) <= my;
+}
+
+// A line with an end outside the frame: each pixel is clipped.
+template <class Note>
+void draw_line_clipped(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
   // A line wholly on the far side of one frame edge plots nothing; skip its walk.
   if ((X1 < 0 && X2 < 0) || (Y1 < 0 && Y2 < 0) || (X1 > pen.max_x && X2 > pen.max_x) ||
       (Y1 > pen.max_y && Y2 > pen.max_y))
@@ -186,28 +214,23 @@ void draw_line(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Col
   // 64-bit error terms: callers may pass any int, far outside the frame.
   const int64_t DX = std::abs(int64_t{X2} - X1), DY = std::abs(int64_t{Y2} - Y1);
   const int NX = X1 > X2 ? -1 : 1, NY = Y1 > Y2 ? -1 : 1;
-  if (std::min(X1, X2) >= 0 && std::max(X1, X2) <= pen.max_x && std::min(Y1, Y2) >= 0 &&
-      std::max(Y1, Y2) <= pen.max_y) {
-    // Both ends in the frame: so is every pixel between, and none needs clipping.
-    uint8_t* p = pen.frame + static_cast<std::ptrdiff_t>(Y1) * kFrameWidth + X1;
-    const std::ptrdiff_t sx = NX, sy = static_cast<std::ptrdiff_t>(NY) * kFrameWidth;
-    const auto plot = [&] { pen.put(p, Color); };
-    if (DY < DX)
-      line_walk(
-          DX, DY, [&] { p += sx; }, [&] { p += sy; }, plot);
-    else
-      line_walk(
-          DY, DX, [&] { p += sy; }, [&] { p += sx; }, plot);
-    return;
-  }
   int X = X1, Y = Y1;
-  const auto plot = [&] { pen.put(X, Y, Color); };
-  if (DY < DX)
-    line_walk(
-        DX, DY, [&] { X += NX; }, [&] { Y += NY; }, plot);
+  walk_line(
+      DX, DY, [&] { X += NX; }, [&] { Y += NY; }, [&] { pen.put(X, Y, Color); });
+}
+
+// The frame's clipped lines, called apart from the walk of a line in the frame.
+[[gnu::noinline]] void frame_line_clipped(uint8_t* frame, int max_x, int max_y, int X1, int Y1, int X2, int Y2,
+                                          uint8_t Color) {
+  draw_line_clipped(Pen<NoNote>{frame, max_x, max_y, NoNote{}}, X1, Y1, X2, Y2, Color);
+}
+
+template <class Note>
+void draw_line(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint8_t Color) {
+  if (ends_inside(pen, X1, Y1, X2, Y2))
+    draw_line_inside(pen, X1, Y1, X2, Y2, Color);
   else
-    line_walk(
-        DY, DX, [&] { Y += NY; }, [&] { X += NX; }, plot);
+    draw_line_clipped(pen, X1, Y1, X2, Y2, Color);
 }
 
 template <class Note>
@@ -328,7 +351,15 @@ void ColGraph::bHorLine(int X1, int X2, int Y, uint8_t Color) {
 }
 
 void ColGraph::bLine(int X1, int Y1, int X2, int Y2, uint8_t Color) {
-  on_frame(frame(), MaxX, MaxY, NoNote{}, [&](const auto& pen) { draw_line(pen, X1, Y1, X2, Y2, Color); });
+  if (!Buffer) return;
+  const Pen<NoNote> pen{Buffer->data(), MaxX, MaxY, NoNote{}};
+  // Most lines (the map's, the dials') lie in the frame: their walk needs few registers, and
+  // the clipped one is called apart.
+  if (ends_inside(pen, X1, Y1, X2, Y2)) {
+    draw_line_inside(pen, X1, Y1, X2, Y2, Color);
+    return;
+  }
+  frame_line_clipped(Buffer->data(), MaxX, MaxY, X1, Y1, X2, Y2, Color);
 }
 
 void ColGraph::bRectangle(int X1, int Y1, int X2, int Y2, uint8_t Color) {

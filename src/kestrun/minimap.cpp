@@ -175,12 +175,20 @@ void createminimap(Shell& sh, std::string_view n) {
 
 // --- The in-race map ---
 
-MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
-  const int dx = nearest_int(x - bx), dy = nearest_int(y - by);
+namespace {
+
+// The map's point for the rounded offsets dx, dy from the bus.
+MapPoint map_cell(const Game& game, int dx, int dy) {
   const int divisor = game.YY5 != 0 ? game.YY5 : 1;  // a layout constant, 4 in every race
   // floor(dx / 4) is the arithmetic shift of dx by two; the division by the usual 4 is spelt out
   // so that it compiles to shifts instead of a division instruction.
   return {160 + (dx >> 2), game.YY6 + (divisor == 4 ? dy / 4 : dy / divisor)};
+}
+
+}  // namespace
+
+MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
+  return map_cell(game, nearest_int(x - bx), nearest_int(y - by));
 }
 
 bool near_bus(double bx, double by, double x, double y) {
@@ -202,6 +210,66 @@ struct StaticMapKey {
   int16_t startx = 0, starty = 0;
   Lines tpr{};
   friend constexpr bool operator==(const StaticMapKey&, const StaticMapKey&) = default;
+};
+
+// A segment's ends as whole metres.
+struct SegmentEnds {
+  int32_t x1, y1, x2, y2;
+};
+
+// The segments the map may show while the bus stays within kReach metres of the point the list
+// was made for, along both axes: those with an end less than 400 + kReach + 1 m from that point
+// along both axes (a segment shown has an end less than 400 m from the bus along both axes, the
+// metre covers the rounding of the distances), in the track's order. Made again when the bus
+// leaves that square or the segment table changes.
+class MapSegments {
+ public:
+  static constexpr double kReach = 24;
+  std::span<const SegmentEnds> near(const Track& t, int col, double bx, double by) {
+    const std::span<const Lines> table(t.lin.data(), static_cast<std::size_t>(col));
+    // Not finite: nothing is compared, and the list is not kept.
+    const bool kept = made_ && std::abs(bx - cx_) <= kReach && std::abs(by - cy_) <= kReach &&
+                      table.size() == table_.size() &&
+                      (table.empty() || std::memcmp(table.data(), table_.data(), table.size_bytes()) == 0);
+    if (kept) return ends_;
+    const bool finite = std::isfinite(bx) && std::isfinite(by);
+    SegmentSet set;
+    segments_near(t, bx, by, finite ? 400 + kReach + 1 : 400, set);
+    ends_.clear();
+    for_each_segment(set, col, [&](int i) {
+      const Lines& l = t.lin[static_cast<std::size_t>(i)];
+      ends_.push_back({x1_of(l), l.Y1, l.X2, l.Y2});
+    });
+    made_ = finite;
+    cx_ = bx;
+    cy_ = by;
+    table_.assign(table.begin(), table.end());
+    return ends_;
+  }
+
+ private:
+  bool made_ = false;
+  double cx_ = 0, cy_ = 0;
+  std::vector<Lines> table_;
+  std::vector<SegmentEnds> ends_;
+};
+
+// The bus rounded to whole metres, for points at whole metres. Where the bus lies within 2^20 m
+// of the origin and not within 2^-20 m of a half metre along either axis, the rounded offset of
+// a point x of 0..65535 is x - rx exactly (x - bx is worked out within 2^-32 m, which cannot
+// carry it across a half metre), and the sum of the axis distances differs from that of the
+// rounded offsets by less than a metre less 2^-19; elsewhere `exact` is false and the offsets are rounded
+// one by one.
+struct BusRounding {
+  bool exact = false;
+  int rx = 0, ry = 0;
+  BusRounding(double bx, double by) {
+    constexpr double kFar = 1048576.0, kHair = 1.0 / 1048576;
+    if (!(std::abs(bx) < kFar && std::abs(by) < kFar)) return;
+    rx = nearest_int(bx);
+    ry = nearest_int(by);
+    exact = std::abs(bx - rx) < 0.5 - kHair && std::abs(by - ry) < 0.5 - kHair;
+  }
 };
 
 // The inputs of the trail, besides its seconds.
@@ -239,13 +307,22 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
                      // A segment is drawn when an end is less than 400 m from the bus along both axes (the
                      // sum of the axis distances is below 400): only the segments with an end in that
                      // square are tested.
-                     SegmentSet segments;
-                     segments_near(t, bx, by, 400, segments);
-                     for_each_segment(segments, col, [&](int i) {
-                       const Lines& l = t.lin[i];
-                       if (near(x1_of(l), l.Y1) || near(l.X2, l.Y2))
-                         map_line(canvas, at(x1_of(l), l.Y1), at(l.X2, l.Y2), kMapSegment);
-                     });
+                     static thread_local MapSegments listed;
+                     const BusRounding r(bx, by);
+                     // The true sum lies within a metre less 2^-19 of the sum of rounded offsets: one
+                     // below 400 puts it below 400 and one above 400 above it; at 400 the true sum
+                     // decides.
+                     const auto near_end = [&](int x, int y) {
+                       if (!r.exact) return near(x, y);
+                       const int sum = std::abs(x - r.rx) + std::abs(y - r.ry);
+                       return sum < 400 || (sum == 400 && near(x, y));
+                     };
+                     const auto at_end = [&](int x, int y) {
+                       return r.exact ? map_cell(game, x - r.rx, y - r.ry) : at(x, y);
+                     };
+                     for (const SegmentEnds& e : listed.near(t, col, bx, by))
+                       if (near_end(e.x1, e.y1) || near_end(e.x2, e.y2))
+                         map_line(canvas, at_end(e.x1, e.y1), at_end(e.x2, e.y2), kMapSegment);
                    });
   const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
   if (game.isrec && game.time > 1.0) {

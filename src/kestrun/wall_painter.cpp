@@ -90,10 +90,10 @@ struct WallScratch {
 };
 
 struct ScratchColumn {
-  uint8_t* p;   // row 0 of the scratch column
-  uint8_t& lo;  // its covered rows
-  uint8_t& hi;
-  const uint8_t* frame;  // row 0 of the same column of the frame
+  uint8_t* p = nullptr;   // row 0 of the scratch column
+  uint8_t* lo = nullptr;  // its covered rows
+  uint8_t* hi = nullptr;
+  const uint8_t* frame = nullptr;  // row 0 of the same column of the frame
   // Whether a fill may spill past the last row it is given: true while nothing below that row
   // has been painted in the column (rows past the covered ones are never composed).
   bool spill = true;
@@ -101,15 +101,15 @@ struct ScratchColumn {
   // Rows first..last (inside the frame) are about to be painted. Rows between them and those
   // already covered take the frame's pixels, so that the covered rows stay one run.
   void cover(int first, int last) {
-    if (lo > hi) {
-      lo = static_cast<uint8_t>(first);
-      hi = static_cast<uint8_t>(last);
+    if (*lo > *hi) {
+      *lo = static_cast<uint8_t>(first);
+      *hi = static_cast<uint8_t>(last);
       return;
     }
-    for (int y = hi + 1; y < first; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
-    for (int y = last + 1; y < lo; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
-    lo = static_cast<uint8_t>(std::min<int>(lo, first));
-    hi = static_cast<uint8_t>(std::max<int>(hi, last));
+    for (int y = *hi + 1; y < first; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
+    for (int y = last + 1; y < *lo; ++y) p[y] = frame[static_cast<std::ptrdiff_t>(y) * kViewColumns];
+    *lo = static_cast<uint8_t>(std::min<int>(*lo, first));
+    *hi = static_cast<uint8_t>(std::max<int>(*hi, last));
   }
   void put(int y, uint8_t c) { p[y] = c; }
 #if defined(__SSE2__)
@@ -128,22 +128,25 @@ struct ScratchColumn {
   }
   // The runs of a column that may spill, from row y: changes j onwards (closed by kPastFoot, whose
   // boundary lies past `last`), each ending at boundary(*j) unless that reaches `last`, the first
-  // of colour `lit`; rows past a run's end may be set too, which the runs below paint over or the
-  // composition leaves out. Neighbouring runs alternate in colour (a run ends where the colour
-  // changes), so no colour is looked up.
+  // in first_colour, the next in second_colour and so on by turns; rows past a run's end may be
+  // set too, which the runs below paint over or the composition leaves out. Neighbouring runs
+  // alternate in colour (a run ends where the colour changes), so no colour is looked up, and the
+  // two colours are not kept in the column.
   template <class Boundary>
-  void spill_runs(const int16_t* j, int y, int last, const Boundary& boundary, bool lit) {
-    __m128i v = lit ? on : off;
-    const __m128i w = lit ? off : on;
+  void spill_runs(const int16_t* j, std::ptrdiff_t y, std::ptrdiff_t last, const Boundary& boundary,
+                  uint8_t first_colour, uint8_t second_colour) {
+    __m128i v = _mm_set1_epi8(static_cast<char>(first_colour));
+    const __m128i w = _mm_set1_epi8(static_cast<char>(second_colour));
     uint8_t* const rows = p;  // a local copy: the stores cannot then be taken to change p
-    const auto run = [&](int e, __m128i c) {
+    // Rows as 64-bit offsets, so that none is widened again run by run.
+    const auto run = [&](std::ptrdiff_t e, __m128i c) {
       do _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + y), c);  // rows y..y+15
       while ((y += 16) <= e);
       y = e + 1;
     };
     // Two runs a round, one of each colour; the run that reaches `last` (or the last stripe's)
     // ends the column in its colour.
-    for (int e;; j += 2) {
+    for (std::ptrdiff_t e;; j += 2) {
       if ((e = boundary(j[0])) >= last) break;
       run(e, v);
       if ((e = boundary(j[1])) >= last) {
@@ -228,13 +231,14 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   constexpr int64_t kNear = 8192;        // 2e-6 of a row
   const auto from_fixed = static_cast<int64_t>(from * kOne);
   const auto step_fixed = static_cast<int64_t>(step * kOne);
-  const auto boundary = [&](int k) {
+  // (A 64-bit row: the runs below index the column with it as it is.)
+  const auto boundary = [&](int k) -> int64_t {
     const int64_t yb = from_fixed + k * step_fixed;
     if (static_cast<uint64_t>((yb + kNear) & 0xFFFFFFFF) < 2 * kNear) [[unlikely]] {
       const int n = static_cast<int>((yb + (int64_t{1} << 31)) >> 32);
       return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
     }
-    return static_cast<int>(yb >> 32);  // the row at or above the point
+    return yb >> 32;  // the row at or above the point
   };
   // Neighbouring stripes of one colour are one run: only the boundary below a run's lowest
   // stripe is needed, and the run has that stripe's colour. Runs wholly above the first row are
@@ -245,20 +249,22 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
   if (*j != 0 && boundary(*j) < first)
     j = std::partition_point(j + 1, Texture.changes.data() + Texture.count,
                              [&](uint8_t k) { return boundary(k) < first; });
-  col.colours(Color, Color2, last);
   int y = first;
 #if defined(__SSE2__)
   if constexpr (std::is_same_v<Column, ScratchColumn>) {
     if (col.spill) {
       // The column's last row lies at most half a row below its foot `from`, and kPastFoot's
       // boundary at least 512 rows below it (stripes of half a row and more): no run reaches it.
-      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary, Texture.on[*j]);
+      const bool lit = Texture.on[*j];
+      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary, lit ? Color : Color2,
+                     lit ? Color2 : Color);
       return;
     }
   }
 #endif
+  col.colours(Color, Color2, last);
   for (; *j != 0; ++j) {
-    const int e = boundary(*j);
+    const int e = static_cast<int>(boundary(*j));
     if (e >= last) break;
     col.fill(y, e, Texture.on[*j]);
     y = e + 1;
@@ -284,6 +290,36 @@ void paint_upper_column(Column& col, double Y1, double Y2, int limit, const Stri
                 Color2);
 }
 
+#if defined(__SSE2__)
+// Turns the 16x16 block of the scratch at row y0 (column c's rows at c * kScratchStride) round:
+// four rounds of interleaving a column with the one eight further on. The last round hands each
+// row r (0..15) of the block to emit(r, row) as it comes out, so that a row can go straight to
+// the frame without the block being held whole.
+template <class Emit>
+[[gnu::always_inline]] inline void transpose_block(const uint8_t* scratch, Emit&& emit) {
+  __m128i v[16];
+#pragma GCC unroll 16
+  for (int c = 0; c < 16; ++c)
+    v[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(scratch + c * kScratchStride));  // NOLINT
+#pragma GCC unroll 3
+  for (int round = 0; round < 3; ++round) {
+    __m128i t[16];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
+      t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) v[i] = t[i];
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) {
+    emit(2 * i, _mm_unpacklo_epi8(v[i], v[i + 8]));
+    emit(2 * i + 1, _mm_unpackhi_epi8(v[i], v[i + 8]));
+  }
+}
+#endif
+
 // Copies the painted rows of the scratch into the frame's columns x0..x0 + kGroup - 1, 16 rows at
 // a time: the block is turned from column-major to row-major and each row merged under the mask
 // of its covered columns.
@@ -292,53 +328,50 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
   static_assert(kGroup == 16);
   // The rows any of the 16 columns covers, and those all of them cover (lo is 255 and hi 0 in a
   // column without any).
-  int glo = 255, ghi = 0, flo = 0, fhi = 255;
-  for (std::size_t i = 0; i < kGroup; ++i) {
-    glo = std::min<int>(glo, s.lo[i]);
-    ghi = std::max<int>(ghi, s.hi[i]);
-    flo = std::max<int>(flo, s.lo[i]);
-    fhi = std::min<int>(fhi, s.hi[i]);
-  }
-  if (glo > ghi) return;
   const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(s.lo.data()));  // NOLINT
   const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(s.hi.data()));  // NOLINT
+  // The least and the greatest of the 16 bytes, each folded over halves four times.
+  const auto fold = [](__m128i v, auto pick) {
+    v = pick(v, _mm_srli_si128(v, 8));
+    v = pick(v, _mm_srli_si128(v, 4));
+    v = pick(v, _mm_srli_si128(v, 2));
+    v = pick(v, _mm_srli_si128(v, 1));
+    return _mm_cvtsi128_si32(v) & 0xFF;
+  };
+  const auto least = [](__m128i a, __m128i b) { return _mm_min_epu8(a, b); };
+  const auto greatest = [](__m128i a, __m128i b) { return _mm_max_epu8(a, b); };
+  const int glo = fold(lo, least), ghi = fold(hi, greatest);
+  if (glo > ghi) return;
+  const int flo = fold(lo, greatest), fhi = fold(hi, least);
+  uint8_t* const left = frame + x0;
   for (int y0 = glo & ~15; y0 <= ghi; y0 += 16) {
-    __m128i v[16];
-#pragma GCC unroll 16
-    for (int c = 0; c < 16; ++c)
-      v[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.cols.data() + c * kScratchStride + y0));  // NOLINT
-      // Four rounds of interleaving a column with the one eight further on transpose the block.
-#pragma GCC unroll 4
-    for (int round = 0; round < 4; ++round) {
-      __m128i t[16];
-#pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) {
-        t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
-        t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
-      }
-#pragma GCC unroll 16
-      for (int i = 0; i < 16; ++i) v[i] = t[i];
-    }
-    // Rows every column covers are stored whole; the others merged under the mask of the
-    // columns that cover them (lo <= y <= hi: both saturated differences zero).
-    const int y_begin = std::max(y0, glo), y_end = std::min(ghi, y0 + 15);
-    const int full_begin = std::max(y_begin, flo), full_end = std::min(y_end, fhi);
-    const auto merge = [&](int y) {
-      auto* row = reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0);  // NOLINT
-      const __m128i yv = _mm_set1_epi8(static_cast<char>(y));
-      const __m128i out = _mm_or_si128(_mm_subs_epu8(lo, yv), _mm_subs_epu8(yv, hi));
-      const __m128i in = _mm_cmpeq_epi8(out, _mm_setzero_si128());
-      const __m128i old = _mm_loadu_si128(row);
-      _mm_storeu_si128(row, _mm_or_si128(_mm_and_si128(in, v[y - y0]), _mm_andnot_si128(in, old)));
-    };
-    if (full_begin > full_end) {
-      for (int y = y_begin; y <= y_end; ++y) merge(y);
+    const uint8_t* const block = s.cols.data() + y0;
+    uint8_t* const rows = left + static_cast<std::ptrdiff_t>(y0) * kViewColumns;
+    if (flo <= y0 && y0 + 15 <= fhi) {
+      // Every column covers every row of the block: each row is stored whole as it comes out.
+      transpose_block(block, [&](int r, __m128i row) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + r * kViewColumns), row);  // NOLINT
+      });
       continue;
     }
-    for (int y = y_begin; y < full_begin; ++y) merge(y);
-    for (int y = full_begin; y <= full_end; ++y)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + y * kViewColumns + x0), v[y - y0]);  // NOLINT
-    for (int y = full_end + 1; y <= y_end; ++y) merge(y);
+    // Rows every column covers are stored whole; the others merged under the mask of the
+    // columns that cover them (lo <= y <= hi: both saturated differences zero); rows outside
+    // glo..ghi are left alone.
+    const int y_begin = std::max(y0, glo) - y0, y_end = std::min(ghi, y0 + 15) - y0;
+    const int full_begin = flo - y0, full_end = fhi - y0;
+    const __m128i y0v = _mm_set1_epi8(static_cast<char>(y0));  // rows stay below 256
+    transpose_block(block, [&](int r, __m128i row) {
+      if (r < y_begin || r > y_end) return;
+      auto* const at = reinterpret_cast<__m128i*>(rows + r * kViewColumns);  // NOLINT
+      if (r >= full_begin && r <= full_end) {
+        _mm_storeu_si128(at, row);
+        return;
+      }
+      const __m128i yv = _mm_add_epi8(y0v, _mm_set1_epi8(static_cast<char>(r)));
+      const __m128i out = _mm_or_si128(_mm_subs_epu8(lo, yv), _mm_subs_epu8(yv, hi));
+      const __m128i in = _mm_cmpeq_epi8(out, _mm_setzero_si128());
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(in, row), _mm_andnot_si128(in, _mm_loadu_si128(at))));
+    });
   }
 #else
   for (int c = 0; c < kGroup; ++c)
@@ -352,27 +385,35 @@ void Raster::ChWalls() {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
   static thread_local WallScratch s;  // one for each thread that paints walls
-  const StripeTexture texture(Texture_);
+  // The texture's change lists, made again only when the texture changes (seldom: a race keeps one).
+  static thread_local StripeTexture kept_texture(Texture_);
+  if (kept_texture.on != Texture_) kept_texture = StripeTexture(Texture_);
+  const StripeTexture& texture = kept_texture;
   const double h = horizont_;
+  const double he = He_;  // read once: the scratch's stores could otherwise be taken to change it
   const auto& Walls = buf.Walls();
   const auto& HWalls = buf.HWalls();
   const auto& H = buf.H();
+  ScratchColumn col;  // one column after the other
   for (int x0 = 0; x0 < kViewColumns; x0 += kGroup) {
     s.lo.fill(255);
     s.hi.fill(0);
     for (int c = 0; c < kGroup; ++c) {
       const int x = x0 + c;
-      ScratchColumn col{s.cols.data() + c * kScratchStride, s.lo[static_cast<std::size_t>(c)],
-                        s.hi[static_cast<std::size_t>(c)], frame + x};
+      col.p = s.cols.data() + c * kScratchStride;
+      col.lo = &s.lo[static_cast<std::size_t>(c)];
+      col.hi = &s.hi[static_cast<std::size_t>(c)];
+      col.frame = frame + x;
+      col.spill = true;
       if (Walls[x] > h) {
         const double f = Walls[x];
-        const double top = (H[x] ? h + He_ * (h - f) : h + 2 * (h - f)) - 0.6;
+        const double top = (H[x] ? h + he * (h - f) : h + 2 * (h - f)) - 0.6;
         paint_wall_column(col, f, top, H[x] ? kTextureStripes : 9, texture, wall_colour(f),
                           wall_stripe_colour(f));
       }
       // With a height factor of 0 high walls are flat and nothing rises above a low wall; the
       // division below would have no meaning.
-      if (HWalls[x] < h && !H[x] && He_ != 0) {
+      if (HWalls[x] < h && !H[x] && he != 0) {
         // Where no high wall rises above the low one, the top row lies below the lowest row the
         // part may reach and nothing is painted (its foot f2 lies below the horizon, far below
         // the top, so not even the one pixel of a flat part): the colours and the division are
@@ -380,7 +421,7 @@ void Raster::ChWalls() {
         const int limit = upper_limit(x);
         if (nearest(HWalls[x] - 0.6) > limit) continue;
         col.spill = false;  // the wall below is painted
-        const double f2 = h + (h - HWalls[x]) / He_;
+        const double f2 = h + (h - HWalls[x]) / he;
         paint_upper_column(col, HWalls[x] - 0.6, f2, limit, texture, wall_colour(f2), wall_stripe_colour(f2));
       }
     }
