@@ -27,34 +27,46 @@ uint8_t to_index(int v) {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time,
-// the last eight (or two) taken again where n is not a whole number of them: a value tested twice
-// changes nothing, and no loop of single values is left.
-bool all_between(const double* a, int n, double lo, double hi) {
+// A one-sided bound on values: passes(v) is b <= v (kAtLeast) or v <= b, false where v is not a
+// number. all() tests n >= 1 values eight at a time, the last eight (or two) taken again where n
+// is not a whole number of them: a value tested twice changes nothing, and no loop of single
+// values is left.
+template <bool kAtLeast>
+struct Bound {
+  double b;
+
+  bool passes(double v) const { return kAtLeast ? b <= v : v <= b; }
 #if defined(__SSE2__)
-  const __m128d l = _mm_set1_pd(lo), u = _mm_set1_pd(hi);
-  const auto in = [&](int i) {
-    const __m128d v = _mm_loadu_pd(a + i);
-    return _mm_and_pd(_mm_cmple_pd(l, v), _mm_cmple_pd(v, u));
-  };
-  const auto eight = [&](int i) {
-    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(i), in(i + 2)), _mm_and_pd(in(i + 4), in(i + 6)))) == 3;
-  };
-  if (n >= 8) {
-    for (int k = 0; k + 8 <= n; k += 8)
-      if (!eight(k)) return false;
-    return n % 8 == 0 || eight(n - 8);
+  __m128d two(const double* a, __m128d w) const {
+    const __m128d v = _mm_loadu_pd(a);
+    return kAtLeast ? _mm_cmple_pd(w, v) : _mm_cmple_pd(v, w);
   }
-  if (n >= 2) {
-    __m128d all = in(n - 2);
-    for (int k = 0; k + 2 < n; k += 2) all = _mm_and_pd(all, in(k));
-    return _mm_movemask_pd(all) == 3;
+  bool eight(const double* a, __m128d w) const {
+    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(two(a, w), two(a + 2, w)), _mm_and_pd(two(a + 4, w), two(a + 6, w)))) == 3;
   }
 #endif
-  for (int k = 0; k < n; ++k)
-    if (!(lo <= a[k] && a[k] <= hi)) return false;
-  return true;
-}
+  bool all(const double* a, int n) const {
+#if defined(__SSE2__)
+    const __m128d w = _mm_set1_pd(b);
+    if (n >= 8) {
+      for (int k = 0; k + 8 < n; k += 8)
+        if (!eight(a + k, w)) return false;
+      return eight(a + n - 8, w);
+    }
+    if (n >= 2) {
+      __m128d in = two(a + n - 2, w);
+      for (int k = 0; k + 2 < n; k += 2) in = _mm_and_pd(in, two(a + k, w));
+      return _mm_movemask_pd(in) == 3;
+    }
+#endif
+    for (int k = 0; k < n; ++k)
+      if (!passes(a[k])) return false;
+    return true;
+  }
+};
+
+using AtLeast = Bound<true>;
+using AtMost = Bound<false>;
 
 }  // namespace
 
@@ -62,50 +74,60 @@ void ColumnBuffer::clear(double horizont) {
   walls_.fill(horizont);
   hwalls_.fill(horizont);
   high_.fill(false);
-  wall_min_.fill(horizont);
-  top_max_.fill(horizont);
-  stale_ = 0;
+  stale_ = ~uint64_t{0};  // the summaries are worked out when first read
 }
 
-void ColumnBuffer::refresh(int b0, int b1) const {
+void ColumnBuffer::refresh_blocks(uint64_t range) const {
   static_assert(kBlocks * kBlock == kViewColumns && kBlocks <= 64);
-  const uint64_t range = ((uint64_t{1} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 64
   for (uint64_t bits = stale_ & range; bits != 0; bits &= bits - 1) {
-    const int b = std::countr_zero(bits);
-    double lo = kInfinity, hi = -kInfinity;
-    bool wall_nan = false, top_nan = false;
-    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
-      const double w = walls_[static_cast<std::size_t>(k)], t = hwalls_[static_cast<std::size_t>(k)];
-      wall_nan = wall_nan || w != w;
-      top_nan = top_nan || t != t;
-      lo = std::min(lo, w);
-      hi = std::max(hi, t);
+    const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits)) * kBlock;
+    double foot[kBlock], top[kBlock];
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      const double w = walls_[first + i], t = hwalls_[first + i];
+      foot[i] = w == w ? w : -kInfinity;
+      top[i] = t == t ? t : kInfinity;
     }
-    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-    wall_min_[static_cast<std::size_t>(b)] = wall_nan ? kNan : lo;
-    top_max_[static_cast<std::size_t>(b)] = top_nan ? kNan : hi;
+    double lo = kInfinity, hi = -kInfinity;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      wall_pre_[first + i] = lo = std::min(lo, foot[i]);
+      top_pre_[first + i] = hi = std::max(hi, top[i]);
+    }
+    wall_min_[first / kBlock] = lo;
+    top_max_[first / kBlock] = hi;
+    lo = kInfinity, hi = -kInfinity;
+    for (std::size_t i = kBlock; i-- > 0;) {
+      wall_suf_[first + i] = lo = std::min(lo, foot[i]);
+      top_suf_[first + i] = hi = std::max(hi, top[i]);
+    }
   }
   stale_ &= ~range;
 }
 
+// Whether every column c1..c2 of `cols` passes the finite-or-not bound `t`. A range within one
+// block reads its columns; across blocks, the ends of the first and last block through the
+// partial summaries `pre` and `suf` and the blocks between through `whole`. A summary counts a
+// column that is not a number as the infinity that passes no bound but an infinite one, so an
+// infinite bound reads the columns.
+// (`refresh(b1, b2)` brings blocks b1..b2 up to date first.)
+template <class Test, class Refresh>
+bool range_passes(const double* cols, const double* pre, const double* suf, const double* whole, int c1, int c2,
+                  Test t, Refresh&& refresh) {
+  constexpr unsigned kBlock = ColumnBuffer::kBlock;
+  const int b1 = static_cast<int>(static_cast<unsigned>(c1) / kBlock), b2 = static_cast<int>(static_cast<unsigned>(c2) / kBlock);
+  if (b1 == b2 || !(std::abs(t.b) < kInfinity)) return t.all(cols + c1, c2 - c1 + 1);
+  refresh(b1, b2);
+  if (!(t.passes(suf[c1]) & t.passes(pre[c2]))) return false;
+  return b2 - b1 == 1 || t.all(whole + b1 + 1, b2 - b1 - 1);
+}
+
 bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
-  // The columns before the first whole block and after the last one are read one by one, the
-  // whole blocks through their least foot.
-  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
-  if (b0 >= b1) return all_between(walls_.data() + c1, c2 - c1 + 1, lo, kInfinity);
-  if (!all_between(walls_.data() + c1, b0 * kBlock - c1, lo, kInfinity)) return false;
-  refresh(b0, b1);
-  if (!all_between(wall_min_.data() + b0, b1 - b0, lo, kInfinity)) return false;
-  return all_between(walls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, lo, kInfinity);
+  return range_passes(walls_.data(), wall_pre_.data(), wall_suf_.data(), wall_min_.data(), c1, c2, AtLeast{lo},
+                      [&](int b1, int b2) { refresh(b1, b2 + 1); });
 }
 
 bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
-  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
-  if (b0 >= b1) return all_between(hwalls_.data() + c1, c2 - c1 + 1, -kInfinity, hi);
-  if (!all_between(hwalls_.data() + c1, b0 * kBlock - c1, -kInfinity, hi)) return false;
-  refresh(b0, b1);
-  if (!all_between(top_max_.data() + b0, b1 - b0, -kInfinity, hi)) return false;
-  return all_between(hwalls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, -kInfinity, hi);
+  return range_passes(hwalls_.data(), top_pre_.data(), top_suf_.data(), top_max_.data(), c1, c2, AtMost{hi},
+                      [&](int b1, int b2) { refresh(b1, b2 + 1); });
 }
 
 uint8_t ground_colour(double v) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "kestrun/colgraph.h"
@@ -492,5 +493,35 @@ TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
     }
     ASSERT_EQ(b.walls_at_least(c1, c2, bound), at_least) << n << " " << c1 << ".." << c2;
     ASSERT_EQ(b.tops_at_most(c1, c2, bound), at_most) << n << " " << c1 << ".." << c2;
+  }
+}
+
+TEST(ColumnBufferTest, InfiniteAndNotANumberBoundsAnswerAsEveryColumn) {
+  // The summaries count a column that is not a number as an infinity; a bound that is itself
+  // infinite or not a number must still answer as reading each column does.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  struct Case {
+    double column;  // written into column 100 of a buffer cleared at 100
+    double bound;
+  };
+  const Case cases[] = {
+      {nan, -kInf}, {nan, kInf}, {nan, nan},   {nan, 100},   {-kInf, -kInf}, {-kInf, kInf},
+      {kInf, kInf}, {kInf, -kInf}, {kInf, 100}, {-kInf, 100}, {100, nan},    {100, kInf},
+  };
+  for (const Case& c : cases) {
+    kestrun::ColumnBuffer b;
+    b.clear(100);
+    b.set_wall(100, c.column);
+    b.set_hwall(100, c.column);
+    for (const auto& [c1, c2] : {std::pair{100, 100}, {96, 103}, {90, 110}, {0, 319}, {60, 200}}) {
+      bool at_least = true, at_most = true;
+      for (int k = c1; k <= c2; ++k) {
+        at_least = at_least && c.bound <= b.Walls()[k];
+        at_most = at_most && b.HWalls()[k] <= c.bound;
+      }
+      EXPECT_EQ(b.walls_at_least(c1, c2, c.bound), at_least) << c.column << " " << c.bound << " " << c1 << ".." << c2;
+      EXPECT_EQ(b.tops_at_most(c1, c2, c.bound), at_most) << c.column << " " << c.bound << " " << c1 << ".." << c2;
+    }
   }
 }
