@@ -68,66 +68,64 @@ struct Bound {
 using AtLeast = Bound<true>;
 using AtMost = Bound<false>;
 
+// Whether every column c1..c2 of `cols` passes `t`, the whole blocks read through their
+// summaries (`summary(b0, b1)` brings blocks b0..b1 - 1 up to date and gives their first).
+// Up to 24 columns are read one by one (three eights at most); beyond that the eight columns at
+// either end cover the columns outside the whole blocks (reading some twice changes nothing).
+template <class Test, class Summary>
+bool range_passes(const double* cols, int c1, int c2, Test t, Summary&& summary) {
+  constexpr unsigned kBlock = ColumnBuffer::kBlock;
+  const int n = c2 - c1 + 1;
+  if (n <= 24) return t.all(cols + c1, n);
+  if (!t.all(cols + c1, 8) || !t.all(cols + c2 - 7, 8)) return false;
+  const int b0 = static_cast<int>((static_cast<unsigned>(c1) + kBlock - 1) / kBlock),
+            b1 = static_cast<int>((static_cast<unsigned>(c2) + 1) / kBlock);
+  return t.all(summary(b0, b1), b1 - b0);
+}
+
 }  // namespace
 
 void ColumnBuffer::clear(double horizont) {
   walls_.fill(horizont);
   hwalls_.fill(horizont);
   high_.fill(false);
-  stale_ = ~uint64_t{0};  // the summaries are worked out when first read
+  wall_min_.fill(horizont);
+  top_max_.fill(horizont);
+  stale_ = 0;
 }
 
 void ColumnBuffer::refresh_blocks(uint64_t range) const {
   static_assert(kBlocks * kBlock == kViewColumns && kBlocks <= 64);
   for (uint64_t bits = stale_ & range; bits != 0; bits &= bits - 1) {
-    const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits)) * kBlock;
-    double foot[kBlock], top[kBlock];
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      const double w = walls_[first + i], t = hwalls_[first + i];
-      foot[i] = w == w ? w : -kInfinity;
-      top[i] = t == t ? t : kInfinity;
-    }
+    const int b = std::countr_zero(bits);
     double lo = kInfinity, hi = -kInfinity;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      wall_pre_[first + i] = lo = std::min(lo, foot[i]);
-      top_pre_[first + i] = hi = std::max(hi, top[i]);
+    bool wall_nan = false, top_nan = false;
+    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+      const double w = walls_[static_cast<std::size_t>(k)], t = hwalls_[static_cast<std::size_t>(k)];
+      wall_nan = wall_nan || w != w;
+      top_nan = top_nan || t != t;
+      lo = std::min(lo, w);
+      hi = std::max(hi, t);
     }
-    wall_min_[first / kBlock] = lo;
-    top_max_[first / kBlock] = hi;
-    lo = kInfinity, hi = -kInfinity;
-    for (std::size_t i = kBlock; i-- > 0;) {
-      wall_suf_[first + i] = lo = std::min(lo, foot[i]);
-      top_suf_[first + i] = hi = std::max(hi, top[i]);
-    }
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    wall_min_[static_cast<std::size_t>(b)] = wall_nan ? kNan : lo;
+    top_max_[static_cast<std::size_t>(b)] = top_nan ? kNan : hi;
   }
   stale_ &= ~range;
 }
 
-// Whether every column c1..c2 of `cols` passes the finite-or-not bound `t`. A range within one
-// block reads its columns; across blocks, the ends of the first and last block through the
-// partial summaries `pre` and `suf` and the blocks between through `whole`. A summary counts a
-// column that is not a number as the infinity that passes no bound but an infinite one, so an
-// infinite bound reads the columns.
-// (`refresh(b1, b2)` brings blocks b1..b2 up to date first.)
-template <class Test, class Refresh>
-bool range_passes(const double* cols, const double* pre, const double* suf, const double* whole, int c1, int c2,
-                  Test t, Refresh&& refresh) {
-  constexpr unsigned kBlock = ColumnBuffer::kBlock;
-  const int b1 = static_cast<int>(static_cast<unsigned>(c1) / kBlock), b2 = static_cast<int>(static_cast<unsigned>(c2) / kBlock);
-  if (b1 == b2 || !(std::abs(t.b) < kInfinity)) return t.all(cols + c1, c2 - c1 + 1);
-  refresh(b1, b2);
-  if (!(t.passes(suf[c1]) & t.passes(pre[c2]))) return false;
-  return b2 - b1 == 1 || t.all(whole + b1 + 1, b2 - b1 - 1);
-}
-
 bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
-  return range_passes(walls_.data(), wall_pre_.data(), wall_suf_.data(), wall_min_.data(), c1, c2, AtLeast{lo},
-                      [&](int b1, int b2) { refresh(b1, b2 + 1); });
+  return range_passes(walls_.data(), c1, c2, AtLeast{lo}, [&](int b0, int b1) {
+    refresh(b0, b1);
+    return wall_min_.data() + b0;
+  });
 }
 
 bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
-  return range_passes(hwalls_.data(), top_pre_.data(), top_suf_.data(), top_max_.data(), c1, c2, AtMost{hi},
-                      [&](int b1, int b2) { refresh(b1, b2 + 1); });
+  return range_passes(hwalls_.data(), c1, c2, AtMost{hi}, [&](int b0, int b1) {
+    refresh(b0, b1);
+    return top_max_.data() + b0;
+  });
 }
 
 uint8_t ground_colour(double v) {

@@ -48,10 +48,9 @@ inline void divide_pair(double a0, double a1, double b0, double b1, double& q0, 
 }
 
 // The per-frame column depth buffer. Its columns are read through Walls(), HWalls() and H() and
-// written through the setters, which mark the block of eight columns they write; summaries of
-// each block (the least wall foot and the highest top, of the whole block and of its first and
-// last columns up to each column) are worked out from them when read, so that a wall hidden
-// behind a whole row of blocks is found without reading every column.
+// written through the setters, which keep a summary of each block of eight columns up to date
+// (the least wall foot and the highest top), so that a wall hidden behind a whole row of blocks
+// is found without reading every column.
 class ColumnBuffer {
  public:
   static constexpr int kBlock = 8;
@@ -103,14 +102,8 @@ class ColumnBuffer {
   std::array<double, kViewColumns> walls_{};
   std::array<double, kViewColumns> hwalls_{};
   std::array<bool, kViewColumns> high_{};
-  // The summaries, worked out for a block when it is read after a write. A column that is not a
-  // number counts in them as -infinity for the least foot and +infinity for the highest top: it
-  // passes no finite bound, as the column itself passes none.
-  // Per block: the least of Walls and the highest of HWalls.
+  // Per block: the least of Walls and the highest of HWalls, not a number where a column is not.
   mutable std::array<double, kBlocks> wall_min_{}, top_max_{};
-  // Per column k: the least of Walls over its block's columns up to k (wall_pre_) and from k on
-  // (wall_suf_), the highest of HWalls likewise; a range across blocks reads its two ends there.
-  mutable std::array<double, kViewColumns> wall_pre_{}, wall_suf_{}, top_pre_{}, top_suf_{};
   mutable uint64_t stale_ = ~uint64_t{0};  // bit b: block b was written since its summary
 };
 

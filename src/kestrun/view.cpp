@@ -75,10 +75,14 @@ bool project_ground(const Camera& cam, double xe1, double ze1, double xe2, doubl
     xe2 = cut(xe1, ze1, xe2, ze2);
     ze2 = kNearPlane;
   }
-  out.X1 = cam.column(xe1, ze1);
-  out.Y1 = cam.row(kEyeHeight, ze1);
-  out.X2 = cam.column(xe2, ze2);
-  out.Y2 = cam.row(kEyeHeight, ze2);
+  // column() and row() of both ends, their divisions two at a time.
+  double q1, q2, r1, r2;
+  divide_pair(kHorizontalFactor * xe1, kHorizontalFactor * xe2, ze1, ze2, q1, q2);
+  divide_pair(kEyeHeight, kEyeHeight, ze1, ze2, r1, r2);
+  out.X1 = kScreenCentre - q1;
+  out.Y1 = cam.horizont + r1 * cam.koeff1;
+  out.X2 = kScreenCentre - q2;
+  out.Y2 = cam.horizont + r2 * cam.koeff1;
   return true;
 }
 
@@ -426,10 +430,12 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   Raster ras(cg, game.horizont, game.He, game.Texture);
   bool EndW = true;  // the walls are still to be painted
   const int col = std::min<int>(track.col, kMaxSegments);
+  // The unlimited range puts every point in sight (its distance is 0).
+  const bool all_in_sight = game.rassto > 2;
   const auto segment = [&](int i) {
     const Lines& l = track.lin[i];
     const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
-    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
+    if (!all_in_sight && !cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
     double xe1, ze1, xe2, ze2;
     cam.transform(u1, w1, xe1, ze1);
     cam.transform(u2, w2, xe2, ze2);
@@ -458,7 +464,7 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
         break;
     }
   };
-  if (game.rassto > 2) {
+  if (all_in_sight) {
     for (int i = 0; i < col; ++i) segment(i);
   } else {
     // A segment in sight has an end less than 50, 200 or 800 m away along both axes (the sum of
