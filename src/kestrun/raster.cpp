@@ -128,6 +128,23 @@ bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
   });
 }
 
+bool ColumnBuffer::behind(int c1, int c2, double lo, bool with_tops, double hi) const {
+  // range_passes for the feet and then the tops, the blocks worked out once.
+  const AtLeast foot{lo};
+  const AtMost top{hi};
+  const int n = c2 - c1 + 1;
+  if (n <= 24) return foot.all(walls_.data() + c1, n) && (!with_tops || top.all(hwalls_.data() + c1, n));
+  if (!foot.all(walls_.data() + c1, 8) || !foot.all(walls_.data() + c2 - 7, 8)) return false;
+  constexpr unsigned kB = kBlock;
+  const int b0 = static_cast<int>((static_cast<unsigned>(c1) + kB - 1) / kB),
+            b1 = static_cast<int>((static_cast<unsigned>(c2) + 1) / kB);
+  refresh(b0, b1);
+  if (!foot.all(wall_min_.data() + b0, b1 - b0)) return false;
+  if (!with_tops) return true;
+  return top.all(hwalls_.data() + c1, 8) && top.all(hwalls_.data() + c2 - 7, 8) &&
+         top.all(top_max_.data() + b0, b1 - b0);
+}
+
 uint8_t ground_colour(double v) {
   const int n = nearest(v);
   return n < 124 ? to_index(n) : 124;
@@ -158,14 +175,12 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // No ground row of the walk lies above vmax.
   const double vmax = walked_max(Span{X1, Y1, X2, Y2});
   if (!std::isfinite(vmax)) return false;
-  if (!buf.walls_at_least(c1, c2, vmax)) return false;  // it may be nearer
-  if (!Hi) return true;
-  // A high wall also raises the top of the highest wall part: its top rows lie at or below
-  // h + He * (h - vmax).
+  // It may be nearer where a foot lies below vmax. A high wall also raises the top of the
+  // highest wall part: its top rows lie at or below h + He * (h - vmax).
   const double h = horizont_;
   const double t = h + He_ * (h - vmax);
   const double tmin = t - 1e-6 * (1 + std::abs(t));
-  return buf.tops_at_most(c1, c2, tmin);
+  return buf.behind(c1, c2, vmax, Hi, tmin);
 }
 
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {

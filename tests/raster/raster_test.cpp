@@ -525,3 +525,42 @@ TEST(ColumnBufferTest, InfiniteAndNotANumberBoundsAnswerAsEveryColumn) {
     }
   }
 }
+
+TEST(ColumnBufferTest, BehindAnswersAsEveryColumn) {
+  // behind() tests feet and tops in one pass through the block summaries: between rare writes
+  // (long stretches of reads, then one write, as in a view of many hidden walls) every range,
+  // short and long, must answer as reading each column does, the tops only where asked for.
+  std::mt19937 rng(11);
+  kestrun::ColumnBuffer b;
+  b.clear(100);
+  const auto value = [&] {
+    switch (rng() % 24) {
+      case 0:
+        return std::nan("");
+      case 1:
+        return std::numeric_limits<double>::infinity();
+      case 2:
+        return -std::numeric_limits<double>::infinity();
+      default:
+        return 90.0 + static_cast<int>(rng() % 40);
+    }
+  };
+  for (int n = 0; n < 20000; ++n) {
+    if (rng() % 60 == 0) {
+      const int k = static_cast<int>(rng() % 320);
+      for (int w = static_cast<int>(rng() % 40); w > 0 && k + w < 320; --w) {
+        b.set_wall(k + w, value());
+        b.set_hwall(k + w, value());
+      }
+    }
+    if (rng() % 3000 == 0) b.clear(100 + rng() % 3);
+    int c1 = static_cast<int>(rng() % 320), c2 = static_cast<int>(rng() % 320);
+    if (rng() % 2) c1 = static_cast<int>(rng() % 40), c2 = 319 - static_cast<int>(rng() % 40);  // long runs
+    if (c1 > c2) std::swap(c1, c2);
+    const double lo = 90.0 + static_cast<int>(rng() % 30), hi = 100.0 + static_cast<int>(rng() % 30);
+    const bool with_tops = rng() % 2;
+    bool expected = true;
+    for (int k = c1; k <= c2; ++k) expected = expected && lo <= b.Walls()[k] && (!with_tops || b.HWalls()[k] <= hi);
+    ASSERT_EQ(b.behind(c1, c2, lo, with_tops, hi), expected) << n << " " << c1 << ".." << c2;
+  }
+}
