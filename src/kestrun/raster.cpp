@@ -86,11 +86,17 @@ bool range_passes(const double* cols, int c1, int c2, Test t, Summary&& summary)
 }  // namespace
 
 void ColumnBuffer::clear(double horizont) {
-  walls_.fill(horizont);
-  hwalls_.fill(horizont);
+  // Feet and tops in one loop, four columns a round (a fill of each takes twice the rounds).
+  static_assert(kViewColumns % 4 == 0 && kBlocks % 2 == 0);
+  for (std::size_t k = 0; k < kViewColumns; k += 4) {
+    walls_[k] = walls_[k + 1] = walls_[k + 2] = walls_[k + 3] = horizont;
+    hwalls_[k] = hwalls_[k + 1] = hwalls_[k + 2] = hwalls_[k + 3] = horizont;
+  }
   high_.fill(false);
-  wall_min_.fill(horizont);
-  top_max_.fill(horizont);
+  for (std::size_t b = 0; b < kBlocks; b += 2) {
+    wall_min_[b] = wall_min_[b + 1] = horizont;
+    top_max_[b] = top_max_[b + 1] = horizont;
+  }
   stale_ = 0;
 }
 
@@ -194,21 +200,31 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   buf.mark(c1, c2);
   const double h = horizont_, He = He_;
   const auto& HWalls = buf.HWalls();
-  walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
-    const auto i = static_cast<std::size_t>(k);
-    if (used) {
+  if (Hi) {
+    walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+      const auto i = static_cast<std::size_t>(k);
+      // The wall's top there; a nearer high wall records it, one behind the nearest raises the
+      // top where it rises above it (the top of one just recorded is t: not below it).
+      const double t = h + He * (h - v);
+      if (used) {
+        buf.put_wall(k, v);
+        buf.put_hwall(k, t);
+        buf.set_high(k, true);
+      } else if (t < HWalls[i] && t > -10000) {
+        buf.put_hwall(k, t);
+      }
+    });
+  } else {
+    walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+      if (!used) return;
       buf.put_wall(k, v);
       // HWalls is the top of the highest wall part in the column: a nearer low wall must not
       // lower the top of a high wall behind it that was recorded first (the high wall would
       // otherwise vanish above the low wall or show, depending only on the order in the file).
-      buf.put_hwall(k, Hi ? h + He * (h - v) : std::min(HWalls[i], h + 2 * (h - v)));
-      buf.set_high(k, Hi);
-    }
-    if (Hi) {
-      const double t = h + He * (h - v);
-      if (t < HWalls[i] && t > -10000) buf.put_hwall(k, t);
-    }
-  });
+      buf.put_hwall(k, std::min(HWalls[static_cast<std::size_t>(k)], h + 2 * (h - v)));
+      buf.set_high(k, false);
+    });
+  }
 }
 
 

@@ -190,11 +190,21 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   // A star is drawn where it lies above the wall top of its column less 1.6 rows. (A test
   // against the highest top of all columns first would only repeat that: no top lies above the
   // highest.)
+  // The pixel goes straight into the frame, as bPutPixel puts it (the frame's bytes might be
+  // anything, so what the loop reads is held in locals first).
+  uint8_t* const frame = cg.frame();
+  const unsigned max_x = cg.max_x(), max_y = cg.max_y();
+  const uint8_t white = game.Wht;
+  const StarPoint* const stars = game.Stars.data();
+  const double* const tops = ras.buf.HWalls().data();
   const auto show = [&](int I, int column) {
-    const int row = game.Stars[I].Y / 7;
-    if (ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row) cg.bPutPixel(column, row, game.Wht);
+    const int row = stars[I].Y / 7;
+    if (tops[column] - 1.6 > row && static_cast<unsigned>(column) <= max_x && static_cast<unsigned>(row) <= max_y)
+      frame[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(column)] = white;
   };
-  if (!sift) {
+  if (frame == nullptr) {
+    // No frame: nothing to draw.
+  } else if (!sift) {
     for (int I = 0; I < kStars; ++I)
       if (const int column = star_column(game.Stars[I].X, Alpha); column >= 0) show(I, column);
   } else {
