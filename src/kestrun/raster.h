@@ -68,10 +68,12 @@ class ColumnBuffer {
   void set_wall(int k, double v) {
     walls_[static_cast<std::size_t>(k)] = v;
     stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
+    forget();
   }
   void set_hwall(int k, double v) {
     hwalls_[static_cast<std::size_t>(k)] = v;
     stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
+    forget();
   }
   void set_high(int k, bool hi) { high_[static_cast<std::size_t>(k)] = hi; }
   // For a writer of many columns: mark() marks the blocks of columns c1..c2 (0 <= c1 <= c2 <
@@ -80,6 +82,7 @@ class ColumnBuffer {
   void mark(int c1, int c2) {
     const unsigned b0 = static_cast<unsigned>(c1) / kBlock, b1 = static_cast<unsigned>(c2) / kBlock;
     stale_ |= ((uint64_t{2} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 40
+    forget();
   }
   void put_wall(int k, double v) { walls_[static_cast<std::size_t>(k)] = v; }
   void put_hwall(int k, double v) { hwalls_[static_cast<std::size_t>(k)] = v; }
@@ -100,6 +103,15 @@ class ColumnBuffer {
     if ((stale_ & range) != 0) refresh_blocks(range);
   }
   void refresh_blocks(uint64_t range) const;
+  void forget() { feet_c2_ = tops_c2_ = -1; }
+
+  // What the last passing reads found, true until the next write: every foot of the columns
+  // feet_c1_..feet_c2_ lies at or above feet_lo_, every top of tops_c1_..tops_c2_ at or
+  // below tops_hi_ (no column where c2 is -1). A read of columns among them with a bound no
+  // tighter is answered from that: the walls of a busy view lie mostly behind the same near ones,
+  // and lie farther (their bounds looser) one after another.
+  mutable int feet_c1_ = 0, feet_c2_ = -1, tops_c1_ = 0, tops_c2_ = -1;
+  mutable double feet_lo_ = 0, tops_hi_ = 0;
 
   std::array<double, kViewColumns> walls_{};
   std::array<double, kViewColumns> hwalls_{};

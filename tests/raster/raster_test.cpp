@@ -455,6 +455,25 @@ TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
   }
 }
 
+namespace {
+
+// A column's value for the column buffer tests: one in `one_in` not a number, +infinity or
+// -infinity each, the others whole rows around a horizon at 100.
+double column_value(std::mt19937& rng, unsigned one_in) {
+  switch (rng() % one_in) {
+    case 0:
+      return std::nan("");
+    case 1:
+      return std::numeric_limits<double>::infinity();
+    case 2:
+      return -std::numeric_limits<double>::infinity();
+    default:
+      return 90.0 + static_cast<int>(rng() % 40);
+  }
+}
+
+}  // namespace
+
 TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
   // The hidden-wall tests read whole blocks of columns through summaries kept by the setters:
   // after any run of writes (a column raised or lowered, one not a number, an infinity) they must
@@ -462,18 +481,7 @@ TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
   std::mt19937 rng(5);
   kestrun::ColumnBuffer b;
   b.clear(100);
-  const auto value = [&] {
-    switch (rng() % 16) {
-      case 0:
-        return std::nan("");
-      case 1:
-        return std::numeric_limits<double>::infinity();
-      case 2:
-        return -std::numeric_limits<double>::infinity();
-      default:
-        return 90.0 + static_cast<int>(rng() % 40);
-    }
-  };
+  const auto value = [&] { return column_value(rng, 16); };
   for (int n = 0; n < 2000; ++n) {
     for (int w = static_cast<int>(rng() % 6); w > 0; --w) {
       const int k = static_cast<int>(rng() % 320);
@@ -527,40 +535,55 @@ TEST(ColumnBufferTest, InfiniteAndNotANumberBoundsAnswerAsEveryColumn) {
 }
 
 TEST(ColumnBufferTest, BehindAnswersAsEveryColumn) {
-  // behind() tests feet and tops in one pass through the block summaries: between rare writes
-  // (long stretches of reads, then one write, as in a view of many hidden walls) every range,
-  // short and long, must answer as reading each column does, the tops only where asked for.
+  // behind() tests feet and tops in one pass through the block summaries and answers from what
+  // its last passing reads found until the next write: between rare writes (long stretches of
+  // reads, then one write, as in a view of many hidden walls) every range, short and long, must
+  // answer as reading each column does, the tops only where asked for.
   std::mt19937 rng(11);
   kestrun::ColumnBuffer b;
   b.clear(100);
-  const auto value = [&] {
-    switch (rng() % 24) {
-      case 0:
-        return std::nan("");
-      case 1:
-        return std::numeric_limits<double>::infinity();
-      case 2:
-        return -std::numeric_limits<double>::infinity();
-      default:
-        return 90.0 + static_cast<int>(rng() % 40);
-    }
-  };
+  const auto value = [&] { return column_value(rng, 24); };
+  struct {
+    int c1, c2;
+    double lo, hi;
+  } passed{0, 319, 100, 100};
   for (int n = 0; n < 20000; ++n) {
     if (rng() % 60 == 0) {
-      const int k = static_cast<int>(rng() % 320);
-      for (int w = static_cast<int>(rng() % 40); w > 0 && k + w < 320; --w) {
-        b.set_wall(k + w, value());
-        b.set_hwall(k + w, value());
+      // A run of columns, through the setters or marked once and put (as a wall's walk writes).
+      const int k = static_cast<int>(rng() % 319), w = 1 + static_cast<int>(rng() % std::min(40, 319 - k));
+      const unsigned how = rng() % 4;  // marked and put, or feet, tops or both through the setters
+      if (how == 0) b.mark(k, k + w);
+      for (int i = k; i <= k + w; ++i) {
+        if (how == 0) {
+          b.put_wall(i, value());
+          b.put_hwall(i, value());
+        }
+        if (how & 1) b.set_wall(i, value());
+        if (how & 2) b.set_hwall(i, value());
       }
     }
-    if (rng() % 3000 == 0) b.clear(100 + rng() % 3);
+    if (rng() % 300 == 0) b.clear(95 + rng() % 10);
     int c1 = static_cast<int>(rng() % 320), c2 = static_cast<int>(rng() % 320);
     if (rng() % 2) c1 = static_cast<int>(rng() % 40), c2 = 319 - static_cast<int>(rng() % 40);  // long runs
+    double lo = 90.0 + static_cast<int>(rng() % 30), hi = 100.0 + static_cast<int>(rng() % 30);
+    if (rng() % 4 != 0) {
+      // Near the last read that passed: each end a column in or out, each bound a hair or a row
+      // either way, or the least foot or highest top of the range exactly.
+      const double nudge[] = {-1, -1e-9, 0, 1e-9, 1};
+      c1 = std::clamp(passed.c1 + static_cast<int>(rng() % 3) - 1, 0, 319);
+      c2 = std::clamp(passed.c2 + static_cast<int>(rng() % 3) - 1, 0, 319);
+      lo = passed.lo + nudge[rng() % 5];
+      hi = passed.hi + nudge[rng() % 5];
+    }
     if (c1 > c2) std::swap(c1, c2);
-    const double lo = 90.0 + static_cast<int>(rng() % 30), hi = 100.0 + static_cast<int>(rng() % 30);
-    const bool with_tops = rng() % 2;
+    if (rng() % 4 == 0) {
+      lo = *std::min_element(b.Walls().begin() + c1, b.Walls().begin() + c2 + 1);
+      hi = *std::max_element(b.HWalls().begin() + c1, b.HWalls().begin() + c2 + 1);
+    }
+    const bool with_tops = rng() % 4 != 0;
     bool expected = true;
     for (int k = c1; k <= c2; ++k) expected = expected && lo <= b.Walls()[k] && (!with_tops || b.HWalls()[k] <= hi);
+    if (expected) passed = {c1, c2, lo, with_tops ? hi : passed.hi};
     ASSERT_EQ(b.behind(c1, c2, lo, with_tops, hi), expected) << n << " " << c1 << ".." << c2;
   }
 }
