@@ -311,6 +311,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
 // entries[start[c] .. start[c + 1]).
 struct EndGrid {
   std::vector<Lines> segments;  // what the grid was made from
+  uint64_t made = 0;            // how many times it was made
   int x0 = 0, y0 = 0, size = 64, cols = 0, rows = 0;
   std::vector<uint32_t> start;
   std::vector<uint16_t> entries;
@@ -350,6 +351,11 @@ struct EndGrid {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     each_cell([&](std::size_t c, int i) { entries[next[c]++] = static_cast<uint16_t>(i); });
   }
+  // build() counts itself whether or not the table is empty.
+  void build_counted(const Lines* lin, int col) {
+    build(lin, col);
+    ++made;
+  }
 };
 
 EndGrid& end_grid(const Track& track) {
@@ -358,7 +364,7 @@ EndGrid& end_grid(const Track& track) {
   if (grid.segments.size() != static_cast<std::size_t>(col) ||
       (col > 0 &&  // an empty table has no data to compare (its pointer may be null)
        std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0))
-    grid.build(track.lin.data(), col);
+    grid.build_counted(track.lin.data(), col);
   return grid;
 }
 
@@ -383,12 +389,28 @@ void segments_near(const Track& track, double cx, double cy, double r, SegmentSe
             c1 = std::min(cell(cx + w, g.x0, g.cols), g.cols - 1);
   const int r0 = std::max(cell(cy - w, g.y0, g.rows), 0),
             r1 = std::min(cell(cy + w, g.y0, g.rows), g.rows - 1);
+  // The set depends only on the grid and the cells: the last two sets are kept (the view's and
+  // the map's squares differ), and a bus moving within its cells reads them again.
+  struct Kept {
+    uint64_t made = 0;  // the grid's count when kept (0: nothing kept)
+    int c0, c1, r0, r1;
+    SegmentSet set;
+  };
+  static thread_local std::array<Kept, 2> kept{};
+  static thread_local std::size_t oldest = 0;
+  for (const Kept& k : kept)
+    if (k.made == g.made && k.c0 == c0 && k.c1 == c1 && k.r0 == r0 && k.r1 == r1) {
+      near = k.set;
+      return;
+    }
   for (int row = r0; row <= r1; ++row)
     for (int c = c0; c <= c1; ++c) {
       const std::size_t k = static_cast<std::size_t>(row) * g.cols + c;
       for (uint32_t e = g.start[k]; e < g.start[k + 1]; ++e)
         near[g.entries[e] / 64] |= uint64_t{1} << (g.entries[e] % 64);
     }
+  kept[oldest] = {g.made, c0, c1, r0, r1, near};
+  oldest = 1 - oldest;
 }
 
 double rast(uint8_t rassto, double a, double b, double c, double d) {
