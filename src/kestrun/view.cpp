@@ -115,46 +115,47 @@ int star_column(int16_t X, double Alpha) {
 // are drawn in one colour, so the order they are drawn in changes no pixel.
 struct StarOrder {
   static_assert(sizeof(StarPoint) == 4 && kStars % 2 == 0);
-  // Two stars a word as they lie in memory, their heights masked out: the azimuths the order
-  // was made for, compared a word at a time.
+  // Two stars a word as they lie in memory; with the heights masked out, their azimuths.
   static constexpr uint64_t kAzimuthBits =
       std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
   uint64_t made = 0;  // how many times the order was made (0: not yet)
-  std::array<uint64_t, kStars / 2> x{};
+  uint64_t seen = 0;  // how many times a changed field was seen (0: none yet)
+  std::array<uint64_t, kStars / 2> x{};    // the field as last seen, compared a word at a time
   std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
   std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
 
-  // Whether the azimuths at `bytes` are those the order was made for.
-  bool same(const unsigned char* bytes) const {
+  // Whether the words at `bytes` equal those last seen in the bits of `mask`.
+  bool same(const unsigned char* bytes, uint64_t mask) const {
     static_assert(sizeof(x) % 16 == 0);
 #if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi64x(static_cast<long long>(kAzimuthBits));
+    const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
     __m128i changed = _mm_setzero_si128();
     for (std::size_t k = 0; k < x.size(); k += 2) {
-      const __m128i now = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8)), mask);
+      const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8));
       changed = _mm_or_si128(changed, _mm_xor_si128(now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k))));
     }
+    changed = _mm_and_si128(changed, m);
     return _mm_movemask_epi8(_mm_cmpeq_epi8(changed, _mm_setzero_si128())) == 0xffff;
 #else
     uint64_t changed = 0;
     for (std::size_t k = 0; k < x.size(); ++k) {
       uint64_t w;
       std::memcpy(&w, bytes + k * sizeof w, sizeof w);
-      changed |= (w & kAzimuthBits) ^ x[k];
+      changed |= w ^ x[k];
     }
-    return changed == 0;
+    return (changed & mask) == 0;
 #endif
   }
 
+  // Notes the field: `seen` counts a change of any star, `made` one of an azimuth (the order is
+  // made again).
   void update(const std::array<StarPoint, kStars>& stars) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(stars.data());
-    const auto word = [&](std::size_t k) {
-      uint64_t w;
-      std::memcpy(&w, bytes + k * sizeof w, sizeof w);
-      return w & kAzimuthBits;
-    };
-    if (made != 0 && same(bytes)) return;
-    for (std::size_t k = 0; k < x.size(); ++k) x[k] = word(k);
+    if (seen != 0 && same(bytes, ~uint64_t{0})) return;
+    const bool azimuths_same = seen != 0 && same(bytes, kAzimuthBits);
+    std::memcpy(x.data(), bytes, sizeof x);
+    ++seen;
+    if (azimuths_same) return;
     for (int I = 0; I < kStars; ++I) index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
     const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
     std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
@@ -165,14 +166,16 @@ struct StarOrder {
 
 // The stars of the window around one heading whose column lies in the frame, with their
 // columns, in the order the window is walked: made again when the heading or the order changes,
-// and drawn from while neither does (a bus driving straight or standing). Their rows are read
-// from the field every frame (falling stars move down).
+// and drawn from while neither does (a bus driving straight or standing). Their rows are worked
+// out again whenever a star of the field changed (falling stars move down).
 struct VisibleStars {
   uint64_t heading = 0;  // the bits of the heading
   uint64_t order = 0;    // StarOrder::made when made (0: not yet)
+  uint64_t rows = 0;     // StarOrder::seen when the rows were worked out
   int count = 0;
   std::array<uint16_t, kStars> index{};
   std::array<int16_t, kStars> column{};
+  std::array<int16_t, kStars> row{};
 };
 
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
@@ -197,11 +200,11 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   const uint8_t white = game.Wht;
   const StarPoint* const stars = game.Stars.data();
   const double* const tops = ras.buf.HWalls().data();
-  const auto show = [&](int I, int column) {
-    const int row = stars[I].Y / 7;
+  const auto draw = [&](int column, int row) {
     if (tops[column] - 1.6 > row && static_cast<unsigned>(column) <= max_x && static_cast<unsigned>(row) <= max_y)
       frame[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(column)] = white;
   };
+  const auto show = [&](int I, int column) { draw(column, stars[I].Y / 7); };
   if (frame == nullptr) {
     // No frame: nothing to draw.
   } else if (!sift) {
@@ -231,9 +234,15 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       }
       visible.order = order.made;
       visible.heading = std::bit_cast<uint64_t>(Alpha);
+      visible.rows = 0;  // the rows of another list
     }
-    for (int n = 0; n < visible.count; ++n)
-      show(visible.index[static_cast<std::size_t>(n)], visible.column[static_cast<std::size_t>(n)]);
+    if (visible.rows != order.seen) {
+      for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n)
+        visible.row[n] = static_cast<int16_t>(stars[visible.index[n]].Y / 7);
+      visible.rows = order.seen;
+    }
+    for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n)
+      draw(visible.column[n], visible.row[n]);
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
   if (game.GrStarFall)
