@@ -183,9 +183,7 @@ uint8_t arch_post_colour(double v) {
 }
 
 Raster::Raster(ColGraph& graph, double horizont, uint8_t He, const std::array<bool, kTextureStripes>& Texture)
-    : g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {
-  buf.clear(horizont);
-}
+    : buf(horizont), g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {}
 
 bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // The columns walk_columns visits.

@@ -58,6 +58,10 @@ class ColumnBuffer {
 
   bool C1 = true, C2 = true;  // the segment's ends are true ends (not cut at the near plane)
 
+  // A buffer cleared for the horizon row (0 by default).
+  explicit ColumnBuffer(double horizont) { clear(horizont); }
+  ColumnBuffer() : ColumnBuffer(0) {}
+
   void clear(double horizont);
   // Ground row of the nearest wall or arch post, per column.
   const std::array<double, kViewColumns>& Walls() const { return walls_; }
@@ -113,11 +117,13 @@ class ColumnBuffer {
   mutable int feet_c1_ = 0, feet_c2_ = -1, tops_c1_ = 0, tops_c2_ = -1;
   mutable double feet_lo_ = 0, tops_hi_ = 0;
 
-  std::array<double, kViewColumns> walls_{};
-  std::array<double, kViewColumns> hwalls_{};
-  std::array<bool, kViewColumns> high_{};
+  // Every array is written whole by clear(), which every constructor calls (zeroing them first
+  // as well would double the work of each frame's buffer).
+  std::array<double, kViewColumns> walls_;
+  std::array<double, kViewColumns> hwalls_;
+  std::array<bool, kViewColumns> high_;
   // Per block: the least of Walls and the highest of HWalls, not a number where a column is not.
-  mutable std::array<double, kBlocks> wall_min_{}, top_max_{};
+  mutable std::array<double, kBlocks> wall_min_, top_max_;
   mutable uint64_t stale_ = ~uint64_t{0};  // bit b: block b was written since its summary
 };
 
