@@ -171,11 +171,17 @@ struct StarOrder {
 struct VisibleStars {
   uint64_t heading = 0;  // the bits of the heading
   uint64_t order = 0;    // StarOrder::made when made (0: not yet)
-  uint64_t rows = 0;     // StarOrder::seen when the rows were worked out
   int count = 0;
   std::array<uint16_t, kStars> index{};
   std::array<int16_t, kStars> column{};
-  std::array<int16_t, kStars> row{};
+  // The listed stars whose pixel lies in the frame, with their rows and offsets in the frame:
+  // worked out for StarOrder::seen and the frame's bounds.
+  uint64_t rows = 0;  // StarOrder::seen when worked out (0: not for this list)
+  unsigned max_x = 0, max_y = 0;
+  int shown = 0;
+  std::array<int16_t, kStars> shown_column{};
+  std::array<double, kStars> shown_row{};
+  std::array<uint32_t, kStars> offset{};
 };
 
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
@@ -236,13 +242,23 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       visible.heading = std::bit_cast<uint64_t>(Alpha);
       visible.rows = 0;  // the rows of another list
     }
-    if (visible.rows != order.seen) {
-      for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n)
-        visible.row[n] = static_cast<int16_t>(stars[visible.index[n]].Y / 7);
+    if (visible.rows != order.seen || visible.max_x != max_x || visible.max_y != max_y) {
+      visible.shown = 0;
+      for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n) {
+        const int column = visible.column[n], row = stars[visible.index[n]].Y / 7;
+        if (static_cast<unsigned>(column) > max_x || static_cast<unsigned>(row) > max_y) continue;
+        const auto m = static_cast<std::size_t>(visible.shown++);
+        visible.shown_column[m] = static_cast<int16_t>(column);
+        visible.shown_row[m] = row;
+        visible.offset[m] = static_cast<uint32_t>(row * kFrameWidth + column);
+      }
       visible.rows = order.seen;
+      visible.max_x = max_x;
+      visible.max_y = max_y;
     }
-    for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n)
-      draw(visible.column[n], visible.row[n]);
+    // draw() for each listed star, its bounds tested once for the list.
+    for (std::size_t m = 0; m < static_cast<std::size_t>(visible.shown); ++m)
+      if (tops[visible.shown_column[m]] - 1.6 > visible.shown_row[m]) frame[visible.offset[m]] = white;
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
   if (game.GrStarFall)
