@@ -126,15 +126,19 @@ struct StarOrder {
 
   // Whether the words at `bytes` equal those last seen in the bits of `mask`.
   bool same(const unsigned char* bytes, uint64_t mask) const {
-    static_assert(sizeof(x) % 16 == 0);
 #if defined(__SSE2__)
+    static_assert(sizeof(x) % 32 == 0);
     const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
-    __m128i changed = _mm_setzero_si128();
-    for (std::size_t k = 0; k < x.size(); k += 2) {
-      const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8));
-      changed = _mm_or_si128(changed, _mm_xor_si128(now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k))));
+    const auto diff = [&](std::size_t k) {
+      return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k)));
+    };
+    __m128i changed = _mm_setzero_si128(), changed2 = _mm_setzero_si128();
+    for (std::size_t k = 0; k < x.size(); k += 4) {  // 32 bytes a round
+      changed = _mm_or_si128(changed, diff(k));
+      changed2 = _mm_or_si128(changed2, diff(k + 2));
     }
-    changed = _mm_and_si128(changed, m);
+    changed = _mm_and_si128(_mm_or_si128(changed, changed2), m);
     return _mm_movemask_epi8(_mm_cmpeq_epi8(changed, _mm_setzero_si128())) == 0xffff;
 #else
     uint64_t changed = 0;

@@ -303,6 +303,13 @@ TEST_F(ViewTest, StarsAreDrawnOnTheRowTheyHaveNowAsTheyFallAndTheHeadingTurns) {
   game->GrStarFall = true;
   game->Spd.fill(7);  // a row a frame
   for (int frame = 0; frame < 3; ++frame) expect_star(std::numbers::pi / 8, 61 + frame - 1);
+  // The last star of the field alone brought into view.
+  game->GrStarFall = false;
+  game->Stars[kestrun::kStars - 1] = {2048, 280};  // row 40, straight ahead at pi / 8
+  clear();
+  show_from_eye(5000, 5000, std::numbers::pi / 8);
+  EXPECT_EQ(px(160, 40), 15);
+  EXPECT_EQ(count(15), 3);
 }
 
 TEST_F(ViewTest, StarsStayAboveWallTopsAndFall) {
