@@ -27,49 +27,82 @@ uint8_t to_index(int v) {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// True when lo <= a[k] <= hi for every k < n (false where one is not a number), eight at a time,
-// the last eight (or two) taken again where n is not a whole number of them: a value tested twice
-// changes nothing, and no loop of single values is left.
-bool all_between(const double* a, int n, double lo, double hi) {
+// A one-sided bound on values: passes(v) is b <= v (kAtLeast) or v <= b, false where v is not a
+// number. all() tests n >= 1 values eight at a time, the last eight (or two) taken again where n
+// is not a whole number of them: a value tested twice changes nothing, and no loop of single
+// values is left.
+template <bool kAtLeast>
+struct Bound {
+  double b;
+
+  bool passes(double v) const { return kAtLeast ? b <= v : v <= b; }
 #if defined(__SSE2__)
-  const __m128d l = _mm_set1_pd(lo), u = _mm_set1_pd(hi);
-  const auto in = [&](int i) {
-    const __m128d v = _mm_loadu_pd(a + i);
-    return _mm_and_pd(_mm_cmple_pd(l, v), _mm_cmple_pd(v, u));
-  };
-  const auto eight = [&](int i) {
-    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(in(i), in(i + 2)), _mm_and_pd(in(i + 4), in(i + 6)))) == 3;
-  };
-  if (n >= 8) {
-    for (int k = 0; k + 8 <= n; k += 8)
-      if (!eight(k)) return false;
-    return n % 8 == 0 || eight(n - 8);
+  __m128d two(const double* a, __m128d w) const {
+    const __m128d v = _mm_loadu_pd(a);
+    return kAtLeast ? _mm_cmple_pd(w, v) : _mm_cmple_pd(v, w);
   }
-  if (n >= 2) {
-    __m128d all = in(n - 2);
-    for (int k = 0; k + 2 < n; k += 2) all = _mm_and_pd(all, in(k));
-    return _mm_movemask_pd(all) == 3;
+  bool eight(const double* a, __m128d w) const {
+    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(two(a, w), two(a + 2, w)), _mm_and_pd(two(a + 4, w), two(a + 6, w)))) == 3;
   }
 #endif
-  for (int k = 0; k < n; ++k)
-    if (!(lo <= a[k] && a[k] <= hi)) return false;
-  return true;
+  bool all(const double* a, int n) const {
+#if defined(__SSE2__)
+    const __m128d w = _mm_set1_pd(b);
+    if (n >= 8) {
+      for (int k = 0; k + 8 < n; k += 8)
+        if (!eight(a + k, w)) return false;
+      return eight(a + n - 8, w);
+    }
+    if (n >= 2) {
+      __m128d in = two(a + n - 2, w);
+      for (int k = 0; k + 2 < n; k += 2) in = _mm_and_pd(in, two(a + k, w));
+      return _mm_movemask_pd(in) == 3;
+    }
+#endif
+    for (int k = 0; k < n; ++k)
+      if (!passes(a[k])) return false;
+    return true;
+  }
+};
+
+using AtLeast = Bound<true>;
+using AtMost = Bound<false>;
+
+// Whether every column c1..c2 of `cols` passes `t`, the whole blocks read through their
+// summaries (`summary(b0, b1)` brings blocks b0..b1 - 1 up to date and gives their first).
+// Up to 24 columns are read one by one (three eights at most); beyond that the eight columns at
+// either end cover the columns outside the whole blocks (reading some twice changes nothing).
+template <class Test, class Summary>
+bool range_passes(const double* cols, int c1, int c2, Test t, Summary&& summary) {
+  constexpr unsigned kBlock = ColumnBuffer::kBlock;
+  const int n = c2 - c1 + 1;
+  if (n <= 24) return t.all(cols + c1, n);
+  if (!t.all(cols + c1, 8) || !t.all(cols + c2 - 7, 8)) return false;
+  const int b0 = static_cast<int>((static_cast<unsigned>(c1) + kBlock - 1) / kBlock),
+            b1 = static_cast<int>((static_cast<unsigned>(c2) + 1) / kBlock);
+  return t.all(summary(b0, b1), b1 - b0);
 }
 
 }  // namespace
 
 void ColumnBuffer::clear(double horizont) {
-  walls_.fill(horizont);
-  hwalls_.fill(horizont);
+  // Feet and tops in one loop, four columns a round (a fill of each takes twice the rounds).
+  static_assert(kViewColumns % 4 == 0 && kBlocks % 2 == 0);
+  for (std::size_t k = 0; k < kViewColumns; k += 4) {
+    walls_[k] = walls_[k + 1] = walls_[k + 2] = walls_[k + 3] = horizont;
+    hwalls_[k] = hwalls_[k + 1] = hwalls_[k + 2] = hwalls_[k + 3] = horizont;
+  }
   high_.fill(false);
-  wall_min_.fill(horizont);
-  top_max_.fill(horizont);
+  for (std::size_t b = 0; b < kBlocks; b += 2) {
+    wall_min_[b] = wall_min_[b + 1] = horizont;
+    top_max_[b] = top_max_[b + 1] = horizont;
+  }
   stale_ = 0;
+  forget();
 }
 
-void ColumnBuffer::refresh(int b0, int b1) const {
+void ColumnBuffer::refresh_blocks(uint64_t range) const {
   static_assert(kBlocks * kBlock == kViewColumns && kBlocks <= 64);
-  const uint64_t range = ((uint64_t{1} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 64
   for (uint64_t bits = stale_ & range; bits != 0; bits &= bits - 1) {
     const int b = std::countr_zero(bits);
     double lo = kInfinity, hi = -kInfinity;
@@ -89,23 +122,48 @@ void ColumnBuffer::refresh(int b0, int b1) const {
 }
 
 bool ColumnBuffer::walls_at_least(int c1, int c2, double lo) const {
-  // The columns before the first whole block and after the last one are read one by one, the
-  // whole blocks through their least foot.
-  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
-  if (b0 >= b1) return all_between(walls_.data() + c1, c2 - c1 + 1, lo, kInfinity);
-  if (!all_between(walls_.data() + c1, b0 * kBlock - c1, lo, kInfinity)) return false;
-  refresh(b0, b1);
-  if (!all_between(wall_min_.data() + b0, b1 - b0, lo, kInfinity)) return false;
-  return all_between(walls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, lo, kInfinity);
+  return range_passes(walls_.data(), c1, c2, AtLeast{lo}, [&](int b0, int b1) {
+    refresh(b0, b1);
+    return wall_min_.data() + b0;
+  });
 }
 
 bool ColumnBuffer::tops_at_most(int c1, int c2, double hi) const {
-  const int b0 = (c1 + kBlock - 1) / kBlock, b1 = (c2 + 1) / kBlock;
-  if (b0 >= b1) return all_between(hwalls_.data() + c1, c2 - c1 + 1, -kInfinity, hi);
-  if (!all_between(hwalls_.data() + c1, b0 * kBlock - c1, -kInfinity, hi)) return false;
+  return range_passes(hwalls_.data(), c1, c2, AtMost{hi}, [&](int b0, int b1) {
+    refresh(b0, b1);
+    return top_max_.data() + b0;
+  });
+}
+
+bool ColumnBuffer::behind(int c1, int c2, double lo, bool with_tops, double hi) const {
+  // A bound not a number passes no comparison, so it is never taken as known; a range that holds
+  // a column not a number never passes, so it is never recorded.
+  const bool feet_known = c1 >= feet_c1_ && c2 <= feet_c2_ && lo <= feet_lo_;
+  const bool tops_known = !with_tops || (c1 >= tops_c1_ && c2 <= tops_c2_ && hi >= tops_hi_);
+  if (feet_known && tops_known) return true;
+  // range_passes for the feet and then the tops, the blocks worked out once.
+  const AtLeast foot{lo};
+  const AtMost top{hi};
+  const int n = c2 - c1 + 1;
+  const auto passed = [&] {  // records what this read found
+    if (!feet_known) feet_c1_ = c1, feet_c2_ = c2, feet_lo_ = lo;
+    if (!tops_known) tops_c1_ = c1, tops_c2_ = c2, tops_hi_ = hi;
+    return true;
+  };
+  if (n <= 24) {
+    if ((feet_known || foot.all(walls_.data() + c1, n)) && (tops_known || top.all(hwalls_.data() + c1, n))) return passed();
+    return false;
+  }
+  if (!feet_known && (!foot.all(walls_.data() + c1, 8) || !foot.all(walls_.data() + c2 - 7, 8))) return false;
+  constexpr unsigned kB = kBlock;
+  const int b0 = static_cast<int>((static_cast<unsigned>(c1) + kB - 1) / kB),
+            b1 = static_cast<int>((static_cast<unsigned>(c2) + 1) / kB);
   refresh(b0, b1);
-  if (!all_between(top_max_.data() + b0, b1 - b0, -kInfinity, hi)) return false;
-  return all_between(hwalls_.data() + b1 * kBlock, c2 + 1 - b1 * kBlock, -kInfinity, hi);
+  if (!feet_known && !foot.all(wall_min_.data() + b0, b1 - b0)) return false;
+  if (!tops_known && !(top.all(hwalls_.data() + c1, 8) && top.all(hwalls_.data() + c2 - 7, 8) &&
+                       top.all(top_max_.data() + b0, b1 - b0)))
+    return false;
+  return passed();
 }
 
 uint8_t ground_colour(double v) {
@@ -125,9 +183,7 @@ uint8_t arch_post_colour(double v) {
 }
 
 Raster::Raster(ColGraph& graph, double horizont, uint8_t He, const std::array<bool, kTextureStripes>& Texture)
-    : g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {
-  buf.clear(horizont);
-}
+    : buf(horizont), g_(graph), horizont_(horizont), He_(He), Texture_(Texture) {}
 
 bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // The columns walk_columns visits.
@@ -138,14 +194,12 @@ bool Raster::hidden(double X1, double Y1, double X2, double Y2, bool Hi) const {
   // No ground row of the walk lies above vmax.
   const double vmax = walked_max(Span{X1, Y1, X2, Y2});
   if (!std::isfinite(vmax)) return false;
-  if (!buf.walls_at_least(c1, c2, vmax)) return false;  // it may be nearer
-  if (!Hi) return true;
-  // A high wall also raises the top of the highest wall part: its top rows lie at or below
-  // h + He * (h - vmax).
+  // It may be nearer where a foot lies below vmax. A high wall also raises the top of the
+  // highest wall part: its top rows lie at or below h + He * (h - vmax).
   const double h = horizont_;
   const double t = h + He_ * (h - vmax);
   const double tmin = t - 1e-6 * (1 + std::abs(t));
-  return buf.tops_at_most(c1, c2, tmin);
+  return buf.behind(c1, c2, vmax, Hi, tmin);
 }
 
 void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
@@ -159,21 +213,31 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
   buf.mark(c1, c2);
   const double h = horizont_, He = He_;
   const auto& HWalls = buf.HWalls();
-  walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
-    const auto i = static_cast<std::size_t>(k);
-    if (used) {
+  if (Hi) {
+    walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+      const auto i = static_cast<std::size_t>(k);
+      // The wall's top there; a nearer high wall records it, one behind the nearest raises the
+      // top where it rises above it (the top of one just recorded is t: not below it).
+      const double t = h + He * (h - v);
+      if (used) {
+        buf.put_wall(k, v);
+        buf.put_hwall(k, t);
+        buf.set_high(k, true);
+      } else if (t < HWalls[i] && t > -10000) {
+        buf.put_hwall(k, t);
+      }
+    });
+  } else {
+    walk_columns(s, 0.5, buf, [&](int k, double v, double, bool used) {
+      if (!used) return;
       buf.put_wall(k, v);
       // HWalls is the top of the highest wall part in the column: a nearer low wall must not
       // lower the top of a high wall behind it that was recorded first (the high wall would
       // otherwise vanish above the low wall or show, depending only on the order in the file).
-      buf.put_hwall(k, Hi ? h + He * (h - v) : std::min(HWalls[i], h + 2 * (h - v)));
-      buf.set_high(k, Hi);
-    }
-    if (Hi) {
-      const double t = h + He * (h - v);
-      if (t < HWalls[i] && t > -10000) buf.put_hwall(k, t);
-    }
-  });
+      buf.put_hwall(k, std::min(HWalls[static_cast<std::size_t>(k)], h + 2 * (h - v)));
+      buf.set_high(k, false);
+    });
+  }
 }
 
 

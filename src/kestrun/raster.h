@@ -58,6 +58,10 @@ class ColumnBuffer {
 
   bool C1 = true, C2 = true;  // the segment's ends are true ends (not cut at the near plane)
 
+  // A buffer cleared for the horizon row (0 by default).
+  explicit ColumnBuffer(double horizont) { clear(horizont); }
+  ColumnBuffer() : ColumnBuffer(0) {}
+
   void clear(double horizont);
   // Ground row of the nearest wall or arch post, per column.
   const std::array<double, kViewColumns>& Walls() const { return walls_; }
@@ -68,10 +72,12 @@ class ColumnBuffer {
   void set_wall(int k, double v) {
     walls_[static_cast<std::size_t>(k)] = v;
     stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
+    forget();
   }
   void set_hwall(int k, double v) {
     hwalls_[static_cast<std::size_t>(k)] = v;
     stale_ |= uint64_t{1} << (static_cast<unsigned>(k) / kBlock);
+    forget();
   }
   void set_high(int k, bool hi) { high_[static_cast<std::size_t>(k)] = hi; }
   // For a writer of many columns: mark() marks the blocks of columns c1..c2 (0 <= c1 <= c2 <
@@ -80,6 +86,7 @@ class ColumnBuffer {
   void mark(int c1, int c2) {
     const unsigned b0 = static_cast<unsigned>(c1) / kBlock, b1 = static_cast<unsigned>(c2) / kBlock;
     stale_ |= ((uint64_t{2} << (b1 - b0)) - 1) << b0;  // b1 - b0 < 40
+    forget();
   }
   void put_wall(int k, double v) { walls_[static_cast<std::size_t>(k)] = v; }
   void put_hwall(int k, double v) { hwalls_[static_cast<std::size_t>(k)] = v; }
@@ -89,16 +96,34 @@ class ColumnBuffer {
   bool walls_at_least(int c1, int c2, double lo) const;
   // True when HWalls()[k] <= hi for every column k in c1..c2, false where one is not a number.
   bool tops_at_most(int c1, int c2, double hi) const;
+  // walls_at_least(c1, c2, lo) && (!with_tops || tops_at_most(c1, c2, hi)), in one pass.
+  bool behind(int c1, int c2, double lo, bool with_tops, double hi) const;
 
  private:
-  // Works out the summaries of the blocks b0..b1 - 1 written since they were last worked out.
-  void refresh(int b0, int b1) const;
+  // Works out the summaries of the blocks b0..b1 - 1 (b1 - b0 < 64) written since they were last
+  // worked out: most reads find none.
+  void refresh(int b0, int b1) const {
+    const uint64_t range = ((uint64_t{1} << (b1 - b0)) - 1) << b0;
+    if ((stale_ & range) != 0) refresh_blocks(range);
+  }
+  void refresh_blocks(uint64_t range) const;
+  void forget() { feet_c2_ = tops_c2_ = -1; }
 
-  std::array<double, kViewColumns> walls_{};
-  std::array<double, kViewColumns> hwalls_{};
-  std::array<bool, kViewColumns> high_{};
+  // What the last passing reads found, true until the next write: every foot of the columns
+  // feet_c1_..feet_c2_ lies at or above feet_lo_, every top of tops_c1_..tops_c2_ at or
+  // below tops_hi_ (no column where c2 is -1). A read of columns among them with a bound no
+  // tighter is answered from that: the walls of a busy view lie mostly behind the same near ones,
+  // and lie farther (their bounds looser) one after another.
+  mutable int feet_c1_ = 0, feet_c2_ = -1, tops_c1_ = 0, tops_c2_ = -1;
+  mutable double feet_lo_ = 0, tops_hi_ = 0;
+
+  // Every array is written whole by clear(), which every constructor calls (zeroing them first
+  // as well would double the work of each frame's buffer).
+  std::array<double, kViewColumns> walls_;
+  std::array<double, kViewColumns> hwalls_;
+  std::array<bool, kViewColumns> high_;
   // Per block: the least of Walls and the highest of HWalls, not a number where a column is not.
-  mutable std::array<double, kBlocks> wall_min_{}, top_max_{};
+  mutable std::array<double, kBlocks> wall_min_, top_max_;
   mutable uint64_t stale_ = ~uint64_t{0};  // bit b: block b was written since its summary
 };
 

@@ -76,10 +76,14 @@ bool project_ground(const Camera& cam, double xe1, double ze1, double xe2, doubl
     xe2 = cut(xe1, ze1, xe2, ze2);
     ze2 = kNearPlane;
   }
-  out.X1 = cam.column(xe1, ze1);
-  out.Y1 = cam.row(kEyeHeight, ze1);
-  out.X2 = cam.column(xe2, ze2);
-  out.Y2 = cam.row(kEyeHeight, ze2);
+  // column() and row() of both ends, their divisions two at a time.
+  double q1, q2, r1, r2;
+  divide_pair(kHorizontalFactor * xe1, kHorizontalFactor * xe2, ze1, ze2, q1, q2);
+  divide_pair(kEyeHeight, kEyeHeight, ze1, ze2, r1, r2);
+  out.X1 = kScreenCentre - q1;
+  out.Y1 = cam.horizont + r1 * cam.koeff1;
+  out.X2 = kScreenCentre - q2;
+  out.Y2 = cam.horizont + r2 * cam.koeff1;
   return true;
 }
 
@@ -112,46 +116,51 @@ int star_column(int16_t X, double Alpha) {
 // are drawn in one colour, so the order they are drawn in changes no pixel.
 struct StarOrder {
   static_assert(sizeof(StarPoint) == 4 && kStars % 2 == 0);
-  // Two stars a word as they lie in memory, their heights masked out: the azimuths the order
-  // was made for, compared a word at a time.
+  // Two stars a word as they lie in memory; with the heights masked out, their azimuths.
   static constexpr uint64_t kAzimuthBits =
       std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
   uint64_t made = 0;  // how many times the order was made (0: not yet)
-  std::array<uint64_t, kStars / 2> x{};
+  uint64_t seen = 0;  // how many times a changed field was seen (0: none yet)
+  std::array<uint64_t, kStars / 2> x{};    // the field as last seen, compared a word at a time
   std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
   std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
 
-  // Whether the azimuths at `bytes` are those the order was made for.
-  bool same(const unsigned char* bytes) const {
-    static_assert(sizeof(x) % 16 == 0);
+  // Whether the words at `bytes` equal those last seen in the bits of `mask`.
+  bool same(const unsigned char* bytes, uint64_t mask) const {
 #if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi64x(static_cast<long long>(kAzimuthBits));
-    __m128i changed = _mm_setzero_si128();
-    for (std::size_t k = 0; k < x.size(); k += 2) {
-      const __m128i now = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8)), mask);
-      changed = _mm_or_si128(changed, _mm_xor_si128(now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k))));
+    static_assert(sizeof(x) % 32 == 0);
+    const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
+    const auto diff = [&](std::size_t k) {
+      return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k)));
+    };
+    __m128i changed = _mm_setzero_si128(), changed2 = _mm_setzero_si128();
+    for (std::size_t k = 0; k < x.size(); k += 4) {  // 32 bytes a round
+      changed = _mm_or_si128(changed, diff(k));
+      changed2 = _mm_or_si128(changed2, diff(k + 2));
     }
+    changed = _mm_and_si128(_mm_or_si128(changed, changed2), m);
     return _mm_movemask_epi8(_mm_cmpeq_epi8(changed, _mm_setzero_si128())) == 0xffff;
 #else
     uint64_t changed = 0;
     for (std::size_t k = 0; k < x.size(); ++k) {
       uint64_t w;
       std::memcpy(&w, bytes + k * sizeof w, sizeof w);
-      changed |= (w & kAzimuthBits) ^ x[k];
+      changed |= w ^ x[k];
     }
-    return changed == 0;
+    return (changed & mask) == 0;
 #endif
   }
 
+  // Notes the field: `seen` counts a change of any star, `made` one of an azimuth (the order is
+  // made again).
   void update(const std::array<StarPoint, kStars>& stars) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(stars.data());
-    const auto word = [&](std::size_t k) {
-      uint64_t w;
-      std::memcpy(&w, bytes + k * sizeof w, sizeof w);
-      return w & kAzimuthBits;
-    };
-    if (made != 0 && same(bytes)) return;
-    for (std::size_t k = 0; k < x.size(); ++k) x[k] = word(k);
+    if (seen != 0 && same(bytes, ~uint64_t{0})) return;
+    const bool azimuths_same = seen != 0 && same(bytes, kAzimuthBits);
+    std::memcpy(x.data(), bytes, sizeof x);
+    ++seen;
+    if (azimuths_same) return;
     for (int I = 0; I < kStars; ++I) index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
     const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
     std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
@@ -162,14 +171,22 @@ struct StarOrder {
 
 // The stars of the window around one heading whose column lies in the frame, with their
 // columns, in the order the window is walked: made again when the heading or the order changes,
-// and drawn from while neither does (a bus driving straight or standing). Their rows are read
-// from the field every frame (falling stars move down).
+// and drawn from while neither does (a bus driving straight or standing). Their rows are worked
+// out again whenever a star of the field changed (falling stars move down).
 struct VisibleStars {
   uint64_t heading = 0;  // the bits of the heading
   uint64_t order = 0;    // StarOrder::made when made (0: not yet)
   int count = 0;
   std::array<uint16_t, kStars> index{};
   std::array<int16_t, kStars> column{};
+  // The listed stars whose pixel lies in the frame, with their rows and offsets in the frame:
+  // worked out for StarOrder::seen and the frame's bounds.
+  uint64_t rows = 0;  // StarOrder::seen when worked out (0: not for this list)
+  unsigned max_x = 0, max_y = 0;
+  int shown = 0;
+  std::array<int16_t, kStars> shown_column{};
+  std::array<double, kStars> shown_row{};
+  std::array<uint32_t, kStars> offset{};
 };
 
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
@@ -187,11 +204,21 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
   // A star is drawn where it lies above the wall top of its column less 1.6 rows. (A test
   // against the highest top of all columns first would only repeat that: no top lies above the
   // highest.)
-  const auto show = [&](int I, int column) {
-    const int row = game.Stars[I].Y / 7;
-    if (ras.buf.HWalls()[static_cast<std::size_t>(column)] - 1.6 > row) cg.bPutPixel(column, row, game.Wht);
+  // The pixel goes straight into the frame, as bPutPixel puts it (the frame's bytes might be
+  // anything, so what the loop reads is held in locals first).
+  uint8_t* const frame = cg.frame();
+  const unsigned max_x = cg.max_x(), max_y = cg.max_y();
+  const uint8_t white = game.Wht;
+  const StarPoint* const stars = game.Stars.data();
+  const double* const tops = ras.buf.HWalls().data();
+  const auto draw = [&](int column, int row) {
+    if (tops[column] - 1.6 > row && static_cast<unsigned>(column) <= max_x && static_cast<unsigned>(row) <= max_y)
+      frame[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(column)] = white;
   };
-  if (!sift) {
+  const auto show = [&](int I, int column) { draw(column, stars[I].Y / 7); };
+  if (frame == nullptr) {
+    // No frame: nothing to draw.
+  } else if (!sift) {
     for (int I = 0; I < kStars; ++I)
       if (const int column = star_column(game.Stars[I].X, Alpha); column >= 0) show(I, column);
   } else {
@@ -218,9 +245,25 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
       }
       visible.order = order.made;
       visible.heading = std::bit_cast<uint64_t>(Alpha);
+      visible.rows = 0;  // the rows of another list
     }
-    for (int n = 0; n < visible.count; ++n)
-      show(visible.index[static_cast<std::size_t>(n)], visible.column[static_cast<std::size_t>(n)]);
+    if (visible.rows != order.seen || visible.max_x != max_x || visible.max_y != max_y) {
+      visible.shown = 0;
+      for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n) {
+        const int column = visible.column[n], row = stars[visible.index[n]].Y / 7;
+        if (static_cast<unsigned>(column) > max_x || static_cast<unsigned>(row) > max_y) continue;
+        const auto m = static_cast<std::size_t>(visible.shown++);
+        visible.shown_column[m] = static_cast<int16_t>(column);
+        visible.shown_row[m] = row;
+        visible.offset[m] = static_cast<uint32_t>(row * kFrameWidth + column);
+      }
+      visible.rows = order.seen;
+      visible.max_x = max_x;
+      visible.max_y = max_y;
+    }
+    // draw() for each listed star, its bounds tested once for the list.
+    for (std::size_t m = 0; m < static_cast<std::size_t>(visible.shown); ++m)
+      if (tops[visible.shown_column[m]] - 1.6 > visible.shown_row[m]) frame[visible.offset[m]] = white;
   }
   // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
   if (game.GrStarFall)
@@ -334,6 +377,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
 // entries[start[c] .. start[c + 1]).
 struct EndGrid {
   std::vector<Lines> segments;  // what the grid was made from
+  uint64_t made = 0;            // how many times it was made
   int x0 = 0, y0 = 0, size = 64, cols = 0, rows = 0;
   std::vector<uint32_t> start;
   std::vector<uint16_t> entries;
@@ -373,6 +417,11 @@ struct EndGrid {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     each_cell([&](std::size_t c, int i) { entries[next[c]++] = static_cast<uint16_t>(i); });
   }
+  // build() counts itself whether or not the table is empty.
+  void build_counted(const Lines* lin, int col) {
+    build(lin, col);
+    ++made;
+  }
 };
 
 EndGrid& end_grid(const Track& track) {
@@ -381,7 +430,7 @@ EndGrid& end_grid(const Track& track) {
   if (grid.segments.size() != static_cast<std::size_t>(col) ||
       (col > 0 &&  // an empty table has no data to compare (its pointer may be null)
        std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0))
-    grid.build(track.lin.data(), col);
+    grid.build_counted(track.lin.data(), col);
   return grid;
 }
 
@@ -406,12 +455,28 @@ void segments_near(const Track& track, double cx, double cy, double r, SegmentSe
             c1 = std::min(cell(cx + w, g.x0, g.cols), g.cols - 1);
   const int r0 = std::max(cell(cy - w, g.y0, g.rows), 0),
             r1 = std::min(cell(cy + w, g.y0, g.rows), g.rows - 1);
+  // The set depends only on the grid and the cells: the last two sets are kept (the view's and
+  // the map's squares differ), and a bus moving within its cells reads them again.
+  struct Kept {
+    uint64_t made = 0;  // the grid's count when kept (0: nothing kept)
+    int c0, c1, r0, r1;
+    SegmentSet set;
+  };
+  static thread_local std::array<Kept, 2> kept{};
+  static thread_local std::size_t oldest = 0;
+  for (const Kept& k : kept)
+    if (k.made == g.made && k.c0 == c0 && k.c1 == c1 && k.r0 == r0 && k.r1 == r1) {
+      near = k.set;
+      return;
+    }
   for (int row = r0; row <= r1; ++row)
     for (int c = c0; c <= c1; ++c) {
       const std::size_t k = static_cast<std::size_t>(row) * g.cols + c;
       for (uint32_t e = g.start[k]; e < g.start[k + 1]; ++e)
         near[g.entries[e] / 64] |= uint64_t{1} << (g.entries[e] % 64);
     }
+  kept[oldest] = {g.made, c0, c1, r0, r1, near};
+  oldest = 1 - oldest;
 }
 
 double rast(uint8_t rassto, double a, double b, double c, double d) {
@@ -463,10 +528,12 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   Raster ras(cg, game.horizont, game.He, game.Texture);
   bool EndW = true;  // the walls are still to be painted
   const int col = std::min<int>(track.col, kMaxSegments);
+  // The unlimited range puts every point in sight (its distance is 0).
+  const bool all_in_sight = game.rassto > 2;
   const auto segment = [&](int i) {
     const Lines& l = track.lin[i];
     const double u1 = x1_of(l), w1 = l.Y1, u2 = l.X2, w2 = l.Y2;
-    if (!cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
+    if (!all_in_sight && !cam.in_sight(u1, w1) && !cam.in_sight(u2, w2)) return;
     double xe1, ze1, xe2, ze2;
     cam.transform(u1, w1, xe1, ze1);
     cam.transform(u2, w2, xe2, ze2);
@@ -495,7 +562,7 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
         break;
     }
   };
-  if (game.rassto > 2) {
+  if (all_in_sight) {
     for (int i = 0; i < col; ++i) segment(i);
   } else {
     // A segment in sight has an end less than 50, 200 or 800 m away along both axes (the sum of

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "kestrun/colgraph.h"
@@ -454,6 +455,25 @@ TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
   }
 }
 
+namespace {
+
+// A column's value for the column buffer tests: one in `one_in` not a number, +infinity or
+// -infinity each, the others whole rows around a horizon at 100.
+double column_value(std::mt19937& rng, unsigned one_in) {
+  switch (rng() % one_in) {
+    case 0:
+      return std::nan("");
+    case 1:
+      return std::numeric_limits<double>::infinity();
+    case 2:
+      return -std::numeric_limits<double>::infinity();
+    default:
+      return 90.0 + static_cast<int>(rng() % 40);
+  }
+}
+
+}  // namespace
+
 TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
   // The hidden-wall tests read whole blocks of columns through summaries kept by the setters:
   // after any run of writes (a column raised or lowered, one not a number, an infinity) they must
@@ -461,18 +481,7 @@ TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
   std::mt19937 rng(5);
   kestrun::ColumnBuffer b;
   b.clear(100);
-  const auto value = [&] {
-    switch (rng() % 16) {
-      case 0:
-        return std::nan("");
-      case 1:
-        return std::numeric_limits<double>::infinity();
-      case 2:
-        return -std::numeric_limits<double>::infinity();
-      default:
-        return 90.0 + static_cast<int>(rng() % 40);
-    }
-  };
+  const auto value = [&] { return column_value(rng, 16); };
   for (int n = 0; n < 2000; ++n) {
     for (int w = static_cast<int>(rng() % 6); w > 0; --w) {
       const int k = static_cast<int>(rng() % 320);
@@ -492,5 +501,89 @@ TEST(ColumnBufferTest, BlockSummariesAnswerAsEveryColumn) {
     }
     ASSERT_EQ(b.walls_at_least(c1, c2, bound), at_least) << n << " " << c1 << ".." << c2;
     ASSERT_EQ(b.tops_at_most(c1, c2, bound), at_most) << n << " " << c1 << ".." << c2;
+  }
+}
+
+TEST(ColumnBufferTest, InfiniteAndNotANumberBoundsAnswerAsEveryColumn) {
+  // The summaries count a column that is not a number as an infinity; a bound that is itself
+  // infinite or not a number must still answer as reading each column does.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  struct Case {
+    double column;  // written into column 100 of a buffer cleared at 100
+    double bound;
+  };
+  const Case cases[] = {
+      {nan, -kInf}, {nan, kInf}, {nan, nan},   {nan, 100},   {-kInf, -kInf}, {-kInf, kInf},
+      {kInf, kInf}, {kInf, -kInf}, {kInf, 100}, {-kInf, 100}, {100, nan},    {100, kInf},
+  };
+  for (const Case& c : cases) {
+    kestrun::ColumnBuffer b;
+    b.clear(100);
+    b.set_wall(100, c.column);
+    b.set_hwall(100, c.column);
+    for (const auto& [c1, c2] : {std::pair{100, 100}, {96, 103}, {90, 110}, {0, 319}, {60, 200}}) {
+      bool at_least = true, at_most = true;
+      for (int k = c1; k <= c2; ++k) {
+        at_least = at_least && c.bound <= b.Walls()[k];
+        at_most = at_most && b.HWalls()[k] <= c.bound;
+      }
+      EXPECT_EQ(b.walls_at_least(c1, c2, c.bound), at_least) << c.column << " " << c.bound << " " << c1 << ".." << c2;
+      EXPECT_EQ(b.tops_at_most(c1, c2, c.bound), at_most) << c.column << " " << c.bound << " " << c1 << ".." << c2;
+    }
+  }
+}
+
+TEST(ColumnBufferTest, BehindAnswersAsEveryColumn) {
+  // behind() tests feet and tops in one pass through the block summaries and answers from what
+  // its last passing reads found until the next write: between rare writes (long stretches of
+  // reads, then one write, as in a view of many hidden walls) every range, short and long, must
+  // answer as reading each column does, the tops only where asked for.
+  std::mt19937 rng(11);
+  kestrun::ColumnBuffer b;
+  b.clear(100);
+  const auto value = [&] { return column_value(rng, 24); };
+  struct {
+    int c1, c2;
+    double lo, hi;
+  } passed{0, 319, 100, 100};
+  for (int n = 0; n < 20000; ++n) {
+    if (rng() % 60 == 0) {
+      // A run of columns, through the setters or marked once and put (as a wall's walk writes).
+      const int k = static_cast<int>(rng() % 319), w = 1 + static_cast<int>(rng() % std::min(40, 319 - k));
+      const unsigned how = rng() % 4;  // marked and put, or feet, tops or both through the setters
+      if (how == 0) b.mark(k, k + w);
+      for (int i = k; i <= k + w; ++i) {
+        if (how == 0) {
+          b.put_wall(i, value());
+          b.put_hwall(i, value());
+        }
+        if (how & 1) b.set_wall(i, value());
+        if (how & 2) b.set_hwall(i, value());
+      }
+    }
+    if (rng() % 300 == 0) b.clear(95 + rng() % 10);
+    int c1 = static_cast<int>(rng() % 320), c2 = static_cast<int>(rng() % 320);
+    if (rng() % 2) c1 = static_cast<int>(rng() % 40), c2 = 319 - static_cast<int>(rng() % 40);  // long runs
+    double lo = 90.0 + static_cast<int>(rng() % 30), hi = 100.0 + static_cast<int>(rng() % 30);
+    if (rng() % 4 != 0) {
+      // Near the last read that passed: each end a column in or out, each bound a hair or a row
+      // either way, or the least foot or highest top of the range exactly.
+      const double nudge[] = {-1, -1e-9, 0, 1e-9, 1};
+      c1 = std::clamp(passed.c1 + static_cast<int>(rng() % 3) - 1, 0, 319);
+      c2 = std::clamp(passed.c2 + static_cast<int>(rng() % 3) - 1, 0, 319);
+      lo = passed.lo + nudge[rng() % 5];
+      hi = passed.hi + nudge[rng() % 5];
+    }
+    if (c1 > c2) std::swap(c1, c2);
+    if (rng() % 4 == 0) {
+      lo = *std::min_element(b.Walls().begin() + c1, b.Walls().begin() + c2 + 1);
+      hi = *std::max_element(b.HWalls().begin() + c1, b.HWalls().begin() + c2 + 1);
+    }
+    const bool with_tops = rng() % 4 != 0;
+    bool expected = true;
+    for (int k = c1; k <= c2; ++k) expected = expected && lo <= b.Walls()[k] && (!with_tops || b.HWalls()[k] <= hi);
+    if (expected) passed = {c1, c2, lo, with_tops ? hi : passed.hi};
+    ASSERT_EQ(b.behind(c1, c2, lo, with_tops, hi), expected) << n << " " << c1 << ".." << c2;
   }
 }

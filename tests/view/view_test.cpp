@@ -270,6 +270,48 @@ TEST_F(ViewTest, StarRowIsTheHeightDividedBySevenWholly) {
   }
 }
 
+TEST_F(ViewTest, StarsAreDrawnOnTheRowTheyHaveNowAsTheyFallAndTheHeadingTurns) {
+  // Frames of one field: the heading turned back and forth (the stars of each window listed
+  // again, their rows with them), the heights changed alone, the stars falling. Star 0 straight
+  // ahead at heading 0 and star 1 at heading pi / 8 (azimuth 2048), each on its own row; star 2
+  // (azimuth -2048, at column 88) only in the window of heading 0.
+  game->IsStars = true;
+  game->Stars.fill({16384, 350});  // behind: never drawn
+  game->Stars[0] = {0, 140};       // row 20
+  game->Stars[1] = {2048, 420};    // row 60
+  game->Stars[2] = {-2048, 560};   // row 80
+  const auto expect_star = [&](double Alpha, int row) {
+    const int row0 = game->Stars[0].Y / 7;  // before the frame lets it fall
+    clear();
+    show_from_eye(5000, 5000, Alpha);
+    EXPECT_EQ(px(160, row), 15) << Alpha << " row " << row;
+    if (Alpha == 0) {
+      EXPECT_EQ(px(88, 80), 15);
+      EXPECT_EQ(px(232, 60), 15);
+      EXPECT_EQ(count(15), 3);
+    } else {
+      EXPECT_EQ(px(88, row0), 15);
+      EXPECT_EQ(count(15), 2);
+    }
+  };
+  expect_star(0, 20);
+  expect_star(std::numbers::pi / 8, 60);
+  expect_star(0, 20);
+  game->Stars[0].Y = 210;  // row 30, the field's azimuths unchanged
+  expect_star(0, 30);
+  expect_star(std::numbers::pi / 8, 60);
+  game->GrStarFall = true;
+  game->Spd.fill(7);  // a row a frame
+  for (int frame = 0; frame < 3; ++frame) expect_star(std::numbers::pi / 8, 61 + frame - 1);
+  // The last star of the field alone brought into view.
+  game->GrStarFall = false;
+  game->Stars[kestrun::kStars - 1] = {2048, 280};  // row 40, straight ahead at pi / 8
+  clear();
+  show_from_eye(5000, 5000, std::numbers::pi / 8);
+  EXPECT_EQ(px(160, 40), 15);
+  EXPECT_EQ(count(15), 3);
+}
+
 TEST_F(ViewTest, StarsStayAboveWallTopsAndFall) {
   game->IsStars = true;
   game->Stars.fill({0, 630});  // row 90, below the top of a wall at depth 20 (79.4)
