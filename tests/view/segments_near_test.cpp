@@ -55,8 +55,12 @@ TEST(SegmentsNear, SetsFollowThePointTheRadiusAndTheTrack) {
     for (int i = 0; i < track->col; ++i) {
       const kestrun::Lines& l = track->lin[static_cast<std::size_t>(i)];
       // Cells are 64 m: a marked segment has an end in a cell that meets the square.
-      if (end_within(l, x, y, r)) ASSERT_TRUE(marked(near, i)) << n << " segment " << i;
-      if (!end_within(l, x, y, r + 130)) ASSERT_FALSE(marked(near, i)) << n << " segment " << i;
+      if (end_within(l, x, y, r)) {
+        ASSERT_TRUE(marked(near, i)) << n << " segment " << i;
+      }
+      if (!end_within(l, x, y, r + 130)) {
+        ASSERT_FALSE(marked(near, i)) << n << " segment " << i;
+      }
     }
     for (int i = track->col; i < kestrun::kMaxSegments; ++i) ASSERT_FALSE(marked(near, i)) << n << " segment " << i;
   }
