@@ -301,6 +301,12 @@ TEST(ViewLines, AFramesModelLinesDrawAsThePlainRule) {
         l.X1 = static_cast<int>(rng() % 200) + 40;
         l.X2 = l.X1 + static_cast<int>(rng() % 3);
       }
+      if (rng() % 6 == 1) {
+        // Both ends' ground rows a few hairs from one half, on either side of it: where both ends
+        // have one level every row between must have it too.
+        const double h = static_cast<int>(rng() % 40) + 100.5;
+        l.Y1 = hair(h), l.Y2 = hair(h);
+      }
       // A wall right at the line's nearest ground row, a hair below it, or not a number, in the
       // column of either end.
       const int c = nearest(std::clamp(rng() % 2 ? l.X1 : l.X2, 0.0, kViewColumns - 1.0));
