@@ -273,14 +273,16 @@ void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, dou
   if (frame == nullptr) return;
   // A flat line's walk is a chain of dependent sums, which a test a column less would not shorten.
   if (std::abs(X1 - X2) >= std::abs(Y3 - Y4)) return ras_.GreatLineHor(X1, Y3, Y1, X2, Y4, Y2);
+  // Every walked column lies within overshoot of the ends' (those in the frame within c1..c2): a
+  // line with none in the frame draws nothing.
+  const double dx = overshoot(X2 - X1, Y3 - Y4, X1, X2);
+  const double xlo = std::min(X1, X2) - dx, xhi = std::max(X1, X2) + dx;
+  if (xlo > kViewColumns - 0.5 || xhi < -0.5) return;
   SteepWalk l;
   if (!steep_line(X1, Y3, Y1, X2, Y4, Y2, l)) return;
   if (upright(l)) return draw_upright(frame, ras_.buf, l);
-  // Every walked ground row lies between the end rows' (see GreatLineVer), every walked column
-  // within overshoot of the ends' (those in the frame within c1..c2).
+  // Every walked ground row lies between the end rows' (see GreatLineVer).
   const double vlo = std::min(l.first_depth, l.last_depth), vhi = std::max(l.first_depth, l.last_depth);
-  const double dx = overshoot(l.X2 - l.X1, l.den, l.X1, l.X2);
-  const double xlo = std::min(l.X1, l.X2) - dx, xhi = std::max(l.X1, l.X2) + dx;
   const bool inside = xlo > -0.5 && xhi < kViewColumns - 0.5;
   const int c1 = std::max(nearest(xlo), 0), c2 = std::min(nearest(xhi), kViewColumns - 1);
   if (vhi < kFarRow && vlo > -1e6 && std::abs(l.den) < 1e300 && c1 <= c2 && vlo > highest_wall(c1, c2)) {
