@@ -147,6 +147,29 @@ void draw_steep(uint8_t* frame, const ColumnBuffer& buf, const SteepWalk& l) {
   });
 }
 
+// draw_steep<Test::kClear> for a line whose end rows have one level: the ground rows are monotone
+// in the row (see GreatLineVer) and so is the level, so every row has that level and none needs
+// its ground row. (A line's ground row is often the same at both ends: an upright edge.)
+template <bool clip>
+void draw_steep_level(uint8_t* frame, const SteepWalk& l, int level) {
+  // A level of 0 or below changes no pixel.
+  if (level <= 0) return;
+  const auto put = [&](uint8_t* row, int c) {
+    if (!clip || static_cast<unsigned>(c) < unsigned{kViewColumns}) put_level(row + c, level);
+  };
+  const double step = l.step;
+  double run = l.run;
+  int k = l.r1;
+  uint8_t* row = frame + k * kViewColumns;
+  if (k == l.n3) put(row, round_to_int(l.X1)), ++k, row += kViewColumns;
+  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
+  for (; k <= last; ++k, row += kViewColumns) {
+    run += step;
+    put(row, round_to_int(run));
+  }
+  if (k == l.n4 && k <= l.r2) put(row, round_to_int(l.X2));
+}
+
 #if defined(__SSE2__)
 // draw_steep<Test::kClear> without a division a row: the two rows of a step side by side, each
 // ground row taken as the product with the divisor's reciprocal. Only the level of a clear row
@@ -250,18 +273,26 @@ void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, dou
   if (frame == nullptr) return;
   // A flat line's walk is a chain of dependent sums, which a test a column less would not shorten.
   if (std::abs(X1 - X2) >= std::abs(Y3 - Y4)) return ras_.GreatLineHor(X1, Y3, Y1, X2, Y4, Y2);
+  // Every walked column lies within overshoot of the ends' (those in the frame within c1..c2): a
+  // line with none in the frame draws nothing.
+  const double dx = overshoot(X2 - X1, Y3 - Y4, X1, X2);
+  const double xlo = std::min(X1, X2) - dx, xhi = std::max(X1, X2) + dx;
+  if (xlo > kViewColumns - 0.5 || xhi < -0.5) return;
   SteepWalk l;
   if (!steep_line(X1, Y3, Y1, X2, Y4, Y2, l)) return;
   if (upright(l)) return draw_upright(frame, ras_.buf, l);
-  // Every walked ground row lies between the end rows' (see GreatLineVer), every walked column
-  // within overshoot of the ends' (those in the frame within c1..c2).
+  // Every walked ground row lies between the end rows' (see GreatLineVer).
   const double vlo = std::min(l.first_depth, l.last_depth), vhi = std::max(l.first_depth, l.last_depth);
-  const double dx = overshoot(l.X2 - l.X1, l.den, l.X1, l.X2);
-  const double xlo = std::min(l.X1, l.X2) - dx, xhi = std::max(l.X1, l.X2) + dx;
   const bool inside = xlo > -0.5 && xhi < kViewColumns - 0.5;
   const int c1 = std::max(nearest(xlo), 0), c2 = std::min(nearest(xhi), kViewColumns - 1);
   if (vhi < kFarRow && vlo > -1e6 && std::abs(l.den) < 1e300 && c1 <= c2 && vlo > highest_wall(c1, c2)) {
-    if (inside)
+    const int level = model_level(l.first_depth);
+    if (level == model_level(l.last_depth)) {
+      if (inside)
+        draw_steep_level<false>(frame, l, level);
+      else
+        draw_steep_level<true>(frame, l, level);
+    } else if (inside)
       draw_steep_clear<false>(frame, l);
     else
       draw_steep_clear<true>(frame, l);

@@ -289,6 +289,13 @@ TEST(ViewLines, AFramesModelLinesDrawAsThePlainRule) {
     for (int n = 0; n < 60; ++n) {
       Line l{column(), real(-20, kViewRows + 20), ground(), 0, 0, 0};
       l.X2 = l.X1 + real(-30, 30);
+      if (rng() % 8 == 0) {
+        // Just beyond a side of the frame, an end on its edge now and then: a line with no column
+        // in the frame draws nothing, one a hair inside draws its pixels.
+        const double side = rng() % 2 ? -0.5 : kViewColumns - 0.5, out = side < 0 ? -1 : 1;
+        l.X1 = hair(side + out * (rng() % 2 ? 0 : real(0, 2)));
+        l.X2 = hair(side + out * real(0, 20));
+      }
       l.Y4 = l.Y3 + (rng() % 2 ? 1 : -1) * real(std::abs(l.X2 - l.X1), 120);
       l.Y2 = rng() % 4 == 0 ? l.Y1 : ground();
       if (rng() % 8 == 0) l.X2 = column();
@@ -300,6 +307,12 @@ TEST(ViewLines, AFramesModelLinesDrawAsThePlainRule) {
         l.Y4 = l.Y3 + (rng() % 2 ? 49 : 2 + static_cast<int>(rng() % 60));  // 1 / 49 is one that does
         l.X1 = static_cast<int>(rng() % 200) + 40;
         l.X2 = l.X1 + static_cast<int>(rng() % 3);
+      }
+      if (rng() % 6 == 1) {
+        // Both ends' ground rows a few hairs from one half, on either side of it: where both ends
+        // have one level every row between must have it too.
+        const double h = static_cast<int>(rng() % 40) + 100.5;
+        l.Y1 = hair(h), l.Y2 = hair(h);
       }
       // A wall right at the line's nearest ground row, a hair below it, or not a number, in the
       // column of either end.
