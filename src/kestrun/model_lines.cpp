@@ -231,8 +231,9 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
   const auto& Walls = buf.Walls();
-  // Whether a model pixel lands follows no pattern: each column is worked out whole and its
-  // pixel written back unchanged where it does not land, without a branch to mispredict.
+  // Each column is worked out whole and its pixel written back unchanged where it does not land.
+  // (The compiler makes branches of the tests; where most pixels land, as in a busy scene in
+  // front of far walls, they are foreseen, and a mask measured slower.)
   const auto draw = [&](auto far_test) {
     walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool) {
       const bool used = (v > Walls[static_cast<std::size_t>(k)]) & (!far_test || v < kFarRow);
