@@ -101,30 +101,40 @@ void draw_upright(uint8_t* frame, const ColumnBuffer& buf, const SteepWalk& l) {
   for (int k = l.r1; k <= l.r2; ++k) put_level(frame + k * kViewColumns + c, model_level(v));
 }
 
-// The walk of a steep line: pixel(k, u, v) for every walked row k, u its column and v its
-// ground row. An end row in the frame takes the end's own column; the running column moves only
-// in the rows between (n3 can only be the first row walked, n4 only the last). The ground rows
-// are divided two at a time.
+// The rows of a steep line as every walk of it takes them: end(k, u, v) for an end row in the
+// frame, which takes the end's own column u and ground row v, and middle(k, last) for the rows
+// k..last between, where the running column moves; it gives back the row after them (n3 can only
+// be the first row walked, n4 only the last).
+template <class End, class Middle>
+void walk_steep(const SteepWalk& l, End&& end, Middle&& middle) {
+  int k = l.r1;
+  if (k == l.n3) end(k++, l.X1, l.first_depth);
+  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
+  if (k <= last) k = middle(k, last);
+  if (k == l.n4 && k <= l.r2) end(k, l.X2, l.last_depth);
+}
+
+// pixel(k, u, v) for every walked row k, u its column and v its ground row; the ground rows
+// divided two at a time.
 template <class Pixel>
 void walk_rows(const SteepWalk& l, Pixel&& pixel) {
-  double run = l.run;
-  int k = l.r1;
-  if (k == l.n3) pixel(k++, l.X1, l.first_depth);
-  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
-  for (; k < last; k += 2) {
-    double v0, v1;
-    divide_pair(l.num + k * l.slope, l.num + (k + 1) * l.slope, l.den, l.den, v0, v1);
-    run += l.step;
-    pixel(k, run, v0);
-    run += l.step;
-    pixel(k + 1, run, v1);
-  }
-  if (k == last) {
-    run += l.step;
-    pixel(k, run, (l.num + k * l.slope) / l.den);
-    ++k;
-  }
-  if (k == l.n4 && k <= l.r2) pixel(k, l.X2, l.last_depth);
+  walk_steep(l, pixel, [&](int k, int last) {
+    double run = l.run;
+    for (; k < last; k += 2) {
+      double v0, v1;
+      divide_pair(l.num + k * l.slope, l.num + (k + 1) * l.slope, l.den, l.den, v0, v1);
+      run += l.step;
+      pixel(k, run, v0);
+      run += l.step;
+      pixel(k + 1, run, v1);
+    }
+    if (k == last) {
+      run += l.step;
+      pixel(k, run, (l.num + k * l.slope) / l.den);
+      ++k;
+    }
+    return k;
+  });
 }
 
 template <Test test>
@@ -157,17 +167,17 @@ void draw_steep_level(uint8_t* frame, const SteepWalk& l, int level) {
   const auto put = [&](uint8_t* row, int c) {
     if (!clip || static_cast<unsigned>(c) < unsigned{kViewColumns}) put_level(row + c, level);
   };
-  const double step = l.step;
-  double run = l.run;
-  int k = l.r1;
-  uint8_t* row = frame + k * kViewColumns;
-  if (k == l.n3) put(row, round_to_int(l.X1)), ++k, row += kViewColumns;
-  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
-  for (; k <= last; ++k, row += kViewColumns) {
-    run += step;
-    put(row, round_to_int(run));
-  }
-  if (k == l.n4 && k <= l.r2) put(row, round_to_int(l.X2));
+  walk_steep(
+      l, [&](int k, double u, double) { put(frame + k * kViewColumns, round_to_int(u)); },
+      [&](int k, int last) {
+        const double step = l.step;
+        double run = l.run;
+        for (uint8_t* row = frame + k * kViewColumns; k <= last; ++k, row += kViewColumns) {
+          run += step;
+          put(row, round_to_int(run));
+        }
+        return k;
+      });
 }
 
 #if defined(__SSE2__)
@@ -184,36 +194,35 @@ void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
   const auto put = [&](uint8_t* row, int c, int level) {
     if (!clip || static_cast<unsigned>(c) < unsigned{kViewColumns}) put_level(row + c, level);
   };
-  double run = l.run;
-  int k = l.r1;
-  if (k == l.n3) put(frame + k * kViewColumns, round_to_int(l.X1), model_level(l.first_depth)), ++k;
-  const int last = l.r2 == l.n4 ? l.r2 - 1 : l.r2;
-  const __m128d num = _mm_set1_pd(l.num), slope = _mm_set1_pd(l.slope), den = _mm_set1_pd(l.den);
-  const __m128d inv = _mm_set1_pd(1 / l.den), two = _mm_set1_pd(2), sure = _mm_set1_pd(0.5 - 1e-9);
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const __m128i base = _mm_set1_epi32(125), top = _mm_set1_epi16(249);
-  __m128d rows = _mm_set_pd(k + 1, k);
-  uint8_t* row = frame + k * kViewColumns;
-  for (; k < last; k += 2, row += 2 * kViewColumns) {
-    const __m128d t = _mm_add_pd(num, _mm_mul_pd(rows, slope));
-    rows = _mm_add_pd(rows, two);
-    const __m128d q = _mm_mul_pd(t, inv);
-    __m128i n = _mm_cvtpd_epi32(q);
-    const __m128d off = _mm_and_pd(_mm_sub_pd(q, _mm_cvtepi32_pd(n)), magnitude);
-    if (_mm_movemask_pd(_mm_cmpgt_pd(off, sure)) != 0) [[unlikely]]
-      n = _mm_cvtpd_epi32(_mm_div_pd(t, den));
-    const int both = _mm_cvtsi128_si32(_mm_min_epi16(_mm_packs_epi32(_mm_add_epi32(n, base), base), top));
-    run += l.step;
-    put(row, round_to_int(run), static_cast<int16_t>(both & 0xFFFF));
-    run += l.step;
-    put(row + kViewColumns, round_to_int(run), both >> 16);
-  }
-  if (k == last) {
-    run += l.step;
-    put(frame + k * kViewColumns, round_to_int(run), model_level((l.num + k * l.slope) / l.den));
-    ++k;
-  }
-  if (k == l.n4 && k <= l.r2) put(frame + k * kViewColumns, round_to_int(l.X2), model_level(l.last_depth));
+  const auto pixel = [&](int k, double u, double v) { put(frame + k * kViewColumns, round_to_int(u), model_level(v)); };
+  walk_steep(l, pixel, [&](int k, int last) {
+    const __m128d num = _mm_set1_pd(l.num), slope = _mm_set1_pd(l.slope), den = _mm_set1_pd(l.den);
+    const __m128d inv = _mm_set1_pd(1 / l.den), two = _mm_set1_pd(2), sure = _mm_set1_pd(0.5 - 1e-9);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128i base = _mm_set1_epi32(125), top = _mm_set1_epi16(249);
+    double run = l.run;
+    __m128d rows = _mm_set_pd(k + 1, k);
+    for (uint8_t* row = frame + k * kViewColumns; k < last; k += 2, row += 2 * kViewColumns) {
+      const __m128d t = _mm_add_pd(num, _mm_mul_pd(rows, slope));
+      rows = _mm_add_pd(rows, two);
+      const __m128d q = _mm_mul_pd(t, inv);
+      __m128i n = _mm_cvtpd_epi32(q);
+      const __m128d off = _mm_and_pd(_mm_sub_pd(q, _mm_cvtepi32_pd(n)), magnitude);
+      if (_mm_movemask_pd(_mm_cmpgt_pd(off, sure)) != 0) [[unlikely]]
+        n = _mm_cvtpd_epi32(_mm_div_pd(t, den));
+      const int both = _mm_cvtsi128_si32(_mm_min_epi16(_mm_packs_epi32(_mm_add_epi32(n, base), base), top));
+      run += l.step;
+      put(row, round_to_int(run), static_cast<int16_t>(both & 0xFFFF));
+      run += l.step;
+      put(row + kViewColumns, round_to_int(run), both >> 16);
+    }
+    if (k == last) {
+      run += l.step;
+      pixel(k, run, (l.num + k * l.slope) / l.den);
+      ++k;
+    }
+    return k;
+  });
 }
 #else
 template <bool clip>
@@ -245,9 +254,9 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
     });
   };
   // When no walked ground row reaches the far row, the depth test needs no far test. The row
-  // handed on from the first end's column lies within |Y1 - Y2| of Y1 (see walked_max), a bound
-  // without walked_max's division, which would hold up every line.
-  const double vhi = std::max(s.Y1, s.Y2) + std::abs(s.Y1 - s.Y2) + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
+  // handed on from the first end's column lies within |Y1 - Y2| of Y1 (see walked_max and
+  // overshoot), a bound without walked_max's division, which would hold up every line.
+  const double vhi = std::max(s.Y1, s.Y2) + overshoot(s.Y2 - s.Y1, 0, s.Y1, s.Y2);
   if (vhi < kFarRow)
     draw(std::false_type{});
   else

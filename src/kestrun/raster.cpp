@@ -140,30 +140,12 @@ bool ColumnBuffer::behind(int c1, int c2, double lo, bool with_tops, double hi) 
   // a column not a number never passes, so it is never recorded.
   const bool feet_known = c1 >= feet_c1_ && c2 <= feet_c2_ && lo <= feet_lo_;
   const bool tops_known = !with_tops || (c1 >= tops_c1_ && c2 <= tops_c2_ && hi >= tops_hi_);
-  if (feet_known && tops_known) return true;
-  // range_passes for the feet and then the tops, the blocks worked out once.
-  const AtLeast foot{lo};
-  const AtMost top{hi};
-  const int n = c2 - c1 + 1;
-  const auto passed = [&] {  // records what this read found
-    if (!feet_known) feet_c1_ = c1, feet_c2_ = c2, feet_lo_ = lo;
-    if (!tops_known) tops_c1_ = c1, tops_c2_ = c2, tops_hi_ = hi;
-    return true;
-  };
-  if (n <= 24) {
-    if ((feet_known || foot.all(walls_.data() + c1, n)) && (tops_known || top.all(hwalls_.data() + c1, n))) return passed();
-    return false;
-  }
-  if (!feet_known && (!foot.all(walls_.data() + c1, 8) || !foot.all(walls_.data() + c2 - 7, 8))) return false;
-  constexpr unsigned kB = kBlock;
-  const int b0 = static_cast<int>((static_cast<unsigned>(c1) + kB - 1) / kB),
-            b1 = static_cast<int>((static_cast<unsigned>(c2) + 1) / kB);
-  refresh(b0, b1);
-  if (!feet_known && !foot.all(wall_min_.data() + b0, b1 - b0)) return false;
-  if (!tops_known && !(top.all(hwalls_.data() + c1, 8) && top.all(hwalls_.data() + c2 - 7, 8) &&
-                       top.all(top_max_.data() + b0, b1 - b0)))
-    return false;
-  return passed();
+  if (!feet_known && !walls_at_least(c1, c2, lo)) return false;
+  if (!tops_known && !tops_at_most(c1, c2, hi)) return false;
+  // What this read found, kept until the next write.
+  if (!feet_known) feet_c1_ = c1, feet_c2_ = c2, feet_lo_ = lo;
+  if (!tops_known) tops_c1_ = c1, tops_c2_ = c2, tops_hi_ = hi;
+  return true;
 }
 
 uint8_t ground_colour(double v) {

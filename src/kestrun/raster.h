@@ -96,7 +96,8 @@ class ColumnBuffer {
   bool walls_at_least(int c1, int c2, double lo) const;
   // True when HWalls()[k] <= hi for every column k in c1..c2, false where one is not a number.
   bool tops_at_most(int c1, int c2, double hi) const;
-  // walls_at_least(c1, c2, lo) && (!with_tops || tops_at_most(c1, c2, hi)), in one pass.
+  // walls_at_least(c1, c2, lo) && (!with_tops || tops_at_most(c1, c2, hi)), answered without a
+  // read where the last passing reads already showed it.
   bool behind(int c1, int c2, double lo, bool with_tops, double hi) const;
 
  private:
