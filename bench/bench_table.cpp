@@ -13,6 +13,7 @@
 // Usage: bench_table [ROUNDS [SCENE]]  (best of ROUNDS, 5 by default; with SCENE only the frame
 // scenes whose label holds SCENE, for profiling).
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 
 #include "bench_scenes.h"
 #include "kestrun/colgraph.h"
+#include "kestrun/frame_workers.h"
 #include "kestrun/game.h"
 #include "kestrun/objects.h"
 #include "kestrun/palette.h"
@@ -50,15 +52,25 @@ double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Nanoseconds per call of `frame`, the best of `rounds` rounds of `n` calls.
+// The processor time of every thread of this process so far, in nanoseconds.
+double process_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+// Nanoseconds per call of `frame`, the best of `rounds` rounds of `n` calls; with `cpu`, the
+// processor time of all threads per call as well, over every round.
 template <class F>
-double best_ns(int rounds, int n, F&& frame) {
+double best_ns(int rounds, int n, F&& frame, double* cpu = nullptr) {
   double best = 1e300;
+  const double cpu0 = process_cpu_ns();
   for (int r = 0; r < rounds; ++r) {
     const auto t0 = Clock::now();
     for (int i = 0; i < n; ++i) frame();
     best = std::min(best, seconds_since(t0) * 1e9 / n);
   }
+  if (cpu) *cpu = (process_cpu_ns() - cpu0) / (double{1} * rounds * n);
   return best;
 }
 
@@ -66,7 +78,7 @@ double best_ns(int rounds, int n, F&& frame) {
 // other frame is seen from 0.4 m further along the heading (a bus at 28 km/h moves that far in a
 // tick), so that nothing kept while a bus stands still is taken again; standing: one frame again
 // and again, as while the bus waits on the start line.
-double frame_ns(Scene& s, int rounds, int n, bool driving) {
+double frame_ns(Scene& s, int rounds, int n, bool driving, double* cpu = nullptr) {
   kestrun::Game& g = *s.game;
   const double x0 = s.x, y0 = s.y;
   const double x1 = x0 - 0.4 * std::sin(s.alpha), y1 = y0 + 0.4 * std::cos(s.alpha);
@@ -79,7 +91,7 @@ double frame_ns(Scene& s, int rounds, int n, bool driving) {
     kestrun::draw_background(*s.cg);
     kestrun::ShowWorld(g, *s.cg, x, y, s.alpha);
     s.cg->bOutBuffer();
-  });
+  }, cpu);
   g.tekbus.x = x0;
   g.tekbus.y = y0;
   return ns;
@@ -158,9 +170,20 @@ int main(int argc, char** argv) {
               worst_demo / floor_ns);
   if (std::string("worst").find(only) != std::string::npos) {
     auto s = bench::worst_case();
-    const double ns = frame_ns(*s, rounds, 40, true), still = frame_ns(*s, rounds, 40, false);
-    std::printf("| **synthetic worst case** | %.0f us | **%.0f** | %.0f us | %.0f |\n\n", ns / 1000,
+    double cpu = 0, one_cpu = 0;
+    const double ns = frame_ns(*s, rounds, 40, true, &cpu), still = frame_ns(*s, rounds, 40, false);
+    std::printf("| **synthetic worst case** | %.0f us | **%.0f** | %.0f us | %.0f |\n", ns / 1000,
                 ns / floor_ns, still / 1000, still / floor_ns);
+    // The same with every model line drawn on the calling thread, and what each costs the
+    // processors: the helpers' time, their spinning between frames included.
+    kestrun::set_model_threads(1);
+    const double one = frame_ns(*s, rounds, 40, true, &one_cpu);
+    kestrun::set_model_threads(0);
+    std::printf("| synthetic worst case, model lines on one thread | %.0f us | %.0f | | |\n\n", one / 1000,
+                one / floor_ns);
+    std::printf("Processor time of a synthetic worst-case frame, all threads: %.0f us with the helpers "
+                "(%d threads), %.0f us on one thread\n\n",
+                cpu / 1000, kestrun::FrameWorkers::shared().parts(), one_cpu / 1000);
   }
 
   if (!only.empty()) return 0;

@@ -231,12 +231,8 @@ void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
 }
 #endif
 
-}  // namespace
-
-void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
-  // Model pixels go only into the frame: without one the line draws nothing.
-  uint8_t* const frame = g_.frame();
-  if (frame == nullptr) return;
+// A line stepped by columns (|X1 - X2| >= |Y3 - Y4|) into a frame.
+void flat_line(uint8_t* frame, const ColumnBuffer& buf, double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
   const auto& Walls = buf.Walls();
@@ -263,6 +259,13 @@ void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4,
     draw(std::true_type{});
 }
 
+}  // namespace
+
+void Raster::GreatLineHor(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+  // Model pixels go only into the frame: without one the line draws nothing.
+  if (uint8_t* const frame = g_.frame()) flat_line(frame, buf, X1, Y3, Y1, X2, Y4, Y2);
+}
+
 void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
@@ -279,10 +282,10 @@ void Raster::GreatLineVer(double X1, double Y3, double Y1, double X2, double Y4,
 }
 
 void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
-  uint8_t* const frame = ras_.frame();
+  uint8_t* const frame = frame_;
   if (frame == nullptr) return;
   // A flat line's walk is a chain of dependent sums, which a test a column less would not shorten.
-  if (std::abs(X1 - X2) >= std::abs(Y3 - Y4)) return ras_.GreatLineHor(X1, Y3, Y1, X2, Y4, Y2);
+  if (std::abs(X1 - X2) >= std::abs(Y3 - Y4)) return flat_line(frame, buf_, X1, Y3, Y1, X2, Y4, Y2);
   // Every walked column lies within overshoot of the ends' (those in the frame within c1..c2): a
   // line with none in the frame draws nothing.
   const double dx = overshoot(X2 - X1, Y3 - Y4, X1, X2);
@@ -290,7 +293,7 @@ void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, dou
   if (xlo > kViewColumns - 0.5 || xhi < -0.5) return;
   SteepWalk l;
   if (!steep_line(X1, Y3, Y1, X2, Y4, Y2, l)) return;
-  if (upright(l)) return draw_upright(frame, ras_.buf, l);
+  if (upright(l)) return draw_upright(frame, buf_, l);
   // Every walked ground row lies between the end rows' (see GreatLineVer).
   const double vlo = std::min(l.first_depth, l.last_depth), vhi = std::max(l.first_depth, l.last_depth);
   const bool inside = xlo > -0.5 && xhi < kViewColumns - 0.5;
@@ -307,9 +310,9 @@ void ModelLines::draw(double X1, double Y3, double Y1, double X2, double Y4, dou
     else
       draw_steep_clear<true>(frame, l);
   } else if (vhi < kFarRow)
-    draw_steep<Test::kWalls>(frame, ras_.buf, l);
+    draw_steep<Test::kWalls>(frame, buf_, l);
   else
-    draw_steep<Test::kWallsAndFar>(frame, ras_.buf, l);
+    draw_steep<Test::kWallsAndFar>(frame, buf_, l);
 }
 
 double ModelLines::highest_wall(int lo, int hi) {
@@ -322,7 +325,7 @@ double ModelLines::highest_wall(int lo, int hi) {
 
 void ModelLines::build() {
   built_ = true;
-  const auto& Walls = ras_.buf.Walls();
+  const auto& Walls = buf_.Walls();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   for (int b = 0; b < kBlocks; ++b) {
     double m = -kInf;

@@ -14,7 +14,9 @@ namespace kestrun {
 
 class ModelLines {
  public:
-  explicit ModelLines(Raster& ras) : ras_(ras) {}
+  // Lines into `frame` (320 by 200 bytes; none where it is null) against the walls of `buf`.
+  ModelLines(uint8_t* frame, const ColumnBuffer& buf) : frame_(frame), buf_(buf) {}
+  explicit ModelLines(Raster& ras) : ModelLines(ras.frame(), ras.buf) {}
 
   // One model line: for each end its column, screen row and ground row (as Raster::GreatLine).
   void draw(double X1, double Y3, double Y1, double X2, double Y4, double Y2);
@@ -27,7 +29,8 @@ class ModelLines {
   static constexpr int kBlock = 8, kBlocks = kViewColumns / kBlock, kLevels = 6;  // 2^5 < 40 <= 2^6
   void build();
 
-  Raster& ras_;
+  uint8_t* frame_;
+  const ColumnBuffer& buf_;
   bool built_ = false;
   // highest_[j][b]: the highest wall foot of blocks b..b + 2^j - 1 (those that exist).
   std::array<std::array<double, kBlocks>, kLevels> highest_{};

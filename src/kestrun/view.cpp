@@ -10,11 +10,14 @@
 #include <limits>
 #include <numbers>
 #include <vector>
+#include <atomic>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "kestrun/frame_workers.h"
 #include "kestrun/model_lines.h"
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
@@ -281,16 +284,13 @@ const std::array<double, 16>& model_heights() {
   return heights;
 }
 
-// Draws the placed scenery models (step 7 of the frame).
-void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
+// Draws the lines of the objects which[0 .. count - 1] (each in sight, of a model that exists).
+void draw_objects(const Game& game, const Camera& cam, ModelLines& drawn, const uint8_t* which, int count) {
   const models::TMap& Map = game.scenery.Map;
   const TObjects& Objects = game.scenery.Objects;
   const std::array<double, 16>& heights = model_heights();
-  ModelLines drawn(ras);
-  for (int i = 0; i < Objects.Count; ++i) {
-    const TOneObject& o = Objects.Points[i];
-    if (o.Index < 1 || o.Index > Map.Count || o.Index > models::kMaxModels) continue;
-    if (!cam.in_sight(o.X, o.Y)) continue;
+  for (int n = 0; n < count; ++n) {
+    const TOneObject& o = Objects.Points[which[n]];
     const models::T3DModel& model = Map.Models[o.Index - 1];
     const double S3 = std::sin(o.Alpha), C3 = std::cos(o.Alpha);
     // (g - 7.5) * C3 and (g - 7.5) * S3 for the 16 grid values: the products every end is made of.
@@ -370,6 +370,94 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
       drawn.draw(s.X[0], s.Y[0], s.G[0], s.X[1], s.Y[1], s.G[1]);
     }
   }
+}
+
+std::atomic<int> g_model_threads{0};
+
+// Frames of the view the helpers draw model lines into, one each; all 0 between frames (0 is
+// below every model level, so it changes no pixel it is merged into).
+struct HelperFrames {
+  std::mutex in_use;
+  std::vector<std::array<uint8_t, kViewColumns * kViewRows>> frames;
+};
+
+// Merges the helpers' frames into `frame` (a model pixel is the highest level drawn there, in
+// whatever order) and clears them for the next frame.
+void merge_helper_frames(uint8_t* frame, std::vector<std::array<uint8_t, kViewColumns * kViewRows>>& frames) {
+  constexpr std::size_t kBytes = kViewColumns * kViewRows;
+#if defined(__SSE2__)
+  static_assert(kBytes % 16 == 0);
+  for (auto& f : frames) {
+    uint8_t* const from = f.data();
+    for (std::size_t i = 0; i < kBytes; i += 16) {
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      __m128i* const to = reinterpret_cast<__m128i*>(frame + i);
+      _mm_storeu_si128(to, _mm_max_epu8(_mm_loadu_si128(to), m));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(from + i), _mm_setzero_si128());
+    }
+  }
+#else
+  for (auto& f : frames) {
+    for (std::size_t i = 0; i < kBytes; ++i) frame[i] = std::max(frame[i], f[i]);
+    f.fill(0);
+  }
+#endif
+}
+
+}  // namespace
+
+void set_model_threads(int threads) {
+  g_model_threads.store(threads);
+}
+
+namespace {
+
+// Draws the placed scenery models (step 7 of the frame). A model pixel keeps the highest level
+// any line gives it, so the objects can be shared out among threads, each drawing into a frame
+// of its own that is merged afterwards, and the frame comes out the same.
+void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
+  const models::TMap& Map = game.scenery.Map;
+  const TObjects& Objects = game.scenery.Objects;
+  std::array<uint8_t, 255> which;
+  int count = 0, lines = 0;
+  for (int i = 0; i < Objects.Count; ++i) {
+    const TOneObject& o = Objects.Points[i];
+    if (o.Index < 1 || o.Index > Map.Count || o.Index > models::kMaxModels) continue;
+    if (!cam.in_sight(o.X, o.Y)) continue;
+    which[static_cast<std::size_t>(count++)] = static_cast<uint8_t>(i);
+    lines += std::min<int>(Map.Models[o.Index - 1].Count, models::kMaxLines);
+  }
+  uint8_t* const frame = ras.frame();
+  if (frame == nullptr || count == 0) return;
+  const int wanted = g_model_threads.load(std::memory_order_relaxed);
+  if (wanted == 1 || (wanted == 0 && lines < kSharedModelLines)) {
+    ModelLines drawn(frame, ras.buf);
+    return draw_objects(game, cam, drawn, which.data(), count);
+  }
+  FrameWorkers& pool = wanted == 0 ? FrameWorkers::shared() : FrameWorkers::sized(wanted - 1);
+  static HelperFrames helper_frames;
+  const std::lock_guard lock(helper_frames.in_use);
+  auto& frames = helper_frames.frames;
+  frames.resize(static_cast<std::size_t>(pool.parts() - 1));
+  // Consecutive objects of about as many lines each; every part's lines are known to be walled
+  // by the same column buffer, which no part changes.
+  const auto lines_of = [&](int n) {
+    return std::min<int>(Map.Models[Objects.Points[which[static_cast<std::size_t>(n)]].Index - 1].Count, models::kMaxLines);
+  };
+  const int parts = pool.parts();
+  std::vector<int> first(static_cast<std::size_t>(parts) + 1, count);
+  first[0] = 0;
+  for (int p = 1, n = 0, sum = 0; p < parts; ++p) {
+    while (n < count && sum < lines * p / parts) sum += lines_of(n++);
+    first[static_cast<std::size_t>(p)] = n;
+  }
+  pool.run([&](int part) {
+    uint8_t* const into = part == 0 ? frame : frames[static_cast<std::size_t>(part - 1)].data();
+    ModelLines drawn(into, ras.buf);
+    const int from = first[static_cast<std::size_t>(part)], to = first[static_cast<std::size_t>(part + 1)];
+    draw_objects(game, cam, drawn, which.data() + from, to - from);
+  });
+  merge_helper_frames(frame, frames);
 }
 
 // The segments' ends by cell: cells of `size` metres (64, or more for a track spread wider than

@@ -21,6 +21,15 @@ inline constexpr double kNearTest = 0.2;
 inline constexpr double kViewThreshold = 200;
 inline constexpr double kEyeOffset = 0.5;
 
+// A frame with at least this many scenery model lines in sight shares them out among the view's
+// helper threads (see FrameWorkers::shared).
+inline constexpr int kSharedModelLines = 1000;
+
+// How many threads draw a frame's model lines: 0 (the default) as above, 1 the calling thread
+// alone, n > 1 the calling thread and n - 1 helpers whatever the frame. For tests and benchmarks;
+// every choice draws the same frame.
+void set_model_threads(int threads);
+
 // The distance measure of the view setting `rassto`, compared with 200 (3: unlimited, always 0).
 double rast(uint8_t rassto, double a, double b, double c, double d);
 

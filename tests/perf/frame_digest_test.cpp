@@ -237,3 +237,15 @@ TEST(FrameDigest, RandomWorldDrawsAsBefore) {
 }
 
 }  // namespace
+
+// The model lines shared out among helper threads (each part of the objects drawn into a frame of
+// its own, merged afterwards) draw the frames the calling thread draws alone, whether a part holds
+// many objects or none.
+TEST(FrameDigest, ModelLinesSharedOutDrawAsOneThread) {
+  for (const int threads : {1, 2, 4, 8}) {
+    kestrun::set_model_threads(threads);
+    EXPECT_EQ(random_world_digest(), 8348417540956480708u) << threads << " threads";
+    EXPECT_EQ(demo_digest("town.rc"), 4184305150225420829u) << threads << " threads";
+  }
+  kestrun::set_model_threads(0);
+}

@@ -1,0 +1,97 @@
+#include "kestrun/frame_workers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kestrun {
+
+namespace {
+
+// How long a helper stays awake after a part: longer than the gap between the frames of a
+// headless run, far shorter than the 55-ms tick of a race in a window.
+constexpr auto kAwake = std::chrono::microseconds(200);
+
+inline void relax() {
+#if defined(__SSE2__)
+  _mm_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
+FrameWorkers::FrameWorkers(int helpers) {
+  threads_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
+  for (int part = 1; part <= helpers; ++part) threads_.emplace_back([this, part] { serve(part); });
+}
+
+FrameWorkers::~FrameWorkers() {
+  stop_.store(true);
+  generation_.fetch_add(1);
+  generation_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+FrameWorkers& FrameWorkers::shared() {
+  static FrameWorkers pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3));
+  return pool;
+}
+
+FrameWorkers& FrameWorkers::sized(int helpers) {
+  static std::mutex made;
+  static std::map<int, std::unique_ptr<FrameWorkers>> pools;
+  const std::lock_guard lock(made);
+  auto& pool = pools[helpers];
+  if (!pool) pool = std::make_unique<FrameWorkers>(helpers);
+  return *pool;
+}
+
+void FrameWorkers::run_parts(PartFn fn, void* context) {
+  const std::lock_guard lock(running_);
+  if (!threads_.empty()) {
+    fn_ = fn;
+    context_ = context;
+    pending_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+    // A helper counts itself sleeping before it looks at the generation for the last time, and
+    // the generation is raised before the sleepers are counted: one of the two sees the other.
+    generation_.fetch_add(1);
+    if (sleeping_.load() > 0) generation_.notify_all();
+  }
+  fn(context, 0);
+  // A helper taken off its processor (more threads than processors) is waited for without
+  // holding on to this one.
+  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins)
+    if (spins < 4096)
+      relax();
+    else
+      std::this_thread::yield();
+}
+
+void FrameWorkers::serve(int part) {
+  uint64_t seen = 0;
+  for (;;) {
+    // Spinning first, then sleeping until the generation moves on.
+    auto since = std::chrono::steady_clock::now();
+    for (int spins = 0; generation_.load(std::memory_order_acquire) == seen; ++spins) {
+      relax();
+      if ((spins & 255) != 255 || std::chrono::steady_clock::now() - since < kAwake) continue;
+      sleeping_.fetch_add(1);
+      generation_.wait(seen);
+      sleeping_.fetch_sub(1);
+      since = std::chrono::steady_clock::now();
+    }
+    seen = generation_.load(std::memory_order_acquire);
+    if (stop_.load()) return;
+    fn_(context_, part);
+    pending_.fetch_sub(1, std::memory_order_release);
+  }
+}
+
+}  // namespace kestrun
