@@ -407,7 +407,7 @@ void merge_helper_frames(uint8_t* frame, std::vector<std::array<uint8_t, kViewCo
 }  // namespace
 
 void set_model_threads(int threads) {
-  g_model_threads.store(threads);
+  g_model_threads.store(std::clamp(threads, 0, 16));
 }
 
 namespace {
