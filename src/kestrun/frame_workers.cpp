@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,7 +30,11 @@ inline void relax() {
 
 FrameWorkers::FrameWorkers(int helpers) {
   threads_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
-  for (int part = 1; part <= helpers; ++part) threads_.emplace_back([this, part] { serve(part); });
+  // Where the system gives fewer threads than asked for, the pool makes do with those it got.
+  try {
+    for (int part = 1; part <= helpers; ++part) threads_.emplace_back([this, part] { serve(part); });
+  } catch (const std::system_error&) {
+  }
 }
 
 FrameWorkers::~FrameWorkers() {
