@@ -10,8 +10,8 @@
 //     (`kestrun --timedemo race2000.script`), and its time per frame;
 //   - the whole process from start to the first menu frame, headless (a script that leaves the
 //     menu at its first key wait: start-up, the menu drawn, and the exit).
-// Usage: bench_table [ROUNDS [SCENE]]  (best of ROUNDS, 5 by default; with SCENE only the frame
-// scenes whose label holds SCENE, for profiling).
+// Usage: bench_table [ROUNDS [SCENE]]  (best of ROUNDS, 5 by default, the rounds of all frame
+// figures taking turns; with SCENE only the frame scenes whose label holds SCENE, for profiling).
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -59,31 +59,37 @@ double process_cpu_ns() {
   return t.tv_sec * 1e9 + t.tv_nsec;
 }
 
-// Nanoseconds per call of `frame`, the best of `rounds` rounds of `n` calls; with `cpu`, the
-// processor time of all threads per call as well, over every round.
-template <class F>
-double best_ns(int rounds, int n, F&& frame, double* cpu = nullptr) {
-  double best = 1e300;
-  const double cpu0 = process_cpu_ns();
-  for (int r = 0; r < rounds; ++r) {
+// A figure taken as the best of rounds spread over the whole run: the rounds of every figure take
+// turns, so that a spell of a busy machine (which can last longer than all rounds of one figure)
+// does not spoil every round of one of them.
+struct Best {
+  double ns = 1e300;     // the best round's time per call
+  double cpu_ns = 0;     // processor time of all threads per call, over every round
+  long long calls = 0;
+  // Times one round of n calls of `frame`, after one call not timed.
+  template <class F>
+  void round(int n, F&& frame) {
+    frame();
+    const double cpu0 = process_cpu_ns();
     const auto t0 = Clock::now();
     for (int i = 0; i < n; ++i) frame();
-    best = std::min(best, seconds_since(t0) * 1e9 / n);
+    ns = std::min(ns, seconds_since(t0) * 1e9 / n);
+    cpu_ns += process_cpu_ns() - cpu0;
+    calls += n;
   }
-  if (cpu) *cpu = (process_cpu_ns() - cpu0) / (double{1} * rounds * n);
-  return best;
-}
+  double cpu() const { return calls ? cpu_ns / static_cast<double>(calls) : 0; }
+};
 
-// Nanoseconds per race frame (background, world, overlay, the copy to the screen). Driving: every
+// One round of race frames (background, world, overlay, the copy to the screen). Driving: every
 // other frame is seen from 0.4 m further along the heading (a bus at 28 km/h moves that far in a
 // tick), so that nothing kept while a bus stands still is taken again; standing: one frame again
 // and again, as while the bus waits on the start line.
-double frame_ns(Scene& s, int rounds, int n, bool driving, double* cpu = nullptr) {
+void frame_round(Scene& s, int n, bool driving, Best& best) {
   kestrun::Game& g = *s.game;
   const double x0 = s.x, y0 = s.y;
   const double x1 = x0 - 0.4 * std::sin(s.alpha), y1 = y0 + 0.4 * std::cos(s.alpha);
   unsigned frame = 0;
-  const double ns = best_ns(rounds, n, [&] {
+  best.round(n, [&] {
     const bool on = driving && (++frame & 1) != 0;
     const double x = on ? x1 : x0, y = on ? y1 : y0;
     g.tekbus.x = x;
@@ -91,10 +97,9 @@ double frame_ns(Scene& s, int rounds, int n, bool driving, double* cpu = nullptr
     kestrun::draw_background(*s.cg);
     kestrun::ShowWorld(g, *s.cg, x, y, s.alpha);
     s.cg->bOutBuffer();
-  }, cpu);
+  });
   g.tekbus.x = x0;
   g.tekbus.y = y0;
-  return ns;
 }
 
 // The processor time (user and system) of the children that have ended so far.
@@ -139,17 +144,17 @@ int main(int argc, char** argv) {
   const fs::path data(KESTRUN_DATA_DIR);
   const std::string binary = KESTRUN_BINARY, bench_dir = KESTRUN_BENCH_DIR;
 
-  Scene blank(".");
-  const double floor_ns = best_ns(rounds, 4000, [&] {
-    std::ranges::fill(blank.cg->frame_span(), uint8_t{0});
-    blank.cg->bOutBuffer();
-  });
-  std::printf("Floor (clear and copy one frame): %.2f us\n\n", floor_ns / 1000);
-
-  std::printf(
-      "| Race frame (background + world + overlay) | driving | x floor | standing | x floor |\n"
-      "|---|---|---|---|---|\n");
-  double worst_demo = 0;
+  // Every frame figure, measured round by round in turns.
+  struct Figure {
+    std::string label;
+    std::unique_ptr<Scene> scene;
+    int n;               // frames a round
+    bool worst;  // the synthetic worst case (also with its model lines on one thread)
+    Best driving{}, standing{}, one_thread{};
+    Figure(std::string l, std::unique_ptr<Scene> s, int frames, bool w = false)
+        : label(std::move(l)), scene(std::move(s)), n(frames), worst(w) {}
+  };
+  std::vector<Figure> figures;
   for (const std::string name : {"training", "town", "long"}) {
     const struct {
       const char* label;
@@ -157,33 +162,57 @@ int main(int argc, char** argv) {
       bool back;
     } positions[] = {{"start", 0, false}, {"halfway", 0.5, false}, {"backwards", 0, true}};
     for (const auto& p : positions) {
+      const std::string label = name + ".rc, " + p.label;
       if ((name + " " + p.label).find(only) == std::string::npos) continue;
-      auto s = bench::race_scene(data, name + ".rc", p.share, p.back);
-      if (!s) continue;
-      const double ns = frame_ns(*s, rounds, 400, true), still = frame_ns(*s, rounds, 400, false);
-      worst_demo = std::max(worst_demo, ns);
-      std::printf("| %s.rc, %s | %.1f us | %.1f | %.1f us | %.1f |\n", name.c_str(), p.label, ns / 1000,
-                  ns / floor_ns, still / 1000, still / floor_ns);
+      if (auto s = bench::race_scene(data, name + ".rc", p.share, p.back)) figures.emplace_back(label, std::move(s), 400);
     }
+  }
+  if (std::string("worst").find(only) != std::string::npos)
+    figures.emplace_back("synthetic worst case", bench::worst_case(), 120, true);
+
+  Scene blank(".");
+  Best floor;
+  for (int r = 0; r < rounds; ++r) {
+    floor.round(4000, [&] {
+      std::ranges::fill(blank.cg->frame_span(), uint8_t{0});
+      blank.cg->bOutBuffer();
+    });
+    for (Figure& f : figures) {
+      frame_round(*f.scene, f.n, true, f.driving);
+      frame_round(*f.scene, f.n, false, f.standing);
+      if (f.worst) {
+        // With every model line drawn on the calling thread.
+        kestrun::set_model_threads(1);
+        frame_round(*f.scene, f.n, true, f.one_thread);
+        kestrun::set_model_threads(0);
+      }
+    }
+  }
+  const double floor_ns = floor.ns;
+  std::printf("Floor (clear and copy one frame): %.2f us\n\n", floor_ns / 1000);
+
+  std::printf(
+      "| Race frame (background + world + overlay) | driving | x floor | standing | x floor |\n"
+      "|---|---|---|---|---|\n");
+  double worst_demo = 0;
+  for (const Figure& f : figures) {
+    if (f.worst) continue;
+    worst_demo = std::max(worst_demo, f.driving.ns);
+    std::printf("| %s | %.1f us | %.1f | %.1f us | %.1f |\n", f.label.c_str(), f.driving.ns / 1000,
+                f.driving.ns / floor_ns, f.standing.ns / 1000, f.standing.ns / floor_ns);
   }
   std::printf("| **worst of the demo tracks** | %.1f us | **%.1f** | | |\n", worst_demo / 1000,
               worst_demo / floor_ns);
-  if (std::string("worst").find(only) != std::string::npos) {
-    auto s = bench::worst_case();
-    double cpu = 0, one_cpu = 0;
-    const double ns = frame_ns(*s, rounds, 40, true, &cpu), still = frame_ns(*s, rounds, 40, false);
-    std::printf("| **synthetic worst case** | %.0f us | **%.0f** | %.0f us | %.0f |\n", ns / 1000,
-                ns / floor_ns, still / 1000, still / floor_ns);
-    // The same with every model line drawn on the calling thread, and what each costs the
-    // processors: the helpers' time, their spinning between frames included.
-    kestrun::set_model_threads(1);
-    const double one = frame_ns(*s, rounds, 40, true, &one_cpu);
-    kestrun::set_model_threads(0);
-    std::printf("| synthetic worst case, model lines on one thread | %.0f us | %.0f | | |\n\n", one / 1000,
-                one / floor_ns);
-    std::printf("Processor time of a synthetic worst-case frame, all threads: %.0f us with the helpers "
+  for (const Figure& f : figures) {
+    if (!f.worst) continue;
+    std::printf("| **synthetic worst case** | %.0f us | **%.0f** | %.0f us | %.0f |\n", f.driving.ns / 1000,
+                f.driving.ns / floor_ns, f.standing.ns / 1000, f.standing.ns / floor_ns);
+    std::printf("| synthetic worst case, model lines on one thread | %.0f us | %.0f | | |\n\n",
+                f.one_thread.ns / 1000, f.one_thread.ns / floor_ns);
+    // What each costs the processors: the helpers' time, their spinning between frames included.
+    std::printf("Processor time of a synthetic worst-case frame, driving, all threads: %.0f us with the helpers "
                 "(%d threads), %.0f us on one thread\n\n",
-                cpu / 1000, kestrun::FrameWorkers::shared().parts(), one_cpu / 1000);
+                f.driving.cpu() / 1000, kestrun::FrameWorkers::shared().parts(), f.one_thread.cpu() / 1000);
   }
 
   if (!only.empty()) return 0;

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 #if defined(__SSE2__)
@@ -412,6 +413,17 @@ void set_model_threads(int threads) {
 
 namespace {
 
+// Whether this busy frame (one with kSharedModelLines or more lines in sight) follows the last
+// one within a millisecond, as frames drawn one after the other do (a headless run, a replay). Only
+// then do the helpers share its lines: a frame drawn on the tick of a race in a window has 55 ms,
+// and waking the helpers for it would only cost processor time.
+bool busy_frames_follow() {
+  using Clock = std::chrono::steady_clock;
+  static std::atomic<Clock::rep> last{0};
+  const Clock::rep now = Clock::now().time_since_epoch().count(), before = last.exchange(now);
+  return before != 0 && now - before < std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(1)).count();
+}
+
 // Draws the placed scenery models (step 7 of the frame). A model pixel keeps the highest level
 // any line gives it, so the objects can be shared out among threads, each drawing into a frame
 // of its own that is merged afterwards, and the frame comes out the same.
@@ -430,7 +442,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   uint8_t* const frame = ras.frame();
   if (frame == nullptr || count == 0) return;
   const int wanted = g_model_threads.load(std::memory_order_relaxed);
-  if (wanted == 1 || (wanted == 0 && lines < kSharedModelLines)) {
+  if (wanted == 1 || (wanted == 0 && (lines < kSharedModelLines || !busy_frames_follow()))) {
     ModelLines drawn(frame, ras.buf);
     return draw_objects(game, cam, drawn, which.data(), count);
   }
