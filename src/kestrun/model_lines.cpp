@@ -325,21 +325,45 @@ double ModelLines::highest_wall(int lo, int hi) {
 
 void ModelLines::build() {
   built_ = true;
-  const auto& Walls = buf_.Walls();
+  const double* const walls = buf_.Walls().data();
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  for (int b = 0; b < kBlocks; ++b) {
+  auto& first = highest_[0];
+#if defined(__SSE2__)
+  // Eight columns a block, two at a time; a block holding a column not a number gets infinity.
+  static_assert(kBlock == 8);
+  for (std::size_t b = 0; b < kBlocks; ++b) {
+    const double* const p = walls + b * kBlock;
+    const __m128d a0 = _mm_loadu_pd(p), a1 = _mm_loadu_pd(p + 2), a2 = _mm_loadu_pd(p + 4), a3 = _mm_loadu_pd(p + 6);
+    const __m128d nan = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a0, a0), _mm_cmpunord_pd(a1, a1)),
+                                  _mm_or_pd(_mm_cmpunord_pd(a2, a2), _mm_cmpunord_pd(a3, a3)));
+    const __m128d m = _mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3));
+    const double top = std::max(_mm_cvtsd_f64(m), _mm_cvtsd_f64(_mm_unpackhi_pd(m, m)));
+    first[b] = _mm_movemask_pd(nan) != 0 ? kInf : top;
+  }
+#else
+  for (std::size_t b = 0; b < kBlocks; ++b) {
     double m = -kInf;
     bool nan = false;
-    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
-      const double w = Walls[static_cast<std::size_t>(k)];
+    for (std::size_t k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+      const double w = walls[k];
       nan |= w != w;
       m = w > m ? w : m;
     }
-    highest_[0][static_cast<std::size_t>(b)] = nan ? kInf : m;
+    first[b] = nan ? kInf : m;
   }
-  for (std::size_t j = 1; j < kLevels; ++j)
-    for (std::size_t b = 0; b + (std::size_t{1} << j) <= kBlocks; ++b)
-      highest_[j][b] = std::max(highest_[j - 1][b], highest_[j - 1][b + (std::size_t{1} << (j - 1))]);
+#endif
+  // No level holds a value not a number: the maxima of two at a time.
+  for (std::size_t j = 1; j < kLevels; ++j) {
+    const std::size_t half = std::size_t{1} << (j - 1), n = kBlocks + 1 - (std::size_t{1} << j);
+    const double* const from = highest_[j - 1].data();
+    double* const to = highest_[j].data();
+    std::size_t b = 0;
+#if defined(__SSE2__)
+    for (; b + 2 <= n; b += 2)
+      _mm_storeu_pd(to + b, _mm_max_pd(_mm_loadu_pd(from + b), _mm_loadu_pd(from + b + half)));
+#endif
+    for (; b < n; ++b) to[b] = std::max(from[b], from[b + half]);
+  }
 }
 
 }  // namespace kestrun
