@@ -29,7 +29,8 @@ inline void relax() {
 }  // namespace
 
 FrameWorkers::FrameWorkers(int helpers) {
-  threads_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
+  helpers = std::clamp(helpers, 0, 31);  // a part a bit of run()'s result
+  threads_.reserve(static_cast<std::size_t>(helpers));
   // Where the system gives fewer threads than asked for, the pool makes do with those it got.
   try {
     for (int part = 1; part <= helpers; ++part) threads_.emplace_back([this, part] { serve(part); });
@@ -58,25 +59,40 @@ FrameWorkers& FrameWorkers::sized(int helpers) {
   return *pool;
 }
 
-void FrameWorkers::run_parts(PartFn fn, void* context) {
+uint32_t FrameWorkers::run_chunks(ChunkFn fn, void* context, int chunks) {
   const std::lock_guard lock(running_);
+  fn_ = fn;
+  context_ = context;
+  chunks_ = chunks;
+  next_.store(0, std::memory_order_relaxed);
+  used_.store(0, std::memory_order_relaxed);
+  open_.store(true);
   if (!threads_.empty()) {
-    fn_ = fn;
-    context_ = context;
-    pending_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
     // A helper counts itself sleeping before it looks at the generation for the last time, and
-    // the generation is raised before the sleepers are counted: one of the two sees the other.
+    // the generation is moved on before the sleepers are counted: one of the two sees the other.
     generation_.fetch_add(1);
     if (sleeping_.load() > 0) generation_.notify_all();
   }
-  fn(context, 0);
-  // A helper taken off its processor (more threads than processors) is waited for without
-  // holding on to this one.
-  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins)
+  work(0);
+  // Every chunk is claimed: a helper that comes now finds the run closed. Those at it are waited
+  // for (yielding the processor after a while: a helper taken off its processor is only waited
+  // for once it has claimed a chunk).
+  open_.store(false);
+  for (int spins = 0; entered_.load() != 0; ++spins)
     if (spins < 4096)
       relax();
     else
       std::this_thread::yield();
+  return used_.load(std::memory_order_relaxed);
+}
+
+void FrameWorkers::work(int part) {
+  bool any = false;
+  for (int chunk; (chunk = next_.fetch_add(1, std::memory_order_relaxed)) < chunks_;) {
+    fn_(context_, part, chunk);
+    any = true;
+  }
+  if (any) used_.fetch_or(uint32_t{1} << part, std::memory_order_relaxed);
 }
 
 void FrameWorkers::serve(int part) {
@@ -94,8 +110,10 @@ void FrameWorkers::serve(int part) {
     }
     seen = generation_.load(std::memory_order_acquire);
     if (stop_.load()) return;
-    fn_(context_, part);
-    pending_.fetch_sub(1, std::memory_order_release);
+    // The run found open may be a later one than the generation seen: its chunks are as good.
+    entered_.fetch_add(1);
+    if (open_.load()) work(part);
+    entered_.fetch_sub(1);
   }
 }
 

@@ -382,14 +382,17 @@ struct HelperFrames {
   std::vector<std::array<uint8_t, kViewColumns * kViewRows>> frames;
 };
 
-// Merges the helpers' frames into `frame` (a model pixel is the highest level drawn there, in
-// whatever order) and clears them for the next frame.
-void merge_helper_frames(uint8_t* frame, std::vector<std::array<uint8_t, kViewColumns * kViewRows>>& frames) {
+// Merges the helpers' frames that were drawn into (bit i of `drawn` for frames[i]) into `frame`
+// (a model pixel is the highest level drawn there, in whatever order) and clears them for the
+// next frame.
+void merge_helper_frames(uint8_t* frame, std::vector<std::array<uint8_t, kViewColumns * kViewRows>>& frames,
+                         uint32_t drawn) {
   constexpr std::size_t kBytes = kViewColumns * kViewRows;
 #if defined(__SSE2__)
   static_assert(kBytes % 16 == 0);
-  for (auto& f : frames) {
-    uint8_t* const from = f.data();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if ((drawn >> i & 1) == 0) continue;
+    uint8_t* const from = frames[i].data();
     for (std::size_t i = 0; i < kBytes; i += 16) {
       const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
       __m128i* const to = reinterpret_cast<__m128i*>(frame + i);
@@ -398,9 +401,10 @@ void merge_helper_frames(uint8_t* frame, std::vector<std::array<uint8_t, kViewCo
     }
   }
 #else
-  for (auto& f : frames) {
-    for (std::size_t i = 0; i < kBytes; ++i) frame[i] = std::max(frame[i], f[i]);
-    f.fill(0);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if ((drawn >> i & 1) == 0) continue;
+    for (std::size_t k = 0; k < kBytes; ++k) frame[k] = std::max(frame[k], frames[i][k]);
+    frames[i].fill(0);
   }
 #endif
 }
@@ -450,26 +454,31 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   static HelperFrames helper_frames;
   const std::lock_guard lock(helper_frames.in_use);
   auto& frames = helper_frames.frames;
-  frames.resize(static_cast<std::size_t>(pool.parts() - 1));
-  // Consecutive objects of about as many lines each; every part's lines are known to be walled
-  // by the same column buffer, which no part changes.
+  const int parts = pool.parts();
+  frames.resize(static_cast<std::size_t>(parts - 1));
+  // Each part draws into a frame of its own (the calling thread into the frame itself), and every
+  // part's lines are walled by the same column buffer, which no line changes.
+  std::vector<ModelLines> drawn;
+  drawn.reserve(static_cast<std::size_t>(parts));
+  drawn.emplace_back(frame, ras.buf);
+  for (auto& f : frames) drawn.emplace_back(f.data(), ras.buf);
+  // Chunks of consecutive objects of about as many lines each, several a part, so that a helper
+  // slow to come leaves its share to the others.
   const auto lines_of = [&](int n) {
     return std::min<int>(Map.Models[Objects.Points[which[static_cast<std::size_t>(n)]].Index - 1].Count, models::kMaxLines);
   };
-  const int parts = pool.parts();
-  std::vector<int> first(static_cast<std::size_t>(parts) + 1, count);
+  const int chunks = 8 * parts;
+  std::vector<int> first(static_cast<std::size_t>(chunks) + 1, count);
   first[0] = 0;
-  for (int p = 1, n = 0, sum = 0; p < parts; ++p) {
-    while (n < count && sum < lines * p / parts) sum += lines_of(n++);
-    first[static_cast<std::size_t>(p)] = n;
+  for (int c = 1, n = 0, sum = 0; c < chunks; ++c) {
+    while (n < count && sum < int64_t{lines} * c / chunks) sum += lines_of(n++);
+    first[static_cast<std::size_t>(c)] = n;
   }
-  pool.run([&](int part) {
-    uint8_t* const into = part == 0 ? frame : frames[static_cast<std::size_t>(part - 1)].data();
-    ModelLines drawn(into, ras.buf);
-    const int from = first[static_cast<std::size_t>(part)], to = first[static_cast<std::size_t>(part + 1)];
-    draw_objects(game, cam, drawn, which.data() + from, to - from);
+  const uint32_t used = pool.run(chunks, [&](int part, int chunk) {
+    const int from = first[static_cast<std::size_t>(chunk)], to = first[static_cast<std::size_t>(chunk + 1)];
+    draw_objects(game, cam, drawn[static_cast<std::size_t>(part)], which.data() + from, to - from);
   });
-  merge_helper_frames(frame, frames);
+  merge_helper_frames(frame, frames, used >> 1);
 }
 
 // The segments' ends by cell: cells of `size` metres (64, or more for a track spread wider than
