@@ -4,21 +4,22 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <vector>
-#include <atomic>
-#include <chrono>
-#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "kestrun/frame_workers.h"
+#include "kestrun/helper_frames.h"
 #include "kestrun/model_lines.h"
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
@@ -375,40 +376,6 @@ void draw_objects(const Game& game, const Camera& cam, ModelLines& drawn, const 
 
 std::atomic<int> g_model_threads{0};
 
-// Frames of the view the helpers draw model lines into, one each; all 0 between frames (0 is
-// below every model level, so it changes no pixel it is merged into).
-struct HelperFrames {
-  std::mutex in_use;
-  std::vector<std::array<uint8_t, kViewColumns * kViewRows>> frames;
-};
-
-// Merges the helpers' frames that were drawn into (bit i of `drawn` for frames[i]) into `frame`
-// (a model pixel is the highest level drawn there, in whatever order) and clears them for the
-// next frame.
-void merge_helper_frames(uint8_t* frame, std::vector<std::array<uint8_t, kViewColumns * kViewRows>>& frames,
-                         uint32_t drawn) {
-  constexpr std::size_t kBytes = kViewColumns * kViewRows;
-#if defined(__SSE2__)
-  static_assert(kBytes % 16 == 0);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    if ((drawn >> i & 1) == 0) continue;
-    uint8_t* const from = frames[i].data();
-    for (std::size_t i = 0; i < kBytes; i += 16) {
-      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-      __m128i* const to = reinterpret_cast<__m128i*>(frame + i);
-      _mm_storeu_si128(to, _mm_max_epu8(_mm_loadu_si128(to), m));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(from + i), _mm_setzero_si128());
-    }
-  }
-#else
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    if ((drawn >> i & 1) == 0) continue;
-    for (std::size_t k = 0; k < kBytes; ++k) frame[k] = std::max(frame[k], frames[i][k]);
-    frames[i].fill(0);
-  }
-#endif
-}
-
 }  // namespace
 
 void set_model_threads(int threads) {
@@ -453,7 +420,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   FrameWorkers& pool = wanted == 0 ? FrameWorkers::shared() : FrameWorkers::sized(wanted - 1);
   static HelperFrames helper_frames;
   const std::lock_guard lock(helper_frames.in_use);
-  auto& frames = helper_frames.frames;
+  std::vector<HelperFrames::Frame>& frames = helper_frames.frames;
   const int parts = pool.parts();
   frames.resize(static_cast<std::size_t>(parts - 1));
   // Each part draws into a frame of its own (the calling thread into the frame itself), and every
@@ -478,7 +445,7 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
     const int from = first[static_cast<std::size_t>(chunk)], to = first[static_cast<std::size_t>(chunk + 1)];
     draw_objects(game, cam, drawn[static_cast<std::size_t>(part)], which.data() + from, to - from);
   });
-  merge_helper_frames(frame, frames, used >> 1);
+  helper_frames.merge_into(frame, used >> 1);
 }
 
 // The segments' ends by cell: cells of `size` metres (64, or more for a track spread wider than
