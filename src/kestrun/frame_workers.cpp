@@ -14,7 +14,7 @@ namespace kestrun {
 
 namespace {
 
-// How long a helper stays awake after a part: longer than the gap between the frames of a
+// How long a helper stays awake after a run: longer than the gap between the busy frames of a
 // headless run, far shorter than the 55-ms tick of a race in a window.
 constexpr auto kAwake = std::chrono::microseconds(200);
 
