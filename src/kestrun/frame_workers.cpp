@@ -29,7 +29,7 @@ inline void relax() {
 }  // namespace
 
 FrameWorkers::FrameWorkers(int helpers) {
-  helpers = std::clamp(helpers, 0, 31);  // a part a bit of run()'s result
+  helpers = std::clamp(helpers, 0, kMaxParts - 1);
   threads_.reserve(static_cast<std::size_t>(helpers));
   // Where the system gives fewer threads than asked for, the pool makes do with those it got.
   try {

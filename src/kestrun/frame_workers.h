@@ -31,6 +31,8 @@ class FrameWorkers {
   // A pool of `helpers` threads kept for the program's life (for tests and benchmarks).
   static FrameWorkers& sized(int helpers);
 
+  // At most this many parts: a part is a bit of run()'s result.
+  static constexpr int kMaxParts = 32;
   // The threads that may take part in a run: the calling thread (part 0) and the helpers (parts
   // 1 .. parts() - 1).
   int parts() const { return static_cast<int>(threads_.size()) + 1; }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kestrun/model_lines.h"
 #include "kestrun/raster.h"
 
 namespace kestrun {
@@ -18,6 +19,8 @@ struct HelperFrames {
   std::mutex in_use;  // one frame's lines at a time
   // All 0 between frames (0 is below every model level, so it changes no pixel it is merged into).
   std::vector<Frame> frames;
+  // The model lines of each part of a frame (the calling thread's first), kept for their room.
+  std::vector<ModelLines> lines;
 
   // Merges frames[i] for every bit i of `drawn` into `frame` (kViewColumns by kViewRows bytes)
   // and clears it for the next frame.

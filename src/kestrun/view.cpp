@@ -401,14 +401,16 @@ bool busy_frames_follow() {
 void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   const models::TMap& Map = game.scenery.Map;
   const TObjects& Objects = game.scenery.Objects;
-  std::array<uint8_t, 255> which;
+  std::array<uint8_t, 255> which, lines_of;  // the objects drawn and their lines
   int count = 0, lines = 0;
   for (int i = 0; i < Objects.Count; ++i) {
     const TOneObject& o = Objects.Points[i];
     if (o.Index < 1 || o.Index > Map.Count || o.Index > models::kMaxModels) continue;
     if (!cam.in_sight(o.X, o.Y)) continue;
-    which[static_cast<std::size_t>(count++)] = static_cast<uint8_t>(i);
-    lines += std::min<int>(Map.Models[o.Index - 1].Count, models::kMaxLines);
+    const int n = std::min<int>(Map.Models[o.Index - 1].Count, models::kMaxLines);
+    which[static_cast<std::size_t>(count)] = static_cast<uint8_t>(i);
+    lines_of[static_cast<std::size_t>(count++)] = static_cast<uint8_t>(n);
+    lines += n;
   }
   uint8_t* const frame = ras.frame();
   if (frame == nullptr || count == 0) return;
@@ -425,22 +427,21 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   frames.resize(static_cast<std::size_t>(parts - 1));
   // Each part draws into a frame of its own (the calling thread into the frame itself), and every
   // part's lines are walled by the same column buffer, which no line changes.
-  std::vector<ModelLines> drawn;
-  drawn.reserve(static_cast<std::size_t>(parts));
+  std::vector<ModelLines>& drawn = helper_frames.lines;
+  drawn.clear();
   drawn.emplace_back(frame, ras.buf);
   for (auto& f : frames) drawn.emplace_back(f.data(), ras.buf);
   // Chunks of consecutive objects of about as many lines each, several a part, so that a helper
   // slow to come leaves its share to the others.
-  const auto lines_of = [&](int n) {
-    return std::min<int>(Map.Models[Objects.Points[which[static_cast<std::size_t>(n)]].Index - 1].Count, models::kMaxLines);
-  };
-  const int chunks = 8 * parts;
-  std::vector<int> first(static_cast<std::size_t>(chunks) + 1, count);
+  constexpr int kChunksAPart = 8;
+  const int chunks = kChunksAPart * parts;
+  std::array<int, kChunksAPart * FrameWorkers::kMaxParts + 1> first;
   first[0] = 0;
   for (int c = 1, n = 0, sum = 0; c < chunks; ++c) {
-    while (n < count && sum < int64_t{lines} * c / chunks) sum += lines_of(n++);
+    while (n < count && sum < int64_t{lines} * c / chunks) sum += lines_of[static_cast<std::size_t>(n++)];
     first[static_cast<std::size_t>(c)] = n;
   }
+  first[static_cast<std::size_t>(chunks)] = count;
   const uint32_t used = pool.run(chunks, [&](int part, int chunk) {
     const int from = first[static_cast<std::size_t>(chunk)], to = first[static_cast<std::size_t>(chunk + 1)];
     draw_objects(game, cam, drawn[static_cast<std::size_t>(part)], which.data() + from, to - from);
