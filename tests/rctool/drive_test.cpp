@@ -14,7 +14,7 @@
 #include "files.h"
 #include "kestrun/busobj.h"
 #include "kestrun/track.h"
-#include "reach.h"
+#include "trackbuild/reach.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ Drive drive(const kestrun::Track& t) {
     const double steer = best_angle / (kPi / 18) + 0.6 * (left - right) / (left + right);
     b.rotate(std::clamp(steer, -1.0, 1.0));
     b.checkstup();
-    if (rctool::near_any_solid(t, static_cast<double>(b.x), static_cast<double>(b.y))) {
+    if (trackbuild::near_any_solid(t, static_cast<double>(b.x), static_cast<double>(b.y))) {
       d.why = "touched a wall at (" + std::to_string(static_cast<double>(b.x)) + ", " +
               std::to_string(static_cast<double>(b.y)) + ")";
       return d;

@@ -1,6 +1,6 @@
 // The reach search of `rctool info`: the grid's cells grow with the area searched against the
 // grid's budget, and a coarser grid is only more careful (a gap it cannot see through is closed).
-#include "reach.h"
+#include "trackbuild/reach.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,13 @@ kestrun::Track corridor(bool gap) {
 
 TEST(Reach, CellsGrowWithTheAreaAgainstTheBudgetAndNarrowGapsClose) {
   // The area searched is 311 x 31 m (5 m of room around everything).
-  const auto fine = rctool::finish_reachable(corridor(true));
+  const auto fine = trackbuild::finish_reachable(corridor(true));
   EXPECT_TRUE(fine.reachable);
   EXPECT_EQ(fine.cell, 1);
-  const auto coarse = rctool::finish_reachable(corridor(true), 100);
+  const auto coarse = trackbuild::finish_reachable(corridor(true), 100);
   EXPECT_EQ(coarse.cell, 10);
   EXPECT_FALSE(coarse.reachable);  // 6 m is narrower than a 10 m cell can pass
-  const auto open = rctool::finish_reachable(corridor(false), 100);
+  const auto open = trackbuild::finish_reachable(corridor(false), 100);
   EXPECT_EQ(open.cell, 10);
   EXPECT_TRUE(open.reachable);
 }

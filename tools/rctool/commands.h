@@ -11,5 +11,6 @@ int cmd_build(const std::vector<std::string>& args);    // text sources -> .rc /
 int cmd_info(const std::vector<std::string>& args);     // readable dump of a .rc / .D3D / .RCM
 int cmd_view(const std::vector<std::string>& args);     // one frame of the first-person view to PNG
 int cmd_results(const std::vector<std::string>& args);  // result blocks of a later-edition track
+int cmd_import_svg(const std::vector<std::string>& args);  // roads of a vector drawing -> track source
 
 }  // namespace rctool

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "reach.h"
+#include "trackbuild/reach.h"
 
 namespace rctool {
 
 struct InfoOptions {
   bool brief = false;  // leave out the lists of segments, models' segments and objects
   // The size of the grid the reach search of a track may use (coarser cells beyond it).
-  double reach_cells = kReachGridCells;
+  double reach_cells = trackbuild::kReachGridCells;
 };
 
 int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options);

@@ -14,7 +14,7 @@
 #include "kestrun/records.h"
 #include "kestrun/track.h"
 #include "models/byte_stream.h"
-#include "reach.h"
+#include "trackbuild/checks.h"
 
 namespace rctool {
 
@@ -80,27 +80,29 @@ std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions
   return std::nullopt;
 }
 
-void drivability(const kestrun::Track& t, const InfoOptions& options) {
-  const bool on_field = t.startx >= 0 && t.starty >= 0 && t.startx <= 9999 && t.starty <= 9999;
-  if (!on_field) {
+// The checks the track editor shows too, in the order rctool has always printed them.
+void print_checks(const kestrun::Track& t, const InfoOptions& options) {
+  const trackbuild::TrackChecks c = trackbuild::check_track(trackbuild::shape_of(t), options.reach_cells);
+  if (c.hidden_walls > 0)
+    std::printf("  problem: %zu walls come after the first ground line or arch and are not drawn\n",
+                c.hidden_walls);
+  if (c.start_off_field) {
     std::puts("  problem: the start is outside the field; the bus crashes at once");
     return;
   }
-  const Lines& f = t.tpr;
-  const auto inside = [](double v, double a, double b) { return (a <= v && v <= b) || (b <= v && v <= a); };
-  if (inside(t.startx, f.X1, f.X2) && inside(t.starty, f.Y1, f.Y2))
+  if (c.start_in_finish)
     std::puts("  problem: the start is inside the finish rectangle; the race ends at once");
-  if (near_any_solid(t, t.startx, t.starty))
+  if (c.start_near_wall)
     std::puts("  problem: the start is within a metre of a solid segment; the bus crashes at once");
-  const double ahead = clear_ahead(t, 500);
-  if (ahead >= 500)
+  if (c.clear_ahead >= trackbuild::kAheadLimit)
     std::puts("  straight ahead from the start: clear for 500 m or more");
   else
-    std::printf("  straight ahead from the start: clear for %.1f m%s\n", ahead,
-                ahead < 30 ? " (problem: the start does not head along the corridor)" : "");
-  const Reach r = finish_reachable(t, options.reach_cells);
+    std::printf("  straight ahead from the start: clear for %.1f m%s\n", c.clear_ahead,
+                c.clear_ahead < trackbuild::kShortAhead
+                    ? " (problem: the start does not head along the corridor)"
+                    : "");
   std::printf("  finish reachable from the start: %s (searched on a %.0f m grid)\n",
-              r.reachable ? "yes" : "NO", r.cell);
+              c.reach->reachable ? "yes" : "NO", c.reach->cell);
 }
 
 void scenery(const std::string& path, kestrun::Track track) {
@@ -149,16 +151,11 @@ int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const
   const uint16_t n = in.word();
   std::printf("segments: %u\n", n);
   unsigned counts[4] = {0, 0, 0, 0};
-  unsigned hidden_walls = 0;
-  bool other_seen = false;
   const unsigned listed = std::min<unsigned>(n, kestrun::kMaxSegments);
   for (unsigned i = 1; i <= listed; ++i) {
     const Lines l{in.word(), in.word(), in.word(), in.word()};
     const SegmentKind k = kestrun::kind_of(l);
     ++counts[static_cast<int>(k)];
-    const bool wall = k == SegmentKind::LowWall || k == SegmentKind::HighWall;
-    if (wall && other_seen) ++hidden_walls;
-    if (!wall) other_seen = true;
     if (!options.brief)
       std::printf("  %4u %-11s (%u, %u) - (%u, %u)\n", i, kind_name(k), kestrun::x1_of(l), l.Y1, l.X2, l.Y2);
   }
@@ -232,10 +229,7 @@ int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const
   }
   std::puts("race loader: loads it");
   std::puts("checks:");
-  if (hidden_walls > 0)
-    std::printf("  problem: %u walls come after the first ground line or arch and are not drawn\n",
-                hidden_walls);
-  drivability(*track, options);
+  print_checks(*track, options);
   scenery(path, *track);
   return 0;
 }

@@ -15,7 +15,8 @@ void usage(std::FILE* to) {
       "  build SOURCE OUTPUT        compile a track, model set or object list source into .rc / .D3D / .RCM\n"
       "  info [--brief] FILE...     show a .rc, .D3D or .RCM file readably, with the game's verdict\n"
       "  view TRACK.rc [OPTIONS]    draw the first-person view of a track to a PNG\n"
-      "  results TRACK.rc           list the results stored in a later-edition track\n",
+      "  results TRACK.rc           list the results stored in a later-edition track\n"
+      "  import-svg DRAWING.svg OUT.track [OPTIONS]   roads of a vector drawing as a track source\n",
       to);
   std::fputs(rctool::kExitCodesText, to);
 }
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   if (command == "info") return rctool::cmd_info(args);
   if (command == "view") return rctool::cmd_view(args);
   if (command == "results") return rctool::cmd_results(args);
+  if (command == "import-svg") return rctool::cmd_import_svg(args);
   if (command == "help" || command == "--help" || command == "-h") {
     usage(stdout);
     return rctool::kExitOk;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "road.h"
+#include "trackbuild/road.h"
 
 namespace rctool {
 
@@ -234,37 +234,29 @@ class TrackParser {
       LineReader head(lines[first], error_);
       if (!head.finish()) return false;
     }
-    double step = 20;
-    bool closed = false;
-    struct Edge {
-      SegmentKind kind;
-      double offset;
-    };
-    std::vector<Edge> edges;
-    double gate_every = 0, gate_half = -1;
-    std::vector<Pt> centre;
+    trackbuild::RoadSpec spec;
     std::vector<int> point_lines;
     for (std::size_t i = first + 1; i < end; ++i) {
       LineReader in(lines[i], error_);
       const std::string& k = in.keyword();
       if (k == "step") {
-        if (!in.real("step", step)) return false;
-        if (step < 1) return in.fail("step must be at least 1 metre");
+        if (!in.real("step", spec.step)) return false;
+        if (spec.step < 1) return in.fail("step must be at least 1 metre");
       } else if (k == "edges") {
-        Edge e{};
+        trackbuild::RoadEdge e{};
         if (!parse_kind(in, e.kind) || !in.real("edge offset", e.offset)) return false;
         if (e.offset <= 0) return in.fail("edge offset must be above 0");
-        edges.push_back(e);
+        spec.edges.push_back(e);
       } else if (k == "gates") {
-        if (!in.real("gate interval", gate_every)) return false;
-        if (gate_every < 1) return in.fail("gate interval must be at least 1 metre");
-        if (!in.at_end() && !in.real("gate half width", gate_half)) return false;
+        if (!in.real("gate interval", spec.gate_every)) return false;
+        if (spec.gate_every < 1) return in.fail("gate interval must be at least 1 metre");
+        if (!in.at_end() && !in.real("gate half width", spec.gate_half)) return false;
       } else if (k == "closed") {
-        closed = true;
+        spec.closed = true;
       } else if (k == "point") {
         double x = 0, y = 0;
         if (!in.real("point x", x) || !in.real("point y", y)) return false;
-        centre.push_back({x, y});
+        spec.centre.push_back({x, y});
         point_lines.push_back(in.number());
       } else {
         return in.fail("unknown road directive '" + k + "' (step, edges, gates, closed, point)");
@@ -272,82 +264,40 @@ class TrackParser {
       if (!in.finish()) return false;
     }
     const int road_line = lines[first].number;
-    if (centre.size() < 2) {
-      error_ = {road_line, "a road needs at least two points"};
+    std::vector<trackbuild::RoadSegment> made;
+    trackbuild::RoadError why;
+    if (!trackbuild::build_road(spec, made, why)) {
+      error_ = {road_line, road_message(why)};
+      if (why.problem == trackbuild::RoadProblem::kSharpTurn) error_.line = point_lines[why.point];
       return false;
     }
-    if (edges.empty() && gate_every == 0) {
-      error_ = {road_line, "a road needs 'edges' or 'gates'"};
-      return false;
-    }
-    for (const Edge& e : edges) {
-      for (const double side : {1.0, -1.0}) {
-        std::vector<Pt> poly;
-        std::size_t bad = 0;
-        if (!offset_polyline(centre, closed, side * e.offset, poly, bad)) {
-          error_ = {point_lines[bad], "the road turns back too sharply at this point"};
-          return false;
-        }
-        // The corners first: a leg that runs far off the field would otherwise be split into
-        // more pieces than memory holds before the check of its points could refuse it.
-        if (!add_points(poly, road_line, e.kind, false)) return false;
-        const std::vector<Pt> pts = split_legs(poly, closed, step);
-        if (!add_points(pts, road_line, e.kind)) return false;
-      }
-    }
-    if (gate_every > 0) {
-      double half = gate_half;
-      if (half <= 0)
-        for (const Edge& e : edges) half = std::max(half, e.offset);
-      if (half <= 0) {
-        error_ = {road_line, "'gates' needs a half width when the road has no edges"};
-        return false;
-      }
-      // Every gate is one segment, and a line of length L holds fewer than L / EVERY of them
-      // (none on its ends or corners): count before making them, so that a centre line far off
-      // the field fails here instead of running out of memory.
-      double length = 0;
-      const std::size_t legs = closed ? centre.size() : centre.size() - 1;
-      for (std::size_t i = 0; i < legs; ++i) {
-        const Pt a = centre[i], b = centre[(i + 1) % centre.size()];
-        length += std::hypot(b.x - a.x, b.y - a.y);
-      }
-      if (!(length / gate_every <= kestrun::kMaxSegments + 1)) {
-        error_ = {road_line,
-                  "the road's gates make more than " + std::to_string(kestrun::kMaxSegments) + " segments"};
-        return false;
-      }
-      for (const auto& [a, b] : cross_lines(centre, closed, gate_every, half))
-        if (!add_points({a, b}, road_line, SegmentKind::Arch)) return false;
-    }
+    for (const trackbuild::RoadSegment& m : made) add({m.kind, m.x1, m.y1, m.x2, m.y2});
     return true;
   }
 
-  // Rounds the points to whole metres and adds the pieces between them (zero-length pieces,
-  // left over from rounding, are dropped); with `make` false only checks that they lie on the field.
-  bool add_points(const std::vector<Pt>& pts, int line, SegmentKind kind, bool make = true) {
-    // Whole metres 0..kMaxCoordinate, rounded half away from zero; also false for NaN.
-    const auto on_field = [](double v) { return v > -0.5 && v < kestrun::kMaxCoordinate + 0.5; };
-    long px = 0, py = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-      if (!on_field(pts[i].x) || !on_field(pts[i].y)) {
+  static std::string road_message(const trackbuild::RoadError& why) {
+    using trackbuild::RoadProblem;
+    switch (why.problem) {
+      case RoadProblem::kTooFewPoints:
+        return "a road needs at least two points";
+      case RoadProblem::kNothingToLay:
+        return "a road needs 'edges' or 'gates'";
+      case RoadProblem::kSharpTurn:
+        return "the road turns back too sharply at this point";
+      case RoadProblem::kOffField: {
         const auto metres = [](double v) {
           char text[32];
           std::snprintf(text, sizeof text, std::fabs(v) < 1e9 ? "%.0f" : "%g", std::round(v));
           return std::string(text);
         };
-        error_ = {line,
-                  "the road runs off the field at (" + metres(pts[i].x) + ", " + metres(pts[i].y) + ")"};
-        return false;
+        return "the road runs off the field at (" + metres(why.x) + ", " + metres(why.y) + ")";
       }
-      const long x = std::lround(pts[i].x), y = std::lround(pts[i].y);
-      if (make && i > 0 && (x != px || y != py))
-        add({kind, static_cast<uint16_t>(px), static_cast<uint16_t>(py), static_cast<uint16_t>(x),
-             static_cast<uint16_t>(y)});
-      px = x;
-      py = y;
+      case RoadProblem::kGatesNeedHalfWidth:
+        return "'gates' needs a half width when the road has no edges";
+      case RoadProblem::kTooManyGates:
+        return "the road's gates make more than " + std::to_string(kestrun::kMaxSegments) + " segments";
     }
-    return true;
+    return "the road cannot be made";
   }
 
   void add(const Segment& s) { (is_wall(s.kind) ? walls_ : others_).push_back(s); }

@@ -1,4 +1,4 @@
-// Drivability checks of a track (see reach.h).
+// Drivability of a track (see reach.h).
 #include "reach.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-namespace rctool {
+namespace trackbuild {
 
 namespace {
 
@@ -17,6 +17,12 @@ bool solid(const kestrun::Lines& l) {
 
 }  // namespace
 
+TrackShape shape_of(const kestrun::Track& track) {
+  return {
+      std::span<const kestrun::Lines>(track.lin.data(), std::min<std::size_t>(track.col, track.lin.size())),
+      track.startx, track.starty, static_cast<int>(track.alpha), track.tpr};
+}
+
 bool near_segment(double x, double y, double x1, double y1, double x2, double y2) {
   if ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1) <= 0) return (x - x1) * (x - x1) + (y - y1) * (y - y1) < 1;
   if ((x - x2) * (x1 - x2) + (y - y2) * (y1 - y2) <= 0) return (x - x2) * (x - x2) + (y - y2) * (y - y2) < 1;
@@ -24,17 +30,20 @@ bool near_segment(double x, double y, double x1, double y1, double x2, double y2
   return cross * cross / ((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)) < 1;
 }
 
-bool near_any_solid(const kestrun::Track& track, double x, double y) {
-  for (int i = 0; i < track.col; ++i) {
-    const kestrun::Lines& l = track.lin[i];
+bool near_any_solid(const TrackShape& track, double x, double y) {
+  for (const kestrun::Lines& l : track.lin) {
     if (solid(l) && near_segment(x, y, kestrun::x1_of(l), l.Y1, l.X2, l.Y2)) return true;
   }
   return false;
 }
 
-double clear_ahead(const kestrun::Track& track, double limit) {
+bool near_any_solid(const kestrun::Track& track, double x, double y) {
+  return near_any_solid(shape_of(track), x, y);
+}
+
+double clear_ahead(const TrackShape& track, double limit) {
   // The bus's heading a drives along (cos, -sin) of a * 2pi / 256.
-  const double a = track.alpha * 2 * std::numbers::pi / 256;
+  const double a = track.heading * 2 * std::numbers::pi / 256;
   const double dx = std::cos(a), dy = -std::sin(a);
   constexpr double kStep = 0.25;
   for (double d = 0; d <= limit; d += kStep) {
@@ -46,9 +55,13 @@ double clear_ahead(const kestrun::Track& track, double limit) {
 }
 
 Reach finish_reachable(const kestrun::Track& track, double max_cells) {
+  return finish_reachable(shape_of(track), max_cells);
+}
+
+Reach finish_reachable(const TrackShape& track, double max_cells) {
   Reach result;
   const double max = kestrun::kMaxCoordinate;
-  const kestrun::Lines& f = track.tpr;
+  const kestrun::Lines& f = track.finish;
   double lo_x = std::min<double>(f.X1, f.X2), hi_x = std::max<double>(f.X1, f.X2);
   double lo_y = std::min<double>(f.Y1, f.Y2), hi_y = std::max<double>(f.Y1, f.Y2);
   const double fin_lo_x = lo_x, fin_hi_x = hi_x, fin_lo_y = lo_y, fin_hi_y = hi_y;
@@ -56,8 +69,7 @@ Reach finish_reachable(const kestrun::Track& track, double max_cells) {
   hi_x = std::max<double>(hi_x, track.startx);
   lo_y = std::min<double>(lo_y, track.starty);
   hi_y = std::max<double>(hi_y, track.starty);
-  for (int i = 0; i < track.col; ++i) {
-    const kestrun::Lines& l = track.lin[i];
+  for (const kestrun::Lines& l : track.lin) {
     lo_x = std::min<double>({lo_x, static_cast<double>(kestrun::x1_of(l)), static_cast<double>(l.X2)});
     hi_x = std::max<double>({hi_x, static_cast<double>(kestrun::x1_of(l)), static_cast<double>(l.X2)});
     lo_y = std::min<double>({lo_y, static_cast<double>(l.Y1), static_cast<double>(l.Y2)});
@@ -80,8 +92,7 @@ Reach finish_reachable(const kestrun::Track& track, double max_cells) {
 
   // A metre of collision distance, half a cell of the cell's own size, a quarter cell of sampling.
   const double radius = 1 + cell * 0.75;
-  for (int i = 0; i < track.col; ++i) {
-    const kestrun::Lines& l = track.lin[i];
+  for (const kestrun::Lines& l : track.lin) {
     if (!solid(l)) continue;
     const double x1 = kestrun::x1_of(l), y1 = l.Y1, x2 = l.X2, y2 = l.Y2;
     const double len = std::hypot(x2 - x1, y2 - y1);
@@ -124,4 +135,4 @@ Reach finish_reachable(const kestrun::Track& track, double max_cells) {
   return result;
 }
 
-}  // namespace rctool
+}  // namespace trackbuild

@@ -1,19 +1,32 @@
-// Drivability checks of a track for `rctool info`: whether the start already touches a solid
-// segment, how far the bus can drive straight ahead from the start, and whether any way leads
-// from the start into the finish rectangle without coming within a metre of a solid segment.
+// Drivability of a track: whether a point touches a solid segment, how far the bus can drive
+// straight ahead from the start, and whether any way leads from the start into the finish
+// rectangle without coming within a metre of a solid segment.
 #pragma once
+
+#include <span>
 
 #include "kestrun/track.h"
 
-namespace rctool {
+namespace trackbuild {
+
+// What the checks look at: the segments in file order, the start with its heading byte and the
+// finish rectangle. Made from a loaded track or from the editor's track in memory.
+struct TrackShape {
+  std::span<const kestrun::Lines> lin;
+  int startx = 0, starty = 0;
+  int heading = 0;  // 256ths of a turn
+  kestrun::Lines finish{};
+};
+TrackShape shape_of(const kestrun::Track& track);
 
 // True when (x, y) is closer than 1 metre to the segment, the race's collision rule.
 bool near_segment(double x, double y, double x1, double y1, double x2, double y2);
+bool near_any_solid(const TrackShape& track, double x, double y);
 bool near_any_solid(const kestrun::Track& track, double x, double y);
 
 // Metres the bus can roll from the start along its heading before it would touch a solid
 // segment or leave the field, looked at up to `limit` metres.
-double clear_ahead(const kestrun::Track& track, double limit);
+double clear_ahead(const TrackShape& track, double limit);
 
 struct Reach {
   bool reachable = false;
@@ -24,6 +37,7 @@ struct Reach {
 // plus a cell counts as closed. The grid holds about `max_cells` cells at most: cells grow (by
 // whole metres) with the area searched.
 inline constexpr double kReachGridCells = 16e6;
+Reach finish_reachable(const TrackShape& track, double max_cells = kReachGridCells);
 Reach finish_reachable(const kestrun::Track& track, double max_cells = kReachGridCells);
 
-}  // namespace rctool
+}  // namespace trackbuild
