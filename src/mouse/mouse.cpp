@@ -8,7 +8,7 @@ namespace mouse {
 namespace {
 // Driver functions (value in AX).
 constexpr uint16_t kShow = 1, kHide = 2, kPosition = 3, kSetPosition = 4, kPressInfo = 5, kRangeX = 7,
-                   kRangeY = 8;
+                   kRangeY = 8, kWheel = 0x11;
 }  // namespace
 
 void Mouse::request() {
@@ -18,13 +18,31 @@ void Mouse::request() {
 int16_t Mouse::MouseX() {
   regs_.ax = kPosition;
   request();
+  if (wheel_on_) wheel_ += static_cast<int8_t>(regs_.bx >> 8);
   return static_cast<int16_t>(regs_.cx);
 }
 
 int16_t Mouse::MouseY() {
   regs_.ax = kPosition;
   request();
+  if (wheel_on_) wheel_ += static_cast<int8_t>(regs_.bx >> 8);
   return static_cast<int16_t>(regs_.dx);
+}
+
+bool Mouse::WheelOn() {
+  regs_.ax = kWheel;
+  request();
+  wheel_on_ = regs_.ax == 0x574D;
+  wheel_ = 0;
+  return wheel_on_;
+}
+
+int Mouse::MouseWheel() {
+  if (!wheel_on_) return 0;
+  MouseX();
+  const int n = wheel_;
+  wheel_ = 0;
+  return n;
 }
 
 void Mouse::MouseGotoXY(int16_t x, int16_t y) {
@@ -48,6 +66,10 @@ bool Mouse::lBPressed() {
 
 bool Mouse::rBPressed() {
   return (status() & 2) != 0;
+}
+
+bool Mouse::mBPressed() {
+  return (status() & 4) != 0;
 }
 
 void Mouse::MouseZone(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {

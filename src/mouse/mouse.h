@@ -17,6 +17,11 @@ class Mouse {
   void MouseGotoXY(int16_t x, int16_t y);
   bool lBPressed();  // the left button is held down now
   bool rBPressed();  // the right button is held down now
+  bool mBPressed();  // the middle button is held down now
+  // Asks the driver for the wheel (function 11h); true when it has one. Afterwards MouseWheel
+  // gives the notches turned since it was last asked (negative: away from the user).
+  bool WheelOn();
+  int MouseWheel();
   // Confines the cursor to the rectangle; corners in any order, both inclusive.
   void MouseZone(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
   // One step of the driver's show/hide counter at most: one ShowMouse undoes any number of
@@ -34,6 +39,8 @@ class Mouse {
   pc::Pc& pc_;
   pc::Registers regs_;
   bool MouseVisible = false;
+  bool wheel_on_ = false;
+  int wheel_ = 0;  // notches told by position requests and not yet taken
 };
 
 }  // namespace mouse

@@ -69,6 +69,10 @@ void MouseDriver::set_buttons(uint8_t mask) {
   buttons_ = mask;
 }
 
+void MouseDriver::turn_wheel(int notches) {
+  wheel_ = std::clamp(wheel_ + notches, -128, 127);
+}
+
 bool MouseDriver::range_exceeds_screen() const {
   return min_x_ < 0 || min_y_ < 0 || max_x_ >= screen_w_ || max_y_ >= screen_h_;
 }
@@ -90,6 +94,10 @@ void MouseDriver::int33(Registers& r) {
     case 3:  // position and button levels
       ++level_reads_;
       r.bx = buttons_;
+      if (wheel_api_) {
+        r.bx = static_cast<uint16_t>(r.bx | (static_cast<uint8_t>(static_cast<int8_t>(wheel_)) << 8));
+        wheel_ = 0;
+      }
       r.cx = as_word(x_);
       r.dx = as_word(y_);
       break;
@@ -126,6 +134,12 @@ void MouseDriver::int33(Registers& r) {
       clamp();
       break;
     }
+    case 0x11:  // the wheel: present, and told in BH of function 3 from now on
+      wheel_api_ = true;
+      wheel_ = 0;
+      r.ax = 0x574D;
+      r.cx = 1;
+      break;
     default:  // functions the programs do not use change nothing
       break;
   }

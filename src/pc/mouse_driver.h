@@ -22,6 +22,9 @@ class MouseDriver {
   void move_to(int x, int y);  // clamped to the range
   void move_by(int dx, int dy);
   void set_buttons(uint8_t mask);
+  // Wheel notches (negative: turned away from the user), told in BH of function 3 once a program
+  // has asked for the wheel with function 11h, as the wheel drivers of DOS do.
+  void turn_wheel(int notches);
 
   int x() const { return x_; }
   int y() const { return y_; }
@@ -44,6 +47,8 @@ class MouseDriver {
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
   int counter_ = -1;  // 0 shows the cursor; function 1 never takes it above 0
   uint8_t buttons_ = 0;
+  int wheel_ = 0;
+  bool wheel_api_ = false;
   std::array<PressInfo, 3> presses_{};
   uint32_t requests_ = 0;     // INT 33h calls served, whatever the function
   uint32_t level_reads_ = 0;  // calls that told the button levels (functions 3 and 5)

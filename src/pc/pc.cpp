@@ -93,6 +93,9 @@ void Pc::host_mouse_relative(int dx, int dy) {
 void Pc::host_mouse_buttons(uint8_t mask) {
   s_->mouse.set_buttons(mask);
 }
+void Pc::host_mouse_wheel(int notches) {
+  s_->mouse.turn_wheel(notches);
+}
 int Pc::mouse_screen_width() const {
   return s_->mouse.screen_width();
 }

@@ -150,6 +150,7 @@ class Pc {
   void host_mouse_absolute(int x, int y);          // in driver coordinates, clamped to the range
   void host_mouse_relative(int dx, int dy);
   void host_mouse_buttons(uint8_t mask);  // bit 0 left, bit 1 right, bit 2 middle
+  void host_mouse_wheel(int notches);     // negative: turned away from the user
   // The driver's coordinate space of the current mode (640x200 in mode 13h and 80x25, ...).
   int mouse_screen_width() const;
   int mouse_screen_height() const;
@@ -157,8 +158,8 @@ class Pc {
   bool mouse_cursor_visible() const;
   int mouse_x() const;
   int mouse_y() const;
-  uint8_t mouse_buttons() const;    // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
-  uint32_t mouse_requests() const;  // INT 33h calls so far: lets tests see which calls reach the driver
+  uint8_t mouse_buttons() const;       // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
+  uint32_t mouse_requests() const;     // INT 33h calls so far: lets tests see which calls reach the driver
   uint32_t mouse_level_reads() const;  // of those, the ones that told the button levels (3 and 5)
   // What the screen shows, palette applied, without the cursor. `changed` is cleared by take.
   RgbFrame render() const;

@@ -71,6 +71,9 @@ class HeadlessBackend final : public Backend {
       case K::kMouse:
         pc.host_mouse_absolute(e.x, e.y);
         break;
+      case K::kWheel:
+        pc.host_mouse_wheel(e.x);
+        break;
       case K::kPress:
         buttons_ |= e.button;
         pc.host_mouse_buttons(buttons_);

@@ -227,6 +227,13 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
       e.kind = cmd == "press" ? ScriptEvent::Kind::kPress : ScriptEvent::Kind::kRelease;
       e.button = *b;
       ev.push_back(e);
+    } else if (cmd == "wheel") {
+      if (!want(1)) return usage("wheel NOTCHES");
+      const auto n = number(w[1], -127, 127);
+      if (!n || *n == 0) return fail("bad wheel notches '" + w[1] + "' (-127..127, not 0)");
+      e.kind = ScriptEvent::Kind::kWheel;
+      e.x = static_cast<int>(*n);
+      ev.push_back(e);
     } else if (cmd == "click") {
       if (!want(3)) return usage("click left|right|middle X Y");
       const auto b = button_by_name(w[1]);

@@ -92,6 +92,10 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
       send_buttons(pc);
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.y != 0)
+        pc.host_mouse_wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       pad_added(event.cdevice.which);
       break;
