@@ -29,10 +29,6 @@ kestrun::SegmentKind kind_of_tool(Tool t) {
   }
 }
 
-bool chain_tool(Tool t) {
-  return t == Tool::kGround || t == Tool::kLow || t == Tool::kHigh || t == Tool::kArch;
-}
-
 std::array<int, 2> pointer(const Editor& e) {
   return e.view.snapped(e.view.wx(e.mx), e.view.wy(e.my), e.snap);
 }
