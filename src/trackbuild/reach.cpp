@@ -41,15 +41,49 @@ bool near_any_solid(const kestrun::Track& track, double x, double y) {
   return near_any_solid(shape_of(track), x, y);
 }
 
+namespace {
+
+double point_segment_distance(double x, double y, double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / len2, 0.0, 1.0) : 0;
+  return std::hypot(x1 + t * dx - x, y1 + t * dy - y);
+}
+
+double cross(double ax, double ay, double bx, double by, double cx, double cy) {
+  return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// The distance between two segments: 0 when they cross, else the nearest of their ends' distances.
+double segment_distance(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                        double dy) {
+  const double d1 = cross(ax, ay, bx, by, cx, cy), d2 = cross(ax, ay, bx, by, dx, dy);
+  const double d3 = cross(cx, cy, dx, dy, ax, ay), d4 = cross(cx, cy, dx, dy, bx, by);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0;
+  return std::min(
+      {point_segment_distance(ax, ay, cx, cy, dx, dy), point_segment_distance(bx, by, cx, cy, dx, dy),
+       point_segment_distance(cx, cy, ax, ay, bx, by), point_segment_distance(dx, dy, ax, ay, bx, by)});
+}
+
+}  // namespace
+
 double clear_ahead(const TrackShape& track, double limit) {
   // The bus's heading a drives along (cos, -sin) of a * 2pi / 256.
   const double a = track.heading * 2 * std::numbers::pi / 256;
   const double dx = std::cos(a), dy = -std::sin(a);
+  // Only segments that come within a metre of the whole way ahead can stop the bus on it: the
+  // steps below look at those alone.
+  const double ex = track.startx + dx * limit, ey = track.starty + dy * limit;
+  std::vector<kestrun::Lines> near;
+  for (const kestrun::Lines& l : track.lin)
+    if (solid(l) &&
+        segment_distance(track.startx, track.starty, ex, ey, kestrun::x1_of(l), l.Y1, l.X2, l.Y2) < 1.5)
+      near.push_back(l);
+  const TrackShape ahead{near, track.startx, track.starty, track.heading, track.finish};
   constexpr double kStep = 0.25;
   for (double d = 0; d <= limit; d += kStep) {
     const double x = track.startx + dx * d, y = track.starty + dy * d;
     if (x < 0 || x > kestrun::kMaxCoordinate || y < 0 || y > kestrun::kMaxCoordinate) return d;
-    if (near_any_solid(track, x, y)) return d;
+    if (near_any_solid(ahead, x, y)) return d;
   }
   return limit;
 }
@@ -112,24 +146,34 @@ Reach finish_reachable(const TrackShape& track, double max_cells) {
   }
   const int sx = std::clamp(static_cast<int>((track.startx - lo_x) / cell), 0, w - 1);
   const int sy = std::clamp(static_cast<int>((track.starty - lo_y) / cell), 0, h - 1);
-  std::vector<int> queue;
+  // The cells that touch the finish rectangle.
+  const int fx0 = std::max(0, static_cast<int>(std::ceil((fin_lo_x - cell - lo_x) / cell)));
+  const int fx1 = std::min(w - 1, static_cast<int>(std::floor((fin_hi_x - lo_x) / cell)));
+  const int fy0 = std::max(0, static_cast<int>(std::ceil((fin_lo_y - cell - lo_y) / cell)));
+  const int fy1 = std::min(h - 1, static_cast<int>(std::floor((fin_hi_y - lo_y) / cell)));
+  const auto at = [&](int cx, int cy) -> uint8_t& { return grid[static_cast<std::size_t>(cy) * w + cx]; };
+  // A scan-line flood over the free cells, four neighbours a cell: each run of free cells in a
+  // row is filled at once and seeds the runs above and below it.
   // The start cell may be marked blocked by a wall close to it; the bus still starts there.
-  grid[static_cast<std::size_t>(sy) * w + sx] = 2;
-  queue.push_back(sy * w + sx);
-  for (std::size_t q = 0; q < queue.size(); ++q) {
-    const int cx = queue[q] % w, cy = queue[q] / w;
-    const double x0 = lo_x + cx * cell, y0 = lo_y + cy * cell;
-    if (x0 <= fin_hi_x && x0 + cell >= fin_lo_x && y0 <= fin_hi_y && y0 + cell >= fin_lo_y) {
+  at(sx, sy) = 0;
+  std::vector<std::pair<int, int>> seeds{{sx, sy}};
+  while (!seeds.empty()) {
+    const auto [x, y] = seeds.back();
+    seeds.pop_back();
+    if (at(x, y) != 0) continue;
+    int l = x, r = x;
+    while (l > 0 && at(l - 1, y) == 0) --l;
+    while (r < w - 1 && at(r + 1, y) == 0) ++r;
+    std::fill(&at(l, y), &at(r, y) + 1, uint8_t{2});
+    if (y >= fy0 && y <= fy1 && l <= fx1 && r >= fx0) {
       result.reachable = true;
       return result;
     }
-    const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
-    for (int k = 0; k < 4; ++k) {
-      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-      uint8_t& g = grid[static_cast<std::size_t>(ny[k]) * w + nx[k]];
-      if (g != 0) continue;
-      g = 2;
-      queue.push_back(ny[k] * w + nx[k]);
+    for (const int ny : {y - 1, y + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      const uint8_t* row = &at(0, ny);
+      for (int cx = l; cx <= r; ++cx)
+        if (row[cx] == 0 && (cx == l || row[cx - 1] != 0)) seeds.emplace_back(cx, ny);
     }
   }
   return result;
