@@ -419,6 +419,18 @@ TEST(CarriedPress, ThePickersPressHeldOnImportOpensTheImportPicker) {
   EXPECT_EQ(shot->count(0, 0, 639, 349, kGreen), 0);    // no "Выйти": the import picker
 }
 
+TEST(CarriedPress, TheExitButtonsPressDraggedOntoAFileChoosesNothingInThePicker) {
+  TempDir dir;
+  write_set(dir, "SET.D3D", three_models());
+  // "Выйти" held and dragged onto the picker's first entry, released there: the picker waits for
+  // that release and chooses nothing; its own "Выйти" then ends the program (were SET.D3D opened,
+  // that click would land in the editor and the script would run out).
+  const std::string script =
+      "wait 3\nmouse 75 325\nwait 2\npress left\nwait 3\nmouse 6 5\nwait 6\nrelease left\nwait 3\n" +
+      kPickerExit;
+  EXPECT_EQ(run_editor(dir, script, {"SET.D3D"}), 0);
+}
+
 TEST(CarriedPress, TheImportButtonsPressDoesNotChooseInThePicker) {
   TempDir dir;
   write_numbered_sets(dir, 26);
