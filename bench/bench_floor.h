@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "bench_scenes.h"
-#include "kestrun/race_frame.h"
-#include "kestrun/view.h"
+#include "kestrun/race/race_frame.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/view.h"
 
 namespace bench {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
+#include "kestrun/game/game.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/pc.h"
 
 namespace bench {

@@ -8,9 +8,10 @@
 #include <limits>
 #include <regex>
 
-#include "kestrun/finish.h"
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/menu/preview.h"
+#include "kestrun/race/finish.h"
 #include "race_fixture.h"
 #include "text/cp866.h"
 

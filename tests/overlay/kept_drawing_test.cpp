@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/overlay.h"
+#include "kestrun/hud/overlay.h"
+#include "kestrun/render/colgraph.h"
 #include "overlay_fixture.h"
 
 namespace {

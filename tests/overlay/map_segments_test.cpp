@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/hud/minimap.h"
 #include "overlay_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // 160 + floor(dx / 4), row 100 + dy / 4 truncated, shown below an axis distance of 400), the dial
 // geometry (centres (210, 172) and (275, 172), needle tips 21 x 17 and tails 6 x 5), and the
 // texts at their places, read back through a font that spells character codes.
-#include "kestrun/overlay.h"
+#include "kestrun/hud/overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,10 @@
 #include <numbers>
 #include <string>
 
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "formats/track.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/view.h"
 #include "overlay_fixture.h"
 #include "text/cp866.h"
 

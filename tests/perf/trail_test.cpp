@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/minimap.h"
+#include "kestrun/game/game.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {

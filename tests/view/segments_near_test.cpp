@@ -1,7 +1,7 @@
 // segments_near finds the segments with an end near a point through a grid of the ends' cells
 // and keeps its last sets for a point that moves within its cells: every set must hold each
 // segment it must, none far outside the square, and follow the track when its segments change.
-#include "kestrun/view.h"
+#include "kestrun/render/view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <memory>
 #include <random>
 
-#include "kestrun/track.h"
+#include "formats/segment_grid.h"
+#include "formats/track.h"
 
 namespace {
 
