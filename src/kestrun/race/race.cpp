@@ -15,26 +15,6 @@ namespace kestrun {
 
 namespace {
 
-// The layout constants of the renderer, the overlay and the finish screen.
-void set_view_constants(Game& g) {
-  g.horizont = 100;
-  g.koeff1 = 2000;
-  g.koeff2 = 69;
-  g.koeff3 = 5.0 / 12.0;
-  g.YY = 172;
-  g.YY1 = 20;
-  g.YY2 = 25;
-  g.YY3 = 17;
-  g.YY4 = 5;
-  g.YY5 = 4;
-  g.YY6 = 100;
-  g.yy7 = 16;
-  g.yyy1 = 70;
-  g.yyy2 = 85;
-  g.yyy3 = 100;
-  g.yyy4 = 115;
-}
-
 void fill_stars(Shell& sh) {
   Game& g = sh.game;
   for (int i = 0; i < kStars; ++i) {
@@ -65,11 +45,8 @@ bool set_up(Shell& sh) {
   sh.cg.bReadCharTable("stand8x8.fnt");
   sh.mouse.HideMouse();
 
-  g.Wht = 15;
-  g.Grn = 10;
-  g.Yll = 14;
+  g.layout() = HudLayout{};  // the layout and the text colours the palette starts from
   SetRacePalette(sh.cg, g);
-  set_view_constants(g);
   g.Was40 = false;
   fill_stars(sh);
 
