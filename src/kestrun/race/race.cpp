@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "kestrun/race/race_endings.h"
@@ -24,10 +25,10 @@ void fill_stars(Shell& sh) {
   }
 }
 
-void show_scene(Shell& sh) {
+void show_scene(Shell& sh, FrameCaches& caches) {
   draw_background(sh.cg);
   const bus& b = sh.game.tekbus;
-  ShowWorld(sh.game, sh.cg, static_cast<double>(b.x), static_cast<double>(b.y),
+  ShowWorld(sh.game, sh.cg, caches, static_cast<double>(b.x), static_cast<double>(b.y),
             static_cast<double>(b.rotation));
 }
 
@@ -64,15 +65,15 @@ bool set_up(Shell& sh) {
 }
 
 // Steps 11 to 14: the still scene, the wait for the space bar and the count-in.
-void start_screens(Shell& sh) {
-  show_scene(sh);
+void start_screens(Shell& sh, FrameCaches& caches) {
+  show_scene(sh, caches);
   sh.cg.bFillTextXY(32, 80, "Нажмите пробел для начала игры..."_cp, 15);
   sh.cg.bOutBuffer();
 
   sh.pc.flush_keys();
   wait_for_key(sh, kSpace);
 
-  show_scene(sh);
+  show_scene(sh, caches);
   sh.cg.bOutBuffer();
   sh.cg.bFillTextXY(88, 80, "Сейчас начнется..."_cp, 15);
   for (int k = 1; k <= 20; ++k) {
@@ -181,7 +182,9 @@ void pedals(Game& g, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Dela
 void runfile(Shell& sh) {
   Game& g = sh.game;
   if (!set_up(sh)) return;
-  start_screens(sh);
+  // What the race's frames keep from one to the next (kept drawings, star order, helpers...).
+  const auto caches = std::make_unique<FrameCaches>();
+  start_screens(sh, *caches);
   const pc::PointerGrab grab(sh.pc);  // the buttons steer: keep the pointer in the window
 
   uint8_t UTimer_Delay = 0, DTimer_Delay = 0;
@@ -205,7 +208,7 @@ void runfile(Shell& sh) {
       sh.pc.sound(static_cast<unsigned>(revs) / 3);
     }
 
-    show_scene(sh);
+    show_scene(sh, *caches);
 
     g.latency = static_cast<uint8_t>((sh.pc.ticks() - static_cast<uint32_t>(g.t)) % 256);
     draw_overrun(sh.cg, g.latency);
