@@ -10,6 +10,7 @@
 #include "kestrun/race_endings.h"
 #include "kestrun/race_frame.h"
 #include "kestrun/view.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -89,7 +90,7 @@ bool set_up(Shell& sh) {
 // Steps 11 to 14: the still scene, the wait for the space bar and the count-in.
 void start_screens(Shell& sh) {
   show_scene(sh);
-  sh.cg.bFillTextXY(32, 80, "Нажмите пробел для начала игры..."_cp, 15);
+  sh.cg.bFillTextXY(32, 80, text::tr("Нажмите пробел для начала игры..."), 15);
   sh.cg.bOutBuffer();
 
   sh.pc.flush_keys();
@@ -97,7 +98,7 @@ void start_screens(Shell& sh) {
 
   show_scene(sh);
   sh.cg.bOutBuffer();
-  sh.cg.bFillTextXY(88, 80, "Сейчас начнется..."_cp, 15);
+  sh.cg.bFillTextXY(88, 80, text::tr("Сейчас начнется..."), 15);
   for (int k = 1; k <= 20; ++k) {
     delay(sh);
     sh.cg.bLine(15 * k - 5, 100, 15 * k + 10, 100, 3);

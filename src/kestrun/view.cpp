@@ -23,6 +23,7 @@
 #include "kestrun/model_lines.h"
 #include "kestrun/overlay.h"
 #include "kestrun/raster.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -597,8 +598,8 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   const Track& track = game.track;
 
   if (!track.qcolors) {
-    cg.bFillTextXY(5, 5, "Устаревший формат карты. "_cp, 5);
-    cg.bFillTextXY(5, 15, "Попробуйте открыть её с помощью Drevan"_cp, 5);
+    cg.bFillTextXY(5, 5, text::tr("Устаревший формат карты. "), 5);
+    cg.bFillTextXY(5, 15, text::tr("Попробуйте открыть её с помощью Drevan"), 5);
     return;
   }
 
