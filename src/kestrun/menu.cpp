@@ -114,15 +114,16 @@ void Menu::fill_controls() {
   buses.count = 4;
   for (int i = 1; i <= 4; ++i)
     buses.butt[static_cast<std::size_t>(i - 1)] =
-        make_button(text::tr(kBusNamesShown[static_cast<std::size_t>(i)]), 350, static_cast<uint16_t>(15 * i - 8), 450,
-                    static_cast<uint16_t>(15 * i + 6));
+        make_button(text::tr(kBusNamesShown[static_cast<std::size_t>(i)]), 350,
+                    static_cast<uint16_t>(15 * i - 8), 450, static_cast<uint16_t>(15 * i + 6));
   buses.active = g.busnum;
   auto_.count = 2;
   auto_.butt[0] = make_button(text::tr("Вкл"), 380, 80, 420, 94);
   auto_.butt[1] = make_button(text::tr("Выкл"), 380, 95, 420, 109);
   auto_.active = g.autostup ? 1 : 2;
   skyc.count = 4;
-  constexpr std::array<std::string_view, 4> kSky = {text::tr_noop("ночь"), text::tr_noop("день"), text::tr_noop("серый день"), text::tr_noop("вечер")};
+  constexpr std::array<std::string_view, 4> kSky = {text::tr_noop("ночь"), text::tr_noop("день"),
+                                                    text::tr_noop("серый день"), text::tr_noop("вечер")};
   for (int i = 1; i <= 4; ++i) {
     const auto x1 = static_cast<uint16_t>(320 + 70 * ((i / 2) % 2)),
                y1 = static_cast<uint16_t>(125 + 15 * (i % 2));

@@ -112,7 +112,8 @@ void take_record(Game& game, const std::optional<Record>& record) {
 }
 
 std::string record_bus_and_time(uint16_t recbus, uint16_t rectime) {
-  const std::string bus = text::tr(recbus < kBusNamesShown.size() ? kBusNamesShown[recbus] : kBusNamesShown[0]);
+  const std::string bus =
+      text::tr(recbus < kBusNamesShown.size() ? kBusNamesShown[recbus] : kBusNamesShown[0]);
   return std::string(bus) + " " + instr(rectime / 60) + "." + instr(rectime % 60);
 }
 

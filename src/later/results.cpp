@@ -72,7 +72,8 @@ std::vector<std::string> StoreResult(const pc::Dos& dos, std::string_view FileNa
   congrats += Fixed2(Gamer.AvSpeed);
   messages.push_back(std::move(congrats));
   if (T >= kMaxPositions) {
-    messages.emplace_back(text::tr("Ваш результат невозможно записать: вы слишком долго ехали (максимум 2:16:32)!"));
+    messages.emplace_back(
+        text::tr("Ваш результат невозможно записать: вы слишком долго ехали (максимум 2:16:32)!"));
     return messages;
   }
   // The old bytes plus the new block go to a new file that replaces the old one only when it is

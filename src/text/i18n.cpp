@@ -84,6 +84,8 @@ std::vector<std::filesystem::path> catalogue_dirs() {
 
 bool use_language(Language language, const std::vector<std::filesystem::path>& dirs) {
   if (language == Language::kRussian) {
+    // English named its catalogue in LANGUAGE (below); that goes with it.
+    if (current_language() == Language::kEnglish) unsetenv("LANGUAGE");
     textdomain(kNoDomain);
     return true;
   }
@@ -122,9 +124,11 @@ bool choose_language(std::vector<std::string>& args, const char* program) {
       std::fprintf(stderr, "%s: no language '%s' (ru or en)\n", program, value.c_str());
       return false;
     }
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(joined ? i + 1 : i + 2));
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(joined ? i + 1 : i + 2));
   }
-  const Language language = chosen.value_or(language_of_environment([](const char* n) { return std::getenv(n); }));
+  const Language language =
+      chosen.value_or(language_of_environment([](const char* n) { return std::getenv(n); }));
   if (!use_language(language)) {
     std::fprintf(stderr, "%s: no English catalogue (locale/en/LC_MESSAGES/%s.mo); the texts stay Russian\n",
                  program, kDomain);

@@ -51,6 +51,8 @@ std::vector<std::filesystem::path> catalogue_dirs();
 
 // Makes `language` the language of tr(). English needs kestrun.mo under one of `dirs` (as
 // DIR/en/LC_MESSAGES/kestrun.mo); without it the texts stay Russian and the result is false.
+// English sets the messages locale to C.UTF-8 and LANGUAGE to "en" (what gettext goes by);
+// Russian after English removes that LANGUAGE again.
 bool use_language(Language language, const std::vector<std::filesystem::path>& dirs = catalogue_dirs());
 
 // For each program's main, before the host options are read: takes "--lang ru|en" (or
