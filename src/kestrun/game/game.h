@@ -12,6 +12,7 @@
 #include "formats/track.h"
 #include "kestrun/game/busobj.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -28,10 +29,10 @@ struct StarPoint {
 inline constexpr int kStars = 1000;
 inline constexpr int kPathSeconds = 2000;  // koord holds seconds 0..2000
 
-// The view-distance texts, one for each value of `rassto`.
+// The view-distance texts, one for each value of `rassto` (shown through text::tr).
 inline constexpr std::array<std::string_view, 4> Strings = {
-    "видимость 50 метров"_cp, "видимость 200 метров"_cp, "видимость 800 метров"_cp,
-    "видимость бесконечна"_cp};
+    text::tr_noop("видимость 50 метров"), text::tr_noop("видимость 200 метров"),
+    text::tr_noop("видимость 800 метров"), text::tr_noop("видимость бесконечна")};
 
 // The choices of the start menu and of the race keys (F1..F6), with their start values; start-up
 // assigns a fresh group.

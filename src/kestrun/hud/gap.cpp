@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kestrun/game/number_text.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -72,7 +73,7 @@ std::string gap_text(uint16_t MinSekond, double time) {
   const double bounded = std::isfinite(E) ? std::clamp(E, -1e6, 1e6) : 0.0;
   const int K = static_cast<int>(std::fabs(std::nearbyint(bounded)));
   // Written into one buffer: the text is made every frame.
-  constexpr std::string_view label = "Отрыв: "_cp;
+  const std::string label = text::tr("Отрыв: ");
   char buf[64];
   char* p = std::copy(label.begin(), label.end(), buf);
   *p++ = E >= 0 ? '+' : '-';

@@ -13,6 +13,7 @@
 #include "kestrun/hud/gap.h"
 #include "kestrun/hud/hud_cache.h"
 #include "kestrun/hud/minimap.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -104,7 +105,7 @@ void DrawOverlay(Game& game, ColGraph& cg, HudCache& cache, double Alpha) {
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, HudCache& cache, uint16_t& MinSekond, double Alpha) {
-  if (game.timer > 0 && game.rassto < Strings.size()) cg.bFillTextXY(10, 10, Strings[game.rassto], game.Wht);
+  if (game.timer > 0 && game.rassto < Strings.size()) cg.bFillTextXY(10, 10, text::tr(Strings[game.rassto]), game.Wht);
   if (game.ismap != 0) create1minimap(game, cg, cache, Alpha);
   instruments(game, cg, cache);
   if (game.isrec) {

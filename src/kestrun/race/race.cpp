@@ -11,6 +11,7 @@
 #include "kestrun/race/race_frame.h"
 #include "kestrun/race/show_world.h"
 #include "kestrun/render/palette.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -67,7 +68,7 @@ bool set_up(Shell& sh) {
 // Steps 11 to 14: the still scene, the wait for the space bar and the count-in.
 void start_screens(Shell& sh, FrameCaches& caches) {
   show_scene(sh, caches);
-  sh.cg.bFillTextXY(32, 80, "Нажмите пробел для начала игры..."_cp, 15);
+  sh.cg.bFillTextXY(32, 80, text::tr("Нажмите пробел для начала игры..."), 15);
   sh.cg.bOutBuffer();
 
   sh.pc.flush_keys();
@@ -75,7 +76,7 @@ void start_screens(Shell& sh, FrameCaches& caches) {
 
   show_scene(sh, caches);
   sh.cg.bOutBuffer();
-  sh.cg.bFillTextXY(88, 80, "Сейчас начнется..."_cp, 15);
+  sh.cg.bFillTextXY(88, 80, text::tr("Сейчас начнется..."), 15);
   for (int k = 1; k <= 20; ++k) {
     delay(sh);
     sh.cg.bLine(15 * k - 5, 100, 15 * k + 10, 100, 3);

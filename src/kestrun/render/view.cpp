@@ -25,6 +25,7 @@
 #include "kestrun/render/model_lines.h"
 #include "kestrun/render/raster.h"
 #include "kestrun/render/star_cache.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -408,8 +409,8 @@ void DrawWorld(Game& game, ColGraph& cg, RenderCache& cache, double X, double Y,
   const Track& track = game.track;
 
   if (!track.qcolors) {
-    cg.bFillTextXY(5, 5, "Устаревший формат карты. "_cp, 5);
-    cg.bFillTextXY(5, 15, "Попробуйте открыть её с помощью Drevan"_cp, 5);
+    cg.bFillTextXY(5, 5, text::tr("Устаревший формат карты. "), 5);
+    cg.bFillTextXY(5, 15, text::tr("Попробуйте открыть её с помощью Drevan"), 5);
     return;
   }
 
