@@ -5,7 +5,7 @@
 #include "text/cp866.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 
 namespace wireframer {
 
