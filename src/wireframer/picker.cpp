@@ -6,7 +6,7 @@
 #include "text/i18n.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 
 namespace wireframer {
 

@@ -8,7 +8,7 @@
 #include "text/cp866.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 #include "text/i18n.h"
 
 namespace wireframer {

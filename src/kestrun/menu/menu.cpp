@@ -141,8 +141,9 @@ void Menu::fill_controls() {
   zaderz.active = static_cast<uint8_t>(g.zaderzkom + 1);
 }
 
-// Steps 3 to 10 of building the screen. The texts are drawn with the justification the buttons
-// leave behind (left, vertically centred), as the screen was laid out with.
+// The menu screen drawn whole: outlines, the two buttons, the labels, the version, the instructions
+// and the four option groups. The texts are drawn with the justification the buttons leave behind
+// (left, vertically centred), as the screen was laid out with.
 void Menu::draw_screen() {
   auto& gr = sh.graph;
   gr.cleardevice();
@@ -199,7 +200,7 @@ void Menu::copy_back() {
   g.zaderzkom = static_cast<uint8_t>(zaderz.active - 1);
 }
 
-// Step 3 of the loop: the player edits the name; a cheat code toggles its flag, a ">" in front
+// The name field of the loop: the player edits the name; a cheat code toggles its flag, a ">" in front
 // names the track to race on.
 bool Menu::edit_name() {
   Game& g = sh.game;

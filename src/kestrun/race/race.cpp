@@ -33,7 +33,9 @@ void show_scene(Shell& sh, FrameCaches& caches) {
             static_cast<double>(b.rotation));
 }
 
-// Set-up steps 2 to 10; false when the track does not load (the menu screen is still open).
+// The race set-up: the track and its scenery, the race screen with its font and palette, the
+// layout and the stars, the start line in the log and a fresh bus; false when the track does not
+// load (the menu screen is still open).
 bool set_up(Shell& sh) {
   Game& g = sh.game;
   g.taran = false;
@@ -65,7 +67,7 @@ bool set_up(Shell& sh) {
   return true;
 }
 
-// Steps 11 to 14: the still scene, the wait for the space bar and the count-in.
+// Before the start: the still scene, the wait for the space bar and the count-in.
 void start_screens(Shell& sh, FrameCaches& caches) {
   show_scene(sh, caches);
   sh.cg.bFillTextXY(32, 80, text::tr("Нажмите пробел для начала игры..."), 15);
@@ -84,7 +86,7 @@ void start_screens(Shell& sh, FrameCaches& caches) {
   }
 }
 
-// Step 2: one key a frame, the rest dropped.
+// The frame's key: one key a frame, the rest dropped.
 void read_frame_key(Shell& sh, bool& Pause) {
   Game& g = sh.game;
   if (sh.pc.keypressed()) {
@@ -149,7 +151,7 @@ void function_keys(Shell& sh) {
   }
 }
 
-// Steps 8e and 8f: throttle, then brake (which overrides it), each held on for zaderzkom frames.
+// The pedals: throttle, then brake (which overrides it), each held on for zaderzkom frames.
 void pedals(Game& g, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Delay) {
   bus& b = g.tekbus;
   const bool gas = letter == 'E' || letter == 'e' || g.hod1 == kUp;

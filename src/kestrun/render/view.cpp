@@ -307,7 +307,8 @@ bool busy_frames_follow(RenderCache& cache) {
   return before != 0 && now - before < std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(1)).count();
 }
 
-// Draws the placed scenery models (step 7 of the frame). A model pixel keeps the highest level
+// Draws the placed scenery models (after the walls and the stars, before the ghost and the
+// finish). A model pixel keeps the highest level
 // any line gives it, so the objects can be shared out among threads, each drawing into a frame
 // of its own that is merged afterwards, and the frame comes out the same.
 void ShowObjects(const Game& game, const Camera& cam, Raster& ras, RenderCache& cache) {
