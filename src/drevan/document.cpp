@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "models/byte_stream.h"
+#include "formats/byte_stream.h"
 #include "text/i18n.h"
 
 namespace drevan {

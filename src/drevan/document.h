@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrun/track.h"
+#include "formats/track.h"
 
 namespace drevan {
 

@@ -9,7 +9,7 @@
 #include "drevan/edits.h"
 #include "drevan/panel.h"
 #include "drevan/preview.h"
-#include "kestrun/objects.h"
+#include "formats/objects.h"
 #include "text/i18n.h"
 #include "trackbuild/svg_roads.h"
 #include "wireframer/editor.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kestrun/objects.h"
-#include "models/byte_stream.h"
+#include "formats/byte_stream.h"
+#include "formats/objects.h"
 #include "text/i18n.h"
 
 namespace drevan {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "drevan/work.h"
-#include "models/models.h"
+#include "formats/models.h"
 #include "pc/dos.h"
 
 namespace drevan {

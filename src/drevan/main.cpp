@@ -5,9 +5,11 @@
 
 #include "drevan/editor.h"
 #include "pc/host/host.h"
+#include "text/i18n.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!text::choose_language(args, "drevan")) return pc::host::kExitBadCommandLine;
   int code = 0;
   auto pc = pc::host::make_pc(
       args,

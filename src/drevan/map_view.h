@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "drevan/work.h"
+#include "formats/models.h"
 #include "graph/graph.h"
-#include "models/models.h"
 #include "trackbuild/road.h"
 
 namespace drevan {

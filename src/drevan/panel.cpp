@@ -12,8 +12,12 @@ namespace {
 
 const char* caption_of(Command c) {
   static constexpr std::array<const char*, kCommands> kCaptions = {
-      "Линия",   "Низкая стена", "Высокая стена", "Арка",  "Дорога",     "Выбор",   "Старт",     "Финиш",
-      "Объекты", "Вид",          "Тест",          "Цвета", "Импорт SVG", "Открыть", "Сохранить", "Выйти"};
+      text::tr_noop("Линия"),      text::tr_noop("Низкая стена"), text::tr_noop("Высокая стена"),
+      text::tr_noop("Арка"),       text::tr_noop("Дорога"),       text::tr_noop("Выбор"),
+      text::tr_noop("Старт"),      text::tr_noop("Финиш"),        text::tr_noop("Объекты"),
+      text::tr_noop("Вид"),        text::tr_noop("Тест"),         text::tr_noop("Цвета"),
+      text::tr_noop("Импорт SVG"), text::tr_noop("Открыть"),      text::tr_noop("Сохранить"),
+      text::tr_noop("Выйти")};
   return kCaptions[static_cast<std::size_t>(c)];
 }
 

@@ -6,16 +6,16 @@
 #include <numbers>
 
 #include "drevan/panel.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/palette.h"
-#include "kestrun/race.h"
-#include "kestrun/race_frame.h"
-#include "kestrun/settings.h"
-#include "kestrun/shell.h"
-#include "kestrun/view.h"
-#include "models/byte_stream.h"
+#include "formats/byte_stream.h"
+#include "formats/objects.h"
+#include "kestrun/app/settings.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/race.h"
+#include "kestrun/race/race_frame.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/palette.h"
+#include "kestrun/render/view.h"
+#include "kestrun/shell/shell.h"
 #include "text/i18n.h"
 
 namespace drevan {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "drevan/document.h"
-#include "models/models.h"
+#include "formats/models.h"
 
 namespace drevan {
 

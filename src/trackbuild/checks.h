@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "kestrun/track.h"
+#include "formats/track.h"
 #include "trackbuild/reach.h"
 
 namespace trackbuild {

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "kestrun/track.h"
+#include "formats/track.h"
 
 namespace trackbuild {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "kestrun/track.h"
+#include "formats/track.h"
 
 namespace trackbuild {
 
