@@ -47,7 +47,7 @@ std::string tool_hint(const Editor& e) {
                       text::tr(" м ([ ]), края - ") + kind_text(e.road.kind) + text::tr(" (K), арки ");
       s += e.road.gates > 0 ? text::tr("через ") + std::to_string(e.road.gates) + text::tr(" м")
                             : text::tr("нет");
-      s += text::tr(" (A). Щелчок по первой точке замыкает, правая кнопка - конец");
+      s += text::tr(" (A). Первая точка замыкает, правая кнопка - конец");
       return s;
     }
     case Tool::kSelect:
