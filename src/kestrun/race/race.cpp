@@ -10,6 +10,8 @@
 #include "kestrun/race/race_frame.h"
 #include "kestrun/race/show_world.h"
 #include "kestrun/render/palette.h"
+#include "kestrun/shell/window_requests.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -99,6 +101,8 @@ void start_screens(Shell& sh) {
   sh.cg.bOutBuffer();
   sh.cg.bFillTextXY(88, 80, "Сейчас начнется..."_cp, 15);
   for (int k = 1; k <= 20; ++k) {
+    // A close is an exit from the race, logged as one (the Alt+F4 key waits for the first frame).
+    if (close_requested(sh.pc)) altf4_ending(sh);
     delay(sh);
     sh.cg.bLine(15 * k - 5, 100, 15 * k + 10, 100, 3);
     sh.cg.bOutBuffer();
@@ -118,7 +122,10 @@ void read_frame_key(Shell& sh, bool& Pause) {
     g.hodscan = 0;
   }
   g.hod1 = g.hod == 0 ? g.hodscan : 0;
-  if (g.hod == kSpace) Pause = true;
+  if (g.hod == kSpace) {
+    Pause = true;
+    notice(sh.pc, text::tr("Пауза"));
+  }
   sh.pc.flush_keys();
 }
 
@@ -126,8 +133,9 @@ void steer(Shell& sh) {
   Game& g = sh.game;
   if (g.mx < 10) ++g.mx;
   if (g.mx > 10) --g.mx;
-  if (sh.mouse.lBPressed()) g.mx = static_cast<int16_t>(g.mx - 2);
-  if (sh.mouse.rBPressed()) g.mx = static_cast<int16_t>(g.mx + 2);
+  // The Left and Right arrows held steer as the buttons do.
+  if (sh.mouse.lBPressed() || sh.pc.key_held(kLeft)) g.mx = static_cast<int16_t>(g.mx - 2);
+  if (sh.mouse.rBPressed() || sh.pc.key_held(kRight)) g.mx = static_cast<int16_t>(g.mx + 2);
   g.mx = std::clamp<int16_t>(g.mx, 0, 20);
   g.tekbus.rotate((g.mx - 10) / 10.0L);
 }
@@ -246,7 +254,7 @@ void runfile(Shell& sh) {
         g.Was40 = true;
         AddLog(sh.pc, join({"  Достиг 40 км/ч в "_cp, seconds_text(g.time), " секунд."_cp}));
       }
-      if (g.hod1 == kAltF4) altf4_ending(sh);
+      if (close_requested(sh.pc, {g.hod, g.hodscan})) altf4_ending(sh);
       b.checkstup();
       g.taran = collides(g);
     }
