@@ -26,6 +26,9 @@ void Rasterpad::open() {
     for (;;) {
       read_key();
       read_mouse_cell();
+      // A close (here, or one that ended a screen before this) ends the program without asking:
+      // the chooser holds nothing unsaved.
+      if (kit.closing) hal();
       if (kit.pressed("Exit"_cp) || leave_key()) {
         mouse.HideMouse();
         if (kit.confirm()) hal();
@@ -34,6 +37,7 @@ void Rasterpad::open() {
       if (kit.pressed("New"_cp)) {
         kit.writexy(60, static_cast<int16_t>(cou - 1), "Enter name of file:"_cp);
         kit.readfname(62, cou, selection);
+        if (kit.closing) hal();
         selection += ".im"_cp;
         return;
       }
