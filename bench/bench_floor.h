@@ -60,7 +60,7 @@ inline void race_frames(benchmark::State& state, Scene& s) {
   const auto t0 = Clock::now();
   for (auto _ : state) {
     kestrun::draw_background(*s.cg);
-    kestrun::ShowWorld(*s.game, *s.cg, s.x, s.y, s.alpha);
+    kestrun::ShowWorld(*s.game, *s.cg, *s.caches, s.x, s.y, s.alpha);
     s.cg->bOutBuffer();
     benchmark::ClobberMemory();
   }

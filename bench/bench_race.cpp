@@ -41,7 +41,7 @@ using bench::sixths;
 void overlay_frames(benchmark::State& state, Scene& s) {
   const auto t0 = Clock::now();
   for (auto _ : state) {
-    kestrun::DrawOverlay(*s.game, *s.cg, s.gap_second, s.alpha);
+    kestrun::DrawOverlay(*s.game, *s.cg, s.caches->hud, s.gap_second, s.alpha);
     benchmark::ClobberMemory();
   }
   bench::report_x_copy(state, t0);

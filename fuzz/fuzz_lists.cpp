@@ -13,7 +13,7 @@
 #include "graph/graph.h"
 #include "kestrun/menu/menu_list.h"
 #include "pc/headless/headless_backend.h"
-#include "rasterpad/buttons.h"
+#include "rasterpad/file_list.h"
 
 namespace {
 

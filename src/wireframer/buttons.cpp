@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 #include "wireframer/window_requests.h"
 
 namespace wireframer {

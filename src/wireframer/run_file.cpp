@@ -8,7 +8,7 @@
 #include "text/cp866.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 #include "wireframer/window_requests.h"
 #include "text/i18n.h"
 
@@ -22,10 +22,10 @@ constexpr int kMarkerColumn = 10;  // clicks at or left of it select, right of i
 
 // The panel's captions as named constants: clang 14 cannot take a _cp literal inside a braced
 // initialiser.
-constexpr std::string_view kSaveCaption = "Сохранить"_cp;
-constexpr std::string_view kImportCaption = "Импортировать..."_cp;
-constexpr std::string_view kRemoveCaption = "Удалить"_cp;
-constexpr std::string_view kExitCaption = "Выйти"_cp;
+constexpr std::string_view kSaveCaption = text::tr_noop("Сохранить");
+constexpr std::string_view kImportCaption = text::tr_noop("Импортировать...");
+constexpr std::string_view kRemoveCaption = text::tr_noop("Удалить");
+constexpr std::string_view kExitCaption = text::tr_noop("Выйти");
 
 struct RunState {
   bool changed = false;
@@ -33,10 +33,10 @@ struct RunState {
   int page = 0;
   std::optional<uint8_t> key;
   int mx = 0, my = 0;
-  Button save{std::string(kSaveCaption), 10, 190, 140, 220};
-  Button import{std::string(kImportCaption), 10, 230, 140, 260};
-  Button remove{std::string(kRemoveCaption), 10, 270, 140, 300};
-  Button exit{std::string(kExitCaption), 10, 310, 140, 340};
+  Button save{text::tr(kSaveCaption), 10, 190, 140, 220};
+  Button import{text::tr(kImportCaption), 10, 230, 140, 260};
+  Button remove{text::tr(kRemoveCaption), 10, 270, 140, 300};
+  Button exit{text::tr(kExitCaption), 10, 310, 140, 340};
   // The press that created the last segment is still held: only it stretches the segment.
   bool dragging = false;
 };
@@ -54,7 +54,7 @@ void DrawModelList(Wireframer& w) {
   const int count = std::min<int>(w.Map.Count, models::kMaxModels);
   for (int k = 1; k <= count; ++k)
     g.outtextxy(10, kListRow * k - 14, w.Map.Models[static_cast<std::size_t>(k - 1)].Name);
-  if (count < models::kMaxModels) g.outtextxy(10, kListRow * count + 1, "Новая модель"_cp);
+  if (count < models::kMaxModels) g.outtextxy(10, kListRow * count + 1, text::tr("Новая модель"));
   const int a = w.Map.ActiveModel;
   g.line(1, kListRow * a - 7, 8, kListRow * a - 7);
 }
@@ -75,11 +75,11 @@ void DrawFileLine(Wireframer& w) {
   g.settextjustify(graph::LeftText, graph::TopText);
   g.setviewport(0, 166, kListWidth - 1, 188, true);
   g.setcolor(graph::LightGray);
-  g.outtextxy(10, 6, std::string("Файл: "_cp) + w.Name);
+  g.outtextxy(10, 6, text::tr("Файл: ") + w.Name);
   g.setviewport(0, 0, 639, kViewBottom, false);
   if (w.save_failed) {
     g.setcolor(graph::LightRed);
-    g.outtextxy(kViewLeft + 10, 330, std::string("Не удалось записать "_cp) + w.Name + "!");
+    g.outtextxy(kViewLeft + 10, 330, text::tr("Не удалось записать ") + w.Name + "!");
   }
 }
 
@@ -137,7 +137,7 @@ bool ask_save(Wireframer& w) {
   auto& pc = w.dev.pc;
   g.setcolor(graph::Red);
   g.settextjustify(graph::LeftText, graph::TopText);
-  g.outtextxy(260, 175, "Сохранить (Y / N)?"_cp);
+  g.outtextxy(260, 175, text::tr("Сохранить (Y / N)?"));
   pc.flush_keys();
   for (;;) {
     const uint8_t c = pc.readkey();

@@ -18,6 +18,7 @@
 #include "kestrun/render/view.h"
 #include "overlay_fixture.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(OverlayTest, ViewDistanceNoticeWhileTheTimerRuns) {
     game->timer = 40;
     game->rassto = r;
     kestrun::DrawOverlay(*game, cg, 0);
-    const std::string expected(kestrun::Strings[r]);
+    const std::string expected = text::tr(kestrun::Strings[r]);
     EXPECT_EQ(text_at(10, 10, static_cast<int>(expected.size()), 15), expected);
   }
   // A view setting out of its range shows nothing instead of reading past the table.

@@ -7,9 +7,11 @@
 #include "kestrun/app/startup.h"
 #include "kestrun/app/timedemo.h"
 #include "pc/host/host.h"
+#include "text/i18n.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!text::choose_language(args, "kestrun")) return pc::host::kExitBadCommandLine;
   if (kestrun::wants_timedemo(args))
     return kestrun::timedemo(
         args, [](std::vector<std::string>& a) { return pc::host::make_pc(a, "Kestrun"); }, pc::host::run);

@@ -15,25 +15,10 @@ void startup(Shell& sh) {
   sh.pc.randomize();
   open_menu_screen(sh);
 
-  g.ScC = 1;
-  g.zaderzkom = 1;
-  g.busnum = 1;
-  g.autostup = true;
-  g.number = 1;
-  g.cheetmosh = g.cheetper = g.cheetcar = g.cheetund = false;
-  g.ismap = 0;
-  g.ispribor = true;
-  g.issound = false;
-  g.Mono = false;
-  g.isob = true;
-  g.rassto = 1;
-  g.IsStars = true;
-
+  g.choices() = MenuChoices{};
   g.nick = read_nick(sh.pc.dos());
 
-  g.GrBack = false;
-  g.GrSky = false;
-  g.GrWalls = true;
+  g.display() = DisplaySettings{};
   for (bool& stripe : g.Texture) stripe = sh.pc.random(3) < 2;
 
   read_graph_settings(sh.pc.dos(), g);

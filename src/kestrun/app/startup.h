@@ -8,7 +8,8 @@
 
 namespace kestrun {
 
-// Start-up steps 1 to 7 on an existing shell (the menu screen is open afterwards).
+// The start-up on an existing shell: random seed, menu screen, fresh menu choices, the name,
+// fresh display settings, the wall textures and "Graph.txt" (the menu screen is open afterwards).
 void startup(Shell& sh);
 
 // The whole program on `pc`: builds the shell, starts up, then openfile and runfile for ever.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -28,6 +29,11 @@ inline constexpr std::size_t kBusNameLength = 8;
 // bus uses them widened from the nearest single (1.6 is 1.600000023841858).
 inline constexpr std::array<std::string_view, kBusModels + 1> namebus1 = {
     "Неоп.Авт."_cp, "ЛАЗ"_cp, "МАЗ"_cp, "Икарус"_cp, "ЛИАЗ"_cp, "Scania"_cp};
+// The same names as the menu and the minimap show them, in the chosen language (through text::tr);
+// the table above is the one the log and the records keep.
+inline constexpr std::array<const char*, kBusModels + 1> kBusNamesShown = {
+    text::tr_noop("Неоп.Авт."), text::tr_noop("ЛАЗ"),  text::tr_noop("МАЗ"),
+    text::tr_noop("Икарус"),    text::tr_noop("ЛИАЗ"), text::tr_noop("Scania")};
 inline constexpr std::array<uint8_t, kBusModels + 1> colper1 = {0, 4, 5, 5, 4, 3};
 inline constexpr std::array<pertype, kBusModels + 1> per1 = {{{0, 0, 0, 0, 0, 0},
                                                               {0, 20, 35, 55, 70, 0},

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kestrun/game/number_text.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -28,8 +29,12 @@ void PathMetres::update(const std::array<Lines, kPathSeconds + 1>& koord, bool r
 }
 
 void Nearest(const Game& game, uint16_t& MinSekond) {
-  // The record path in metres, kept for the thread.
-  static thread_local const std::unique_ptr<PathMetres> path = std::make_unique<PathMetres>();
+  const auto path = std::make_unique<PathMetres>();
+  Nearest(game, MinSekond, *path);
+}
+
+void Nearest(const Game& game, uint16_t& MinSekond, PathMetres& path_metres) {
+  PathMetres* const path = &path_metres;
   const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
   // The record time comes from a file through the preview: the search stays inside the path table.
   const int last = std::min<int>(game.rectime, kPathSeconds + 1) - 3;
@@ -49,12 +54,17 @@ bool gap_renewal_frame(double time) {
 }
 
 void renew_gap(const Game& game, uint16_t& MinSekond) {
+  const auto path = std::make_unique<PathMetres>();
+  renew_gap(game, MinSekond, *path);
+}
+
+void renew_gap(const Game& game, uint16_t& MinSekond, PathMetres& record_path) {
   if (!gap_renewal_frame(game.time)) return;
   if (game.rectime < 3) {
     MinSekond = 0;
     return;
   }
-  Nearest(game, MinSekond);
+  Nearest(game, MinSekond, record_path);
 }
 
 std::string gap_text(uint16_t MinSekond, double time) {
@@ -63,7 +73,7 @@ std::string gap_text(uint16_t MinSekond, double time) {
   const double bounded = std::isfinite(E) ? std::clamp(E, -1e6, 1e6) : 0.0;
   const int K = static_cast<int>(std::fabs(std::nearbyint(bounded)));
   // Written into one buffer: the text is made every frame.
-  constexpr std::string_view label = "Отрыв: "_cp;
+  const std::string label = text::tr("Отрыв: ");
   char buf[64];
   char* p = std::copy(label.begin(), label.end(), buf);
   *p++ = E >= 0 ? '+' : '-';

@@ -10,7 +10,7 @@
 
 namespace kestrun {
 
-// Seconds of the path table in metres, kept from call to call: a second's two divisions by 6 are
+// Seconds of the path table in metres, kept from call to call (in a HudCache): a second's two divisions by 6 are
 // made again only when its sixths differ from the ones they were made from.
 class PathMetres {
  public:
@@ -31,6 +31,8 @@ double Dst(double x1, double y1, double x2, double y2);
 
 // The second I = 0 .. rectime - 3 of the record path nearest to the bus (the earliest on a tie).
 // With rectime below 3 there is nothing to search and MinSekond is left as it is.
+// The record path in metres is kept in `record_path` (the form without it makes one for the call).
+void Nearest(const Game& game, uint16_t& MinSekond, PathMetres& record_path);
 void Nearest(const Game& game, uint16_t& MinSekond);
 
 // True in the frames that renew the gap: the fractional part of the race time is below 0.055.
@@ -38,6 +40,7 @@ bool gap_renewal_frame(double time);
 
 // Renews MinSekond in a renewal frame, keeps it otherwise. A record too short to search (below
 // 3 s) counts from second 0, so no second of an earlier track's record is ever shown.
+void renew_gap(const Game& game, uint16_t& MinSekond, PathMetres& record_path);
 void renew_gap(const Game& game, uint16_t& MinSekond);
 
 // "Отрыв: " with the sign of MinSekond - time ("+" when the player is ahead or level) and the

@@ -12,6 +12,7 @@
 
 #include "formats/segment_grid.h"
 #include "kestrun/hud/gap.h"
+#include "kestrun/hud/hud_cache.h"
 #include "kestrun/render/view.h"
 
 namespace kestrun {
@@ -68,63 +69,6 @@ bool near_bus(double bx, double by, double x, double y) {
 
 namespace {
 
-// Where the bus stands, bit for bit.
-struct BusAt {
-  uint64_t x = 0, y = 0;
-  friend constexpr bool operator==(const BusAt&, const BusAt&) = default;
-};
-
-// The inputs of the start, the finish and the segments on the map, besides the segments.
-struct StaticMapKey {
-  BusAt at;
-  int yy5 = 0, yy6 = 0, max_x = 0, max_y = 0, col = 0;
-  int16_t startx = 0, starty = 0;
-  Lines tpr{};
-  friend constexpr bool operator==(const StaticMapKey&, const StaticMapKey&) = default;
-};
-
-// A segment's ends as whole metres.
-struct SegmentEnds {
-  int32_t x1, y1, x2, y2;
-};
-
-// The segments the map may show while the bus stays within kReach metres of the point the list
-// was made for, along both axes: those with an end less than 400 + kReach + 1 m from that point
-// along both axes (a segment shown has an end less than 400 m from the bus along both axes, the
-// metre covers the rounding of the distances), in the track's order. Made again when the bus
-// leaves that square or the segment table changes.
-class MapSegments {
- public:
-  static constexpr double kReach = 24;
-  std::span<const SegmentEnds> near(const Track& t, int col, double bx, double by) {
-    const std::span<const Lines> table(t.lin.data(), static_cast<std::size_t>(col));
-    // Not finite: nothing is compared, and the list is not kept.
-    const bool kept = made_ && std::abs(bx - cx_) <= kReach && std::abs(by - cy_) <= kReach &&
-                      table.size() == table_.size() &&
-                      (table.empty() || std::memcmp(table.data(), table_.data(), table.size_bytes()) == 0);
-    if (kept) return ends_;
-    const bool finite = std::isfinite(bx) && std::isfinite(by);
-    SegmentSet set;
-    segments_near(t, bx, by, finite ? 400 + kReach + 1 : 400, set);
-    ends_.clear();
-    for_each_segment(set, col, [&](int i) {
-      const Lines& l = t.lin[static_cast<std::size_t>(i)];
-      ends_.push_back({x1_of(l), l.Y1, l.X2, l.Y2});
-    });
-    made_ = finite;
-    cx_ = bx;
-    cy_ = by;
-    table_.assign(table.begin(), table.end());
-    return ends_;
-  }
-
- private:
-  bool made_ = false;
-  double cx_ = 0, cy_ = 0;
-  std::vector<Lines> table_;
-  std::vector<SegmentEnds> ends_;
-};
-
 // The bus rounded to whole metres, for points at whole metres. Where the bus lies within 2^20 m
 // of the origin and not within 2^-20 m of a half metre along either axis, the rounded offset of
 // a point x of 0..65535 is x - rx exactly (x - bx is worked out within 2^-32 m, which cannot
@@ -143,16 +87,14 @@ struct BusRounding {
   }
 };
 
-// The inputs of the trail, besides its seconds.
-struct TrailKey {
-  BusAt at;
-  int yy5 = 0, yy6 = 0, max_x = 0, max_y = 0, seconds = 0;
-  friend constexpr bool operator==(const TrailKey&, const TrailKey&) = default;
-};
-
 }  // namespace
 
 void create1minimap(Game& game, ColGraph& cg, double aa) {
+  const auto cache = std::make_unique<HudCache>();
+  create1minimap(game, cg, *cache, aa);
+}
+
+void create1minimap(Game& game, ColGraph& cg, HudCache& cache, double aa) {
   const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
   auto at = [&](double x, double y) { return map_point(game, bx, by, x, y); };
   auto near = [&](double x, double y) { return near_bus(bx, by, x, y); };
@@ -161,7 +103,7 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
   const int col = std::min<int>(t.col, kMaxSegments);
 
   // Start, finish and segments: the same every frame while the bus stands.
-  static thread_local KeptDrawing<StaticMapKey> kept_static;
+  KeptDrawing<StaticMapKey>& kept_static = cache.map;
   const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(),
                                 col,    t.startx, t.starty, t.tpr};
   kept_static.show(cg, static_key,
@@ -178,7 +120,7 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
                      // A segment is drawn when an end is less than 400 m from the bus along both axes (the
                      // sum of the axis distances is below 400): only the segments with an end in that
                      // square are tested.
-                     static thread_local MapSegments listed;
+                     MapSegments& listed = cache.map_segments;
                      const BusRounding r(bx, by);
                      // The true sum lies within a metre less 2^-19 of the sum of rounded offsets: one
                      // below 400 puts it below 400 and one above 400 above it; at 400 the true sum
@@ -201,7 +143,7 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
     const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
                  py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
     // The ghost: the same while both the bus and the record run stand.
-    static thread_local KeptDrawing<std::array<uint64_t, 6>> kept_ghost;
+    KeptDrawing<std::array<uint64_t, 6>>& kept_ghost = cache.ghost;
     kept_ghost.show(cg,
                     {bus_at.x, bus_at.y, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py),
                      uint64_t{game.YY5} << 16 | game.YY6, frame_size},
@@ -213,7 +155,7 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
                     });
   }
   // The bus and its heading: the same while the heading stays.
-  static thread_local KeptDrawing<std::array<uint64_t, 3>> kept_bus;
+  KeptDrawing<std::array<uint64_t, 3>>& kept_bus = cache.bus;
   kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
     canvas.bCircle(160, game.horizont, 2, kMapBus);
     canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)),
@@ -222,14 +164,14 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
   if (game.ismap == 2 && game.time >= 1) {
     const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
     // The trail: the same every frame while the bus stands and no second is added.
-    static thread_local KeptDrawing<TrailKey> kept_trail;
+    KeptDrawing<TrailKey>& kept_trail = cache.trail;
     const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
     kept_trail.show(
         cg, trail_key,
         std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
         [&](auto& canvas) {
-          // The run's path in metres, kept for the thread.
-          static thread_local const std::unique_ptr<PathMetres> path = std::make_unique<PathMetres>();
+          // The run's path in metres.
+          PathMetres* const path = &cache.trail_path;
           path->update(game.koord, false, seconds);
           MapPoint from = at(path->x(0), path->y(0));
           for (int i = 1; i <= seconds; ++i) {

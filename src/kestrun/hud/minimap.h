@@ -9,11 +9,15 @@
 
 namespace kestrun {
 
+struct HudCache;
+
 // Sum of the axis distances between (a, b) and (c, d).
 double rasst(double a, double b, double c, double d);
 
 // Draws the in-race minimap for the bus heading aa into the race frame; while the bus stands its
-// parts are stored from records kept for the thread (see KeptDrawing).
+// parts are stored from the records kept in `cache` (see KeptDrawing). The form without a cache
+// draws every part afresh.
+void create1minimap(Game& game, ColGraph& cg, HudCache& cache, double aa);
 void create1minimap(Game& game, ColGraph& cg, double aa);
 
 // Pieces of the map:

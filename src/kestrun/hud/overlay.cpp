@@ -7,10 +7,13 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <memory>
 
 #include "kestrun/game/number_text.h"
 #include "kestrun/hud/gap.h"
+#include "kestrun/hud/hud_cache.h"
 #include "kestrun/hud/minimap.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -53,7 +56,7 @@ void draw_dial_faces(const Game& game, Canvas& cg) {
   }
 }
 
-void instruments(Game& game, ColGraph& cg) {
+void instruments(Game& game, ColGraph& cg, HudCache& cache) {
   const double speed = static_cast<double>(game.tekbus.speed);
   const double oborot = static_cast<double>(game.tekbus.oborot);
   if (!game.ispribor) {
@@ -63,11 +66,11 @@ void instruments(Game& game, ColGraph& cg) {
   }
   const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
   // The faces are the same every frame of a race, the needles while speed and revolutions stay.
-  static thread_local KeptDrawing<std::array<uint64_t, 4>> kept_faces;
+  KeptDrawing<std::array<uint64_t, 4>>& kept_faces = cache.faces;
   kept_faces.show(
       cg, {uint64_t{game.YY} << 32 | game.YY1, uint64_t{game.YY2} << 32 | game.YY3, game.Wht, frame_size}, {},
       [&](auto& canvas) { draw_dial_faces(game, canvas); });
-  static thread_local KeptDrawing<std::array<uint64_t, 5>> kept_needles;
+  KeptDrawing<std::array<uint64_t, 5>>& kept_needles = cache.needles;
   kept_needles.show(cg,
                     {std::bit_cast<uint64_t>(speed), std::bit_cast<uint64_t>(oborot),
                      uint64_t{game.YY} << 32 | game.YY3, game.YY4, frame_size},
@@ -93,11 +96,20 @@ void DrawOverlay(Game& game, ColGraph& cg, double Alpha) {
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, uint16_t& MinSekond, double Alpha) {
-  if (game.timer > 0 && game.rassto < Strings.size()) cg.bFillTextXY(10, 10, Strings[game.rassto], game.Wht);
-  if (game.ismap != 0) create1minimap(game, cg, Alpha);
-  instruments(game, cg);
+  const auto cache = std::make_unique<HudCache>();
+  DrawOverlay(game, cg, *cache, MinSekond, Alpha);
+}
+
+void DrawOverlay(Game& game, ColGraph& cg, HudCache& cache, double Alpha) {
+  DrawOverlay(game, cg, cache, game.MinSekond, Alpha);
+}
+
+void DrawOverlay(Game& game, ColGraph& cg, HudCache& cache, uint16_t& MinSekond, double Alpha) {
+  if (game.timer > 0 && game.rassto < Strings.size()) cg.bFillTextXY(10, 10, text::tr(Strings[game.rassto]), game.Wht);
+  if (game.ismap != 0) create1minimap(game, cg, cache, Alpha);
+  instruments(game, cg, cache);
   if (game.isrec) {
-    renew_gap(game, MinSekond);
+    renew_gap(game, MinSekond, cache.record_path);
     cg.bFillTextXY(10, cg.bGetMaxY - 10, gap_text(MinSekond, game.time), game.Wht);
   }
   cg.bFillTextXY(280, cg.bGetMaxY - 10, clock_text(game.time), game.Grn);

@@ -14,6 +14,7 @@
 #include "kestrun/shell/choices.h"
 #include "kestrun/shell/window_requests.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 namespace {
@@ -37,37 +38,37 @@ struct Label {
   int x, y;
   std::string_view text;
 };
-constexpr std::array<Label, 5> kOptionLabels = {{{200, 95, "Автопереключение передач:"_cp},
-                                                 {250, 135, "Небо:"_cp},
-                                                 {240, 35, "Выберите автобус:"_cp},
-                                                 {230, 175, "Задержка команд:"_cp},
-                                                 {510, 10, "Миникарта"_cp}}};
+constexpr std::array<Label, 5> kOptionLabels = {{{200, 95, text::tr_noop("Автопереключение передач:")},
+                                                 {250, 135, text::tr_noop("Небо:")},
+                                                 {240, 35, text::tr_noop("Выберите автобус:")},
+                                                 {230, 175, text::tr_noop("Задержка команд:")},
+                                                 {510, 10, text::tr_noop("Миникарта")}}};
 constexpr std::array<Label, 23> kInstructions = {{
-    {142, 230, "E - D или соответствующие стрелочки - газ - тормоз."_cp},
-    {142, 240, "Поворачивать можно при помощи левой / правой"_cp},
-    {135, 250, "кнопки мыши."_cp},
-    {142, 260, "Кнопки A - Z (или G - B) предназначены для переключения"_cp},
-    {135, 270, "передач (A / G - передача вверх, Z / B - передача вниз)."_cp},
-    {142, 280, "Нужную передачу можно выбрать и при нажатии на"_cp},
-    {135, 290, "соответствующую клавишу с цифрой."_cp},
-    {142, 300, "F1 - показать / спрятать миникарту,"_cp},
-    {142, 310, "F2 - показать / спрятать приборы,"_cp},
-    {142, 320, "F3 - включить / выключить звук,"_cp},
-    {142, 330, "F4 - показать / убрать каркасные объекты,"_cp},
-    {142, 340, "F5 - изменить дальность видения,"_cp},
-    {142, 350, "F6 - показать / спрятать звёзды,"_cp},
-    {142, 360, "ESC - выход."_cp},
-    {142, 370, "Перед переключением передачи необходимо"_cp},
-    {135, 380, "отпустить газ, после - снова нажать,"_cp},
-    {135, 390, "иначе автобус начнёт терять скорость."_cp},
-    {142, 400, "В последнем случае надо отпустиь и снова нажать газ."_cp},
-    {142, 410, "Автобус портится при привышении оборотов за 2000."_cp},
-    {142, 420, "Необходимо въехать в голубой прямоугольник."_cp},
-    {142, 430, "Не забудьте переключиться на английскую раскладку"_cp},
-    {135, 440, "перед игрой."_cp},
-    {142, 450, "Удачи!"_cp},
+    {142, 230, text::tr_noop("E - D или соответствующие стрелочки - газ - тормоз.")},
+    {142, 240, text::tr_noop("Поворачивать можно при помощи левой / правой")},
+    {135, 250, text::tr_noop("кнопки мыши.")},
+    {142, 260, text::tr_noop("Кнопки A - Z (или G - B) предназначены для переключения")},
+    {135, 270, text::tr_noop("передач (A / G - передача вверх, Z / B - передача вниз).")},
+    {142, 280, text::tr_noop("Нужную передачу можно выбрать и при нажатии на")},
+    {135, 290, text::tr_noop("соответствующую клавишу с цифрой.")},
+    {142, 300, text::tr_noop("F1 - показать / спрятать миникарту,")},
+    {142, 310, text::tr_noop("F2 - показать / спрятать приборы,")},
+    {142, 320, text::tr_noop("F3 - включить / выключить звук,")},
+    {142, 330, text::tr_noop("F4 - показать / убрать каркасные объекты,")},
+    {142, 340, text::tr_noop("F5 - изменить дальность видения,")},
+    {142, 350, text::tr_noop("F6 - показать / спрятать звёзды,")},
+    {142, 360, text::tr_noop("ESC - выход.")},
+    {142, 370, text::tr_noop("Перед переключением передачи необходимо")},
+    {135, 380, text::tr_noop("отпустить газ, после - снова нажать,")},
+    {135, 390, text::tr_noop("иначе автобус начнёт терять скорость.")},
+    {142, 400, text::tr_noop("В последнем случае надо отпустиь и снова нажать газ.")},
+    {142, 410, text::tr_noop("Автобус портится при привышении оборотов за 2000.")},
+    {142, 420, text::tr_noop("Необходимо въехать в голубой прямоугольник.")},
+    {142, 430, text::tr_noop("Не забудьте переключиться на английскую раскладку")},
+    {135, 440, text::tr_noop("перед игрой.")},
+    {142, 450, text::tr_noop("Удачи!")},
 }};
-constexpr std::string_view kCredit = "Новая версия на C++20 для Linux, 2026 г."_cp;
+constexpr std::string_view kCredit = text::tr_noop("Новая версия на C++20 для Linux, 2026 г.");
 
 struct Cheat {
   std::string_view code;
@@ -112,25 +113,26 @@ struct Menu {
 
 void Menu::fill_controls() {
   const Game& g = sh.game;
-  halter = make_button("Выйти&в&систему"_cp, 520, 400, 599, 459);
-  opener = make_button("Начать&игру"_cp, 520, 300, 599, 359);
+  halter = make_button(text::tr("Выйти&в&систему"), 520, 400, 599, 459);
+  opener = make_button(text::tr("Начать&игру"), 520, 300, 599, 359);
   buses.count = 4;
   for (int i = 1; i <= 4; ++i)
     buses.butt[static_cast<std::size_t>(i - 1)] =
-        make_button(namebus1[static_cast<std::size_t>(i)], 350, static_cast<uint16_t>(15 * i - 8), 450,
-                    static_cast<uint16_t>(15 * i + 6));
+        make_button(text::tr(kBusNamesShown[static_cast<std::size_t>(i)]), 350,
+                    static_cast<uint16_t>(15 * i - 8), 450, static_cast<uint16_t>(15 * i + 6));
   buses.active = g.busnum;
   auto_.count = 2;
-  auto_.butt[0] = make_button("Вкл"_cp, 380, 80, 420, 94);
-  auto_.butt[1] = make_button("Выкл"_cp, 380, 95, 420, 109);
+  auto_.butt[0] = make_button(text::tr("Вкл"), 380, 80, 420, 94);
+  auto_.butt[1] = make_button(text::tr("Выкл"), 380, 95, 420, 109);
   auto_.active = g.autostup ? 1 : 2;
   skyc.count = 4;
-  constexpr std::array<std::string_view, 4> kSky = {"ночь"_cp, "день"_cp, "серый день"_cp, "вечер"_cp};
+  constexpr std::array<std::string_view, 4> kSky = {text::tr_noop("ночь"), text::tr_noop("день"),
+                                                    text::tr_noop("серый день"), text::tr_noop("вечер")};
   for (int i = 1; i <= 4; ++i) {
     const auto x1 = static_cast<uint16_t>(320 + 70 * ((i / 2) % 2)),
                y1 = static_cast<uint16_t>(125 + 15 * (i % 2));
     skyc.butt[static_cast<std::size_t>(i - 1)] =
-        make_button(kSky[static_cast<std::size_t>(i - 1)], x1, y1, static_cast<uint16_t>(x1 + 69),
+        make_button(text::tr(kSky[static_cast<std::size_t>(i - 1)]), x1, y1, static_cast<uint16_t>(x1 + 69),
                     static_cast<uint16_t>(y1 + 14));
   }
   skyc.active = g.ScC;
@@ -143,8 +145,9 @@ void Menu::fill_controls() {
   zaderz.active = static_cast<uint8_t>(g.zaderzkom + 1);
 }
 
-// Steps 3 to 10 of building the screen. The texts are drawn with the justification the buttons
-// leave behind (left, vertically centred), as the screen was laid out with.
+// The menu screen drawn whole: outlines, the two buttons, the labels, the version, the instructions
+// and the four option groups. The texts are drawn with the justification the buttons leave behind
+// (left, vertically centred), as the screen was laid out with.
 void Menu::draw_screen() {
   auto& gr = sh.graph;
   gr.cleardevice();
@@ -154,15 +157,15 @@ void Menu::draw_screen() {
   Showbutton(w, opener);
   gr.settextstyle(graph::SmallFont, graph::HorizDir, 7);
   gr.setcolor(graph::Yellow);
-  gr.outtextxy(230, 210, "Управление:"_cp);
-  gr.outtextxy(490, 205, "Введите имя:"_cp);
+  gr.outtextxy(230, 210, text::tr("Управление:"));
+  gr.outtextxy(490, 205, text::tr("Введите имя:"));
   gr.settextstyle(graph::SmallFont, graph::HorizDir, 4);
-  for (const auto& l : kOptionLabels) gr.outtextxy(l.x, l.y, l.text);
+  for (const auto& l : kOptionLabels) gr.outtextxy(l.x, l.y, text::tr(l.text));
   gr.setcolor(graph::White);
   gr.outtextxy(10, 460, "Kestrun V 1.09");
-  gr.outtextxy(10, 470, "Вариант 320X200"_cp);
-  for (const auto& l : kInstructions) gr.outtextxy(l.x, l.y, l.text);
-  gr.outtextxy(220, 460, kCredit);
+  gr.outtextxy(10, 470, text::tr("Вариант 320X200"));
+  for (const auto& l : kInstructions) gr.outtextxy(l.x, l.y, text::tr(l.text));
+  gr.outtextxy(220, 460, text::tr(kCredit));
   Showgroup(w, buses);
   Showgroup(w, auto_);
   Showgroup(w, skyc);
@@ -215,7 +218,7 @@ void Menu::copy_back() {
   g.zaderzkom = static_cast<uint8_t>(zaderz.active - 1);
 }
 
-// Step 3 of the loop: the player edits the name; a cheat code toggles its flag, a ">" in front
+// The name field of the loop: the player edits the name; a cheat code toggles its flag, a ">" in front
 // names the track to race on.
 bool Menu::edit_name() {
   Game& g = sh.game;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "text/i18n.h"
+
 namespace kestrun {
 namespace {
 
@@ -58,7 +60,7 @@ std::vector<ListEntry> track_list(const pc::Dos& dos, const graph::Graph& g) {
     std::string shown = shown_name(dos, f, g, kListTextWidth);
     list.push_back({std::move(f), std::move(shown)});
   }
-  list.push_back({std::string(kExitEntry), std::string(kExitEntry)});
+  list.push_back({std::string(kExitEntry), text::tr("Выход")});
   return list;
 }
 

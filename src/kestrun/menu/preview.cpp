@@ -7,6 +7,7 @@
 #include "graph/graph.h"
 #include "kestrun/game/busobj.h"
 #include "kestrun/game/number_text.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -86,7 +87,8 @@ void take_record(Game& game, const std::optional<Record>& record) {
 }
 
 std::string record_bus_and_time(uint16_t recbus, uint16_t rectime) {
-  const std::string_view bus = recbus < namebus1.size() ? namebus1[recbus] : namebus1[0];
+  const std::string bus =
+      text::tr(recbus < kBusNamesShown.size() ? kBusNamesShown[recbus] : kBusNamesShown[0]);
   return std::string(bus) + " " + instr(rectime / 60) + "." + instr(rectime % 60);
 }
 
@@ -111,7 +113,7 @@ void draw_record_line(graph::Graph& g, const Game& game) {
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::CenterText);
   g.setcolor(kPreviewStart);
-  g.outtextxy(485, 135, "Рекорд трассы:"_cp);
+  g.outtextxy(485, 135, text::tr("Рекорд трассы:"));
   g.setcolor(graph::White);
   g.outtextxy(485, 145, game.recname);
   g.outtextxy(485, 155, record_bus_and_time(game.recbus, game.rectime));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "kestrun/race/race_endings.h"
@@ -17,26 +18,6 @@ namespace kestrun {
 
 namespace {
 
-// The layout constants of the renderer, the overlay and the finish screen.
-void set_view_constants(Game& g) {
-  g.horizont = 100;
-  g.koeff1 = 2000;
-  g.koeff2 = 69;
-  g.koeff3 = 5.0 / 12.0;
-  g.YY = 172;
-  g.YY1 = 20;
-  g.YY2 = 25;
-  g.YY3 = 17;
-  g.YY4 = 5;
-  g.YY5 = 4;
-  g.YY6 = 100;
-  g.yy7 = 16;
-  g.yyy1 = 70;
-  g.yyy2 = 85;
-  g.yyy3 = 100;
-  g.yyy4 = 115;
-}
-
 void fill_stars(Shell& sh) {
   Game& g = sh.game;
   for (int i = 0; i < kStars; ++i) {
@@ -46,14 +27,16 @@ void fill_stars(Shell& sh) {
   }
 }
 
-void show_scene(Shell& sh) {
+void show_scene(Shell& sh, FrameCaches& caches) {
   draw_background(sh.cg);
   const bus& b = sh.game.tekbus;
-  ShowWorld(sh.game, sh.cg, static_cast<double>(b.x), static_cast<double>(b.y),
+  ShowWorld(sh.game, sh.cg, caches, static_cast<double>(b.x), static_cast<double>(b.y),
             static_cast<double>(b.rotation));
 }
 
-// Set-up steps 2 to 10; false when the track does not load (the menu screen is still open).
+// The race set-up: the track and its scenery, the race screen with its font and palette, the
+// layout and the stars, the start line in the log and a fresh bus; false when the track does not
+// load (the menu screen is still open).
 bool set_up(Shell& sh) {
   Game& g = sh.game;
   g.taran = false;
@@ -67,11 +50,8 @@ bool set_up(Shell& sh) {
   sh.cg.bReadCharTable("stand8x8.fnt");
   sh.mouse.HideMouse();
 
-  g.Wht = 15;
-  g.Grn = 10;
-  g.Yll = 14;
+  g.layout() = HudLayout{};  // the layout and the text colours the palette starts from
   SetRacePalette(sh.cg, g);
-  set_view_constants(g);
   g.Was40 = false;
   fill_stars(sh);
 
@@ -88,18 +68,18 @@ bool set_up(Shell& sh) {
   return true;
 }
 
-// Steps 11 to 14: the still scene, the wait for the space bar and the count-in.
-void start_screens(Shell& sh) {
-  show_scene(sh);
-  sh.cg.bFillTextXY(32, 80, "Нажмите пробел для начала игры..."_cp, 15);
+// Before the start: the still scene, the wait for the space bar and the count-in.
+void start_screens(Shell& sh, FrameCaches& caches) {
+  show_scene(sh, caches);
+  sh.cg.bFillTextXY(32, 80, text::tr("Нажмите пробел для начала игры..."), 15);
   sh.cg.bOutBuffer();
 
   sh.pc.flush_keys();
   wait_for_key(sh, kSpace);
 
-  show_scene(sh);
+  show_scene(sh, caches);
   sh.cg.bOutBuffer();
-  sh.cg.bFillTextXY(88, 80, "Сейчас начнется..."_cp, 15);
+  sh.cg.bFillTextXY(88, 80, text::tr("Сейчас начнется..."), 15);
   for (int k = 1; k <= 20; ++k) {
     // A close is an exit from the race, logged as one (the Alt+F4 key waits for the first frame).
     if (close_requested(sh.pc)) altf4_ending(sh);
@@ -109,7 +89,7 @@ void start_screens(Shell& sh) {
   }
 }
 
-// Step 2: one key a frame, the rest dropped.
+// The frame's key: one key a frame, the rest dropped.
 void read_frame_key(Shell& sh, bool& Pause) {
   Game& g = sh.game;
   if (sh.pc.keypressed()) {
@@ -178,7 +158,7 @@ void function_keys(Shell& sh) {
   }
 }
 
-// Steps 8e and 8f: throttle, then brake (which overrides it), each held on for zaderzkom frames.
+// The pedals: throttle, then brake (which overrides it), each held on for zaderzkom frames.
 void pedals(Game& g, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Delay) {
   bus& b = g.tekbus;
   const bool gas = letter == 'E' || letter == 'e' || g.hod1 == kUp;
@@ -212,7 +192,9 @@ void pedals(Game& g, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Dela
 void runfile(Shell& sh) {
   Game& g = sh.game;
   if (!set_up(sh)) return;
-  start_screens(sh);
+  // What the race's frames keep from one to the next (kept drawings, star order, helpers...).
+  const auto caches = std::make_unique<FrameCaches>();
+  start_screens(sh, *caches);
   const pc::PointerGrab grab(sh.pc);  // the buttons steer: keep the pointer in the window
 
   uint8_t UTimer_Delay = 0, DTimer_Delay = 0;
@@ -236,7 +218,7 @@ void runfile(Shell& sh) {
       sh.pc.sound(static_cast<unsigned>(revs) / 3);
     }
 
-    show_scene(sh);
+    show_scene(sh, *caches);
 
     g.latency = static_cast<uint8_t>((sh.pc.ticks() - static_cast<uint32_t>(g.t)) % 256);
     draw_overrun(sh.cg, g.latency);

@@ -46,8 +46,8 @@ void crash_ending(Shell& sh) {
   ext(sh);
   sh.graph.settextstyle(graph::SmallFont, graph::HorizDir, 7);
   sh.graph.setcolor(4);
-  sh.graph.outtextxy(150, 240, "Вы не справились с управлением!"_cp);
-  sh.graph.outtextxy(240, 270, "Нажмите ENTER..."_cp);
+  sh.graph.outtextxy(150, 240, text::tr("Вы не справились с управлением!"));
+  sh.graph.outtextxy(240, 270, text::tr("Нажмите ENTER..."));
   wait_for_key(sh, kEnter);
 }
 
@@ -57,19 +57,19 @@ void finish_ending(Shell& sh) {
   AddLog(sh.pc, join({"  Финишировал на "_cp, seconds_text(g.time), " секунде."_cp}));
   log_distance(sh);
 
-  sh.cg.bFillTextXY(104, g.yyy1, "Поздравляем!!!"_cp, 12);
+  sh.cg.bFillTextXY(104, g.yyy1, text::tr("Поздравляем!!!"), 12);
   const int R = static_cast<int>(std::nearbyint(g.time));
-  const std::string line = join({"Ваше время: "_cp, instr(R / 60), ".", instr(R % 60)});
+  const std::string line = join({text::tr("Ваше время: "), instr(R / 60), ".", instr(R % 60)});
   sh.cg.bFillTextXY(160 - 4 * static_cast<int>(line.size()), g.yyy2, line, 12);
 
   if (is_new_record(g, sh.pc.dos())) {
     AddLog(sh.pc, "  Новый рекорд!"_cp);
-    sh.cg.bFillTextXY(108, g.yyy3, "Рекорд побит!"_cp, 12);
+    sh.cg.bFillTextXY(108, g.yyy3, text::tr("Рекорд побит!"), 12);
     // A file that cannot be rewritten keeps its old contents; the race ends as usual, and the
     // player and the terminal learn that the record was not kept.
     if (!store_record(sh.pc.dos(), g)) record_not_stored(sh);
   }
-  sh.cg.bFillTextXY(96, g.yyy4, "Нажмите ENTER..."_cp, 12);
+  sh.cg.bFillTextXY(96, g.yyy4, text::tr("Нажмите ENTER..."), 12);
   sh.cg.bOutBuffer();
   wait_for_key(sh, kEnter);
   ext(sh);

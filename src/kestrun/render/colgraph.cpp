@@ -13,6 +13,7 @@
 
 #include "pc/dos.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -51,10 +52,10 @@ void ColGraph::bInitGraph() {
   const uint32_t free_bytes = pc_.memAvail();
   if (free_bytes < kMemoryNeeded) {
     // Reported before the video mode is touched, so the text stays readable.
-    print_to_host(std::string("Не хватает памяти. Осталось всего "_cp) + std::to_string(free_bytes) +
-                  std::string(" байт."_cp));
-    print_to_host(std::string("Всего для инициализации надо "_cp) + std::to_string(kMemoryNeeded) +
-                  std::string(" байт."_cp));
+    print_to_host(text::tr("Не хватает памяти. Осталось всего ") + std::to_string(free_bytes) +
+                  text::tr(" байт."));
+    print_to_host(text::tr("Всего для инициализации надо ") + std::to_string(kMemoryNeeded) +
+                  text::tr(" байт."));
     std::fflush(stdout);
     pc_.halt(203);
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <system_error>
 
@@ -28,7 +27,7 @@ inline void relax() {
 
 }  // namespace
 
-FrameWorkers::FrameWorkers(int helpers) {
+FrameWorkers::FrameWorkers(int helpers) : helpers_(helpers) {
   helpers = std::clamp(helpers, 0, kMaxParts - 1);
   threads_.reserve(static_cast<std::size_t>(helpers));
   // Where the system gives fewer threads than asked for, the pool makes do with those it got.
@@ -45,18 +44,8 @@ FrameWorkers::~FrameWorkers() {
   for (std::thread& t : threads_) t.join();
 }
 
-FrameWorkers& FrameWorkers::shared() {
-  static FrameWorkers pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3));
-  return pool;
-}
-
-FrameWorkers& FrameWorkers::sized(int helpers) {
-  static std::mutex made;
-  static std::map<int, std::unique_ptr<FrameWorkers>> pools;
-  const std::lock_guard lock(made);
-  auto& pool = pools[helpers];
-  if (!pool) pool = std::make_unique<FrameWorkers>(helpers);
-  return *pool;
+int FrameWorkers::default_helpers() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
 }
 
 uint32_t FrameWorkers::run_chunks(ChunkFn fn, void* context, int chunks) {

@@ -25,11 +25,10 @@ class FrameWorkers {
   FrameWorkers(const FrameWorkers&) = delete;
   FrameWorkers& operator=(const FrameWorkers&) = delete;
 
-  // The pool the view shares: one helper for each processor beyond the first, up to three;
-  // made on first use.
-  static FrameWorkers& shared();
-  // A pool of `helpers` threads kept for the program's life (for tests and benchmarks).
-  static FrameWorkers& sized(int helpers);
+  // The helpers the view asks for: one for each processor beyond the first, up to three.
+  static int default_helpers();
+  // The helpers asked for when made.
+  int helpers() const { return helpers_; }
 
   // At most this many parts: a part is a bit of run()'s result.
   static constexpr int kMaxParts = 32;
@@ -73,6 +72,7 @@ class FrameWorkers {
   std::atomic<int> sleeping_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
+  int helpers_ = 0;
 };
 
 }  // namespace kestrun

@@ -17,6 +17,8 @@
 
 namespace kestrun {
 
+struct WallCache;
+
 inline constexpr int kViewColumns = 320;
 inline constexpr int kViewRows = 200;
 inline constexpr int kTextureStripes = 33;
@@ -158,7 +160,9 @@ class Raster {
 
   // Records a wall's foot in the column buffer; draws nothing.
   void SetWall(double X1, double Y1, double X2, double Y2, bool Hi);
-  // Paints every recorded wall, column by column.
+  // Paints every recorded wall, column by column, with the scratch and texture lists of `cache`
+  // (the form without it makes them for the call).
+  void ChWalls(WallCache& cache);
   void ChWalls();
   void FlatLine1(double X1, double Y1, double X2, double Y2);
   void FlatLine(double X1, double Y1, double X2, double Y2, uint8_t Color);

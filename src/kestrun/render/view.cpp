@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "kestrun/render/helper_frames.h"
 #include "kestrun/render/model_lines.h"
 #include "kestrun/render/raster.h"
+#include "kestrun/render/star_cache.h"
+#include "text/i18n.h"
 
 namespace kestrun {
 
@@ -116,85 +119,7 @@ int star_column(int16_t X, double Alpha) {
   return column >= 0 && column < kViewColumns ? column : -1;
 }
 
-// The stars in order of azimuth (taken modulo a turn), made again whenever an azimuth changes
-// (a new star field): only the stars in the window around the heading are then walked. All stars
-// are drawn in one colour, so the order they are drawn in changes no pixel.
-struct StarOrder {
-  static_assert(sizeof(StarPoint) == 4 && kStars % 2 == 0);
-  // Two stars a word as they lie in memory; with the heights masked out, their azimuths.
-  static constexpr uint64_t kAzimuthBits =
-      std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
-  uint64_t made = 0;  // how many times the order was made (0: not yet)
-  uint64_t seen = 0;  // how many times a changed field was seen (0: none yet)
-  std::array<uint64_t, kStars / 2> x{};    // the field as last seen, compared a word at a time
-  std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
-  std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767
-
-  // Whether the words at `bytes` equal those last seen in the bits of `mask`.
-  bool same(const unsigned char* bytes, uint64_t mask) const {
-#if defined(__SSE2__)
-    static_assert(sizeof(x) % 32 == 0);
-    const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
-    const auto diff = [&](std::size_t k) {
-      return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 8)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data() + k)));
-    };
-    __m128i changed = _mm_setzero_si128(), changed2 = _mm_setzero_si128();
-    for (std::size_t k = 0; k < x.size(); k += 4) {  // 32 bytes a round
-      changed = _mm_or_si128(changed, diff(k));
-      changed2 = _mm_or_si128(changed2, diff(k + 2));
-    }
-    changed = _mm_and_si128(_mm_or_si128(changed, changed2), m);
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(changed, _mm_setzero_si128())) == 0xffff;
-#else
-    uint64_t changed = 0;
-    for (std::size_t k = 0; k < x.size(); ++k) {
-      uint64_t w;
-      std::memcpy(&w, bytes + k * sizeof w, sizeof w);
-      changed |= w ^ x[k];
-    }
-    return (changed & mask) == 0;
-#endif
-  }
-
-  // Notes the field: `seen` counts a change of any star, `made` one of an azimuth (the order is
-  // made again).
-  void update(const std::array<StarPoint, kStars>& stars) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(stars.data());
-    if (seen != 0 && same(bytes, ~uint64_t{0})) return;
-    const bool azimuths_same = seen != 0 && same(bytes, kAzimuthBits);
-    std::memcpy(x.data(), bytes, sizeof x);
-    ++seen;
-    if (azimuths_same) return;
-    for (int I = 0; I < kStars; ++I) index[static_cast<std::size_t>(I)] = static_cast<uint16_t>(I);
-    const auto key = [&](uint16_t i) { return stars[i].X & 32767; };
-    std::stable_sort(index.begin(), index.end(), [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
-    for (std::size_t k = 0; k < index.size(); ++k) azimuth[k] = static_cast<uint16_t>(key(index[k]));
-    ++made;
-  }
-};
-
-// The stars of the window around one heading whose column lies in the frame, with their
-// columns, in the order the window is walked: made again when the heading or the order changes,
-// and drawn from while neither does (a bus driving straight or standing). Their rows are worked
-// out again whenever a star of the field changed (falling stars move down).
-struct VisibleStars {
-  uint64_t heading = 0;  // the bits of the heading
-  uint64_t order = 0;    // StarOrder::made when made (0: not yet)
-  int count = 0;
-  std::array<uint16_t, kStars> index{};
-  std::array<int16_t, kStars> column{};
-  // The listed stars whose pixel lies in the frame, with their rows and offsets in the frame:
-  // worked out for StarOrder::seen and the frame's bounds.
-  uint64_t rows = 0;  // StarOrder::seen when worked out (0: not for this list)
-  unsigned max_x = 0, max_y = 0;
-  int shown = 0;
-  std::array<int16_t, kStars> shown_column{};
-  std::array<double, kStars> shown_row{};
-  std::array<uint32_t, kStars> offset{};
-};
-
-void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
+void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha, StarCache& cache) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
   // A star more than 0.745 rad to either side of the heading is not drawn: its column
   // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
@@ -227,8 +152,8 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
     for (int I = 0; I < kStars; ++I)
       if (const int column = star_column(game.Stars[I].X, Alpha); column >= 0) show(I, column);
   } else {
-    static thread_local StarOrder order;
-    static thread_local VisibleStars visible;
+    StarOrder& order = cache.order;
+    VisibleStars& visible = cache.visible;
     order.update(game.Stars);
     if (visible.order != order.made || visible.heading != std::bit_cast<uint64_t>(Alpha)) {
       // The stars whose offset from the heading is under kOutside to either side: azimuths
@@ -277,20 +202,17 @@ void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha) {
 }
 
 // A model point's height above the ground for a grid height z: z / 50 - 0.2, worked out once.
-const std::array<double, 16>& model_heights() {
-  static const std::array<double, 16> heights = [] {
-    std::array<double, 16> h{};
-    for (int z = 0; z < 16; ++z) h[static_cast<std::size_t>(z)] = z / 50.0 - 0.2;
-    return h;
-  }();
-  return heights;
-}
+constexpr std::array<double, 16> kModelHeights = [] {
+  std::array<double, 16> h{};
+  for (int z = 0; z < 16; ++z) h[static_cast<std::size_t>(z)] = z / 50.0 - 0.2;
+  return h;
+}();
 
 // Draws the lines of the objects which[0 .. count - 1] (each in sight, of a model that exists).
 void draw_objects(const Game& game, const Camera& cam, ModelLines& drawn, const uint8_t* which, int count) {
   const models::TMap& Map = game.scenery.Map;
   const TObjects& Objects = game.scenery.Objects;
-  const std::array<double, 16>& heights = model_heights();
+  const std::array<double, 16>& heights = kModelHeights;
   for (int n = 0; n < count; ++n) {
     const TOneObject& o = Objects.Points[which[n]];
     const models::T3DModel& model = Map.Models[o.Index - 1];
@@ -374,31 +296,22 @@ void draw_objects(const Game& game, const Camera& cam, ModelLines& drawn, const 
   }
 }
 
-std::atomic<int> g_model_threads{0};
-
-}  // namespace
-
-void set_model_threads(int threads) {
-  g_model_threads.store(std::clamp(threads, 0, 16));
-}
-
-namespace {
-
 // Whether this busy frame (one with kSharedModelLines or more lines in sight) follows the last
 // one within a millisecond, as frames drawn one after the other do (a headless run, a replay). Only
 // then do the helpers share its lines: a frame drawn on the tick of a race in a window has 55 ms,
 // and waking the helpers for it would only cost processor time.
-bool busy_frames_follow() {
+bool busy_frames_follow(RenderCache& cache) {
   using Clock = std::chrono::steady_clock;
-  static std::atomic<Clock::rep> last{0};
-  const Clock::rep now = Clock::now().time_since_epoch().count(), before = last.exchange(now);
+  const Clock::rep now = Clock::now().time_since_epoch().count(), before = cache.last_busy_frame;
+  cache.last_busy_frame = now;
   return before != 0 && now - before < std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(1)).count();
 }
 
-// Draws the placed scenery models (step 7 of the frame). A model pixel keeps the highest level
+// Draws the placed scenery models (after the walls and the stars, before the ghost and the
+// finish). A model pixel keeps the highest level
 // any line gives it, so the objects can be shared out among threads, each drawing into a frame
 // of its own that is merged afterwards, and the frame comes out the same.
-void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
+void ShowObjects(const Game& game, const Camera& cam, Raster& ras, RenderCache& cache) {
   const models::TMap& Map = game.scenery.Map;
   const TObjects& Objects = game.scenery.Objects;
   std::array<uint8_t, 255> which, lines_of;  // the objects drawn and their lines
@@ -414,13 +327,13 @@ void ShowObjects(const Game& game, const Camera& cam, Raster& ras) {
   }
   uint8_t* const frame = ras.frame();
   if (frame == nullptr || count == 0) return;
-  const int wanted = g_model_threads.load(std::memory_order_relaxed);
-  if (wanted == 1 || (wanted == 0 && (lines < kSharedModelLines || !busy_frames_follow()))) {
+  const int wanted = std::clamp(cache.model_threads, 0, 16);
+  if (wanted == 1 || (wanted == 0 && (lines < kSharedModelLines || !busy_frames_follow(cache)))) {
     ModelLines drawn(frame, ras.buf);
     return draw_objects(game, cam, drawn, which.data(), count);
   }
-  FrameWorkers& pool = wanted == 0 ? FrameWorkers::shared() : FrameWorkers::sized(wanted - 1);
-  static HelperFrames helper_frames;
+  FrameWorkers& pool = cache.workers(wanted == 0 ? FrameWorkers::default_helpers() : wanted - 1);
+  HelperFrames& helper_frames = cache.helper_frames;
   const std::lock_guard lock(helper_frames.in_use);
   std::vector<HelperFrames::Frame>& frames = helper_frames.frames;
   const int parts = pool.parts();
@@ -483,6 +396,11 @@ void SetRacer(Game& game) {
 }
 
 void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
+  const auto cache = std::make_unique<RenderCache>();
+  DrawWorld(game, cg, *cache, X, Y, Alpha);
+}
+
+void DrawWorld(Game& game, ColGraph& cg, RenderCache& cache, double X, double Y, double Alpha) {
   const bool ghost = game.isrec && game.time > 1.0;
   if (ghost) SetRacer(game);
 
@@ -492,8 +410,8 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
   const Track& track = game.track;
 
   if (!track.qcolors) {
-    cg.bFillTextXY(5, 5, "Устаревший формат карты. "_cp, 5);
-    cg.bFillTextXY(5, 15, "Попробуйте открыть её с помощью Drevan"_cp, 5);
+    cg.bFillTextXY(5, 5, text::tr("Устаревший формат карты. "), 5);
+    cg.bFillTextXY(5, 15, text::tr("Попробуйте открыть её с помощью Drevan"), 5);
     return;
   }
 
@@ -511,8 +429,8 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
     cam.transform(u2, w2, xe2, ze2);
     const SegmentKind kind = kind_of(l);
     if ((kind == SegmentKind::Ground || kind == SegmentKind::Arch) && EndW) {
-      ras.ChWalls();
-      ShowStars(game, cg, ras, Alpha);
+      ras.ChWalls(cache.walls);
+      ShowStars(game, cg, ras, Alpha, cache.stars);
       EndW = false;
     }
     Screen s;
@@ -540,15 +458,15 @@ void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha) {
     // A segment in sight has an end less than 50, 200 or 800 m away along both axes (the sum of
     // the axis distances is below that): only the segments with an end in that square are tested.
     SegmentSet near;
-    segments_near(track, cam.eyeX, cam.eyeY, kViewThreshold * std::array{0.25, 1.0, 4.0}[game.rassto], near);
+    cache.segments.near(track, cam.eyeX, cam.eyeY, kViewThreshold * std::array{0.25, 1.0, 4.0}[game.rassto], near);
     for_each_segment(near, col, segment);
   }
   if (EndW) {
-    ras.ChWalls();
-    ShowStars(game, cg, ras, Alpha);
+    ras.ChWalls(cache.walls);
+    ShowStars(game, cg, ras, Alpha, cache.stars);
   }
 
-  if (game.scenery.IsObjects && game.isob) ShowObjects(game, cam, ras);
+  if (game.scenery.IsObjects && game.isob) ShowObjects(game, cam, ras, cache);
 
   if (ghost)
     for (const ExLines& r : game.racer) flat_segment(cam, ras, r.X1, r.Y1, r.X2, r.Y2, game.Yll);

@@ -6,6 +6,7 @@
 
 #include "kestrun/game/game.h"
 #include "kestrun/render/colgraph.h"
+#include "kestrun/render/render_cache.h"
 
 namespace kestrun {
 
@@ -22,11 +23,6 @@ inline constexpr double kEyeOffset = 0.5;
 // helper threads (see FrameWorkers::shared).
 inline constexpr int kSharedModelLines = 1000;
 
-// How many threads draw a frame's model lines: 0 (the default) as above, 1 the calling thread
-// alone, n > 1 the calling thread and n - 1 helpers whatever the frame. For tests and benchmarks;
-// every choice draws the same frame.
-void set_model_threads(int threads);
-
 // The distance measure of the view setting `rassto`, compared with 200 (3: unlimited, always 0).
 double rast(uint8_t rassto, double a, double b, double c, double d);
 
@@ -37,6 +33,9 @@ void SetRacer(Game& game);
 // (whose background the caller has painted): the world without the overlay (also the old-format
 // message in its place). Changes only the frame, game.racer and, with falling stars, the star
 // heights.
+// What is kept from frame to frame is `cache`'s (see render_cache.h); the form without it keeps
+// nothing (the same frame, drawn from scratch).
+void DrawWorld(Game& game, ColGraph& cg, RenderCache& cache, double X, double Y, double Alpha);
 void DrawWorld(Game& game, ColGraph& cg, double X, double Y, double Alpha);
 
 }  // namespace kestrun

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -13,6 +14,7 @@
 
 #include "kestrun/render/colgraph.h"
 #include "kestrun/render/raster.h"
+#include "kestrun/render/wall_cache.h"
 
 namespace kestrun {
 
@@ -26,33 +28,6 @@ int stripe_index(int y, double from, double to, int stripes) {
   if (!(i > 0)) return 0;
   return i > stripes - 1 ? stripes - 1 : static_cast<int>(i);
 }
-
-// The wall texture and where its colour changes: changes[] lists, from the top stripe down, each
-// stripe j whose colour differs from stripe j - 1's, closed by 0; changes[below[k]] is the first
-// of them at or below stripe k.
-struct StripeTexture {
-  std::array<bool, kTextureStripes> on;
-  std::array<uint8_t, kTextureStripes + 1> changes{};
-  std::array<uint8_t, kTextureStripes> below{};
-  std::size_t count = 0;  // the changes before the closing 0
-  // The same list closed by kPastFoot instead of 0: a stripe whose boundary lies below the last
-  // row of every column that may spill, so that its runs end on the boundary test alone.
-  static constexpr int16_t kPastFoot = -1024;
-  std::array<int16_t, kTextureStripes + 1> runs{};
-  explicit StripeTexture(const std::array<bool, kTextureStripes>& Texture) : on(Texture) {
-    std::size_t n = 0;
-    for (std::size_t k = on.size() - 1; k >= 1; --k)
-      if (on[k] != on[k - 1]) changes[n++] = static_cast<uint8_t>(k);
-    changes[n] = 0;
-    count = n;
-    for (std::size_t i = 0; i < n; ++i) runs[i] = changes[i];
-    runs[n] = kPastFoot;
-    for (std::size_t k = 0, i = n; k < on.size(); ++k) {
-      while (i > 0 && changes[i - 1] <= k) --i;
-      below[k] = static_cast<uint8_t>(i);
-    }
-  }
-};
 
 // Where a wall painter's rows go. FrameColumn: straight into a frame column (rows 320 bytes
 // apart). ScratchColumn: a contiguous column of the walls' column-major scratch, which ChWalls
@@ -75,18 +50,6 @@ struct FrameColumn {
     for (uint8_t* q = p + static_cast<std::ptrdiff_t>(y) * kViewColumns; y <= e; ++y, q += kViewColumns)
       *q = c;
   }
-};
-
-// The walls' scratch: a group of kGroup neighbouring columns, painted and then composed into the
-// frame while the scratch is still in the nearest cache. Column c's row y lies at
-// c * kScratchStride + y, with room for a 16-row store from the last row; lo[c]..hi[c] are the
-// rows of column c that hold painted (or copied) pixels, lo 255 and hi 0 where there are none.
-constexpr int kGroup = 16;
-constexpr int kScratchStride = 224;
-static_assert(kViewColumns % kGroup == 0);
-struct WallScratch {
-  alignas(16) std::array<uint8_t, kGroup * kScratchStride> cols{};
-  alignas(16) std::array<uint8_t, kGroup> lo{}, hi{};
 };
 
 struct ScratchColumn {
@@ -382,13 +345,17 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
 }  // namespace
 
 void Raster::ChWalls() {
+  const auto cache = std::make_unique<WallCache>();
+  ChWalls(*cache);
+}
+
+void Raster::ChWalls(WallCache& cache) {
   uint8_t* const frame = g_.frame();
   if (frame == nullptr) return;
-  static thread_local WallScratch s;  // one for each thread that paints walls
+  WallScratch& s = cache.scratch;
   // The texture's change lists, made again only when the texture changes (seldom: a race keeps one).
-  static thread_local StripeTexture kept_texture(Texture_);
-  if (kept_texture.on != Texture_) kept_texture = StripeTexture(Texture_);
-  const StripeTexture& texture = kept_texture;
+  if (!cache.texture || cache.texture->on != Texture_) cache.texture.emplace(Texture_);
+  const StripeTexture& texture = *cache.texture;
   const double h = horizont_;
   const double he = He_;  // read once: the scratch's stores could otherwise be taken to change it
   const auto& Walls = buf.Walls();

@@ -1,5 +1,5 @@
 // Directory search into the chooser's list, its exchange sort, and number texts.
-#include "rasterpad/buttons.h"
+#include "rasterpad/file_list.h"
 
 #include <algorithm>
 #include <utility>
