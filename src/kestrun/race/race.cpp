@@ -93,7 +93,11 @@ void start_screens(Shell& sh, FrameCaches& caches) {
 void read_frame_key(Shell& sh, bool& Pause) {
   Game& g = sh.game;
   if (sh.pc.keypressed()) {
-    const pc::KeyCode key = sh.pc.bios_readkey();
+    pc::KeyCode key = sh.pc.bios_readkey();
+    // The Left and Right arrows steer by being held: their presses and repeats do not take the
+    // frame's key from a key that acts.
+    const auto steering = [](pc::KeyCode k) { return k.ch == 0 && (k.scan == kLeft || k.scan == kRight); };
+    while (steering(key) && sh.pc.keypressed()) key = sh.pc.bios_readkey();
     g.hod = key.ch;
     g.hodscan = key.scan;
     Pause = false;
