@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "pc/held_keys.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -19,6 +20,7 @@ struct Pc::State {
   Dos dos;
   KeyBuffer keys;
   Typematic typematic;
+  HeldKeys held;
   MouseDriver mouse;
   Video video;
   uint32_t mem_avail;
@@ -68,11 +70,17 @@ void Pc::flush_keys() {
 }
 
 void Pc::host_key_down(uint16_t key_id, uint8_t ch, uint8_t scan) {
+  s_->held.down(key_id, scan);
   if (s_->typematic.key_down(key_id, KeyCode{ch, scan}, backend_->ticks())) s_->keys.push(KeyCode{ch, scan});
 }
 
 void Pc::host_key_up(uint16_t key_id) {
+  s_->held.up(key_id);
   s_->typematic.key_up(key_id);
+}
+
+bool Pc::key_held(uint8_t scan) const {
+  return s_->held.held(scan);
 }
 
 void Pc::host_key_stroke(uint8_t ch, uint8_t scan) {
@@ -209,6 +217,7 @@ void Pc::set_memAvail(uint32_t bytes) {
 void Pc::halt(int code) {
   nosound();
   s_->typematic.release_all();
+  s_->held.clear();
   bios_set_mode(kModeText80);
   throw ProgramEnd{code};
 }

@@ -91,6 +91,8 @@ class Pc {
   // INT 16h service 00h: waits (idling) for the next key and gives its character and its scan
   // code, the place of the key on the keyboard whatever the layout made of it.
   KeyCode bios_readkey();
+  // A key with this scan code is held down now (the keyboard's own state, not the buffer).
+  bool key_held(uint8_t scan) const;
 
   // --- Mouse driver (INT 33h functions 0, 1, 2, 3, 4, 5, 7, 8) ---
   void int33(Registers& r);

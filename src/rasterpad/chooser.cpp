@@ -27,6 +27,9 @@ void Rasterpad::open() {
     for (;;) {
       read_key();
       read_mouse_cell();
+      // A close (here, or one that ended a screen before this) ends the program without asking:
+      // the chooser holds nothing unsaved.
+      if (kit.closing) hal();
       if (kit.pressed(text::tr("Exit")) || leave_key()) {
         mouse.HideMouse();
         if (kit.confirm()) hal();
@@ -35,6 +38,7 @@ void Rasterpad::open() {
       if (kit.pressed(text::tr("New"))) {
         kit.writexy(60, static_cast<int16_t>(cou - 1), text::tr("Enter name of file:"));
         kit.readfname(62, cou, selection);
+        if (kit.closing) hal();
         selection += ".im"_cp;
         return;
       }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rasterpad/rasterpad.h"
+#include "rasterpad/window_requests.h"
 #include "text/cp866.h"
 #include "text/i18n.h"
 
@@ -52,10 +53,13 @@ void Editor::run() {
     while (!p_) pass();
     g.mouse.HideMouse();
     if (equals() || !g.kit.confirm() || save()) break;
-    // The save on leaving failed: the picture would be lost with the run, so editing goes on.
+    // The save on leaving failed: the picture would be lost with the run, so editing goes on,
+    // also when a close asked to leave (the failure message answered it).
+    g.kit.closing = false;
     show();
   }
   g.kit.setattr(15);
+  if (g.kit.closing) g.hal();  // a close leaves the program, once the picture is seen to
 }
 
 void Editor::pass() {
@@ -106,7 +110,8 @@ void Editor::panel_buttons() {
     sel = sel == 15 ? 0 : sel + 1;
     redraw_swatch();
   }
-  if (kit.pressed("F2")) save();
+  if (kit.pressed("F2") && save())
+    notice(prog_.pc, text::tr("Saved ") + prog_.selection);
 }
 
 void Editor::corner_drag() {

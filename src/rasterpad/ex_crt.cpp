@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "rasterpad/window_requests.h"
 #include "text/cp866.h"
 #include "text/i18n.h"
 
@@ -114,9 +115,9 @@ void ExCrt::readfname(int x, int y, std::string& out) {
       --len;
     }
     writexy(x, y, s + ' ');
-  } while (!(key == kEnter && !s.empty()));
+  } while (!(key == kEnter && !s.empty()) && !closing);
   con_.goto_xy(cx, cy);
-  out = s;
+  if (!closing) out = s;
 }
 
 int32_t ExCrt::time() {
@@ -144,6 +145,7 @@ void ExCrt::discard_keys() {
 uint8_t ExCrt::read_key(uint8_t& second) {
   const uint8_t key = pc_.readkey();
   second = key == 0 ? pc_.readkey() : 0;
+  if (close_requested(pc_, key, second)) closing = true;
   return key;
 }
 
@@ -181,7 +183,7 @@ void ExCrt::msg(std::string_view s1, std::string_view s2) {
   if (p) centred(k + 13, s2);
   for (;;) {
     uint8_t second = 0;
-    if (read_key(second) == kEnter) break;
+    if (read_key(second) == kEnter || closing) break;
   }
   attr = saved_attr;
   con_.set_attribute(saved_console);

@@ -34,12 +34,13 @@ class ExCrt {
   // A double-line frame with a blank inside; corners in any order; nothing when flat.
   void dbar(int x1, int y1, int x2, int y2);
   void setattr(uint8_t a) { attr = a; }
-  // Edits a new name at (x, y) until Enter with a non-empty name; stores it in `out`.
+  // Edits a new name at (x, y) until Enter with a non-empty name; stores it in `out`. A close
+  // ends it with `out` unchanged.
   void readfname(int x, int y, std::string& out);
   int32_t time();
   // The question `st` in a red box; true for Y, false for N (Latin or Cyrillic, any case).
   bool confirm();
-  // One or two lines in a red box, kept until Enter.
+  // One or two lines in a red box, kept until Enter (or a close).
   void msg(std::string_view s1, std::string_view s2);
   // Waits for `i` changes of the tick count.
   void wait(uint16_t i);
@@ -60,6 +61,9 @@ class ExCrt {
   int32_t t = 0;
   std::array<writing, kMaxActive> w{};
   int16_t count = 0;
+  // The window asked the program to end (a key read here or by the program): the name editor and
+  // the message give way, and the screens leave for the exit. Whoever answers it clears it.
+  bool closing = false;
 
  private:
   // 12 in the 50-line mode, else 0: the dialogs' rows move with the screen's height.

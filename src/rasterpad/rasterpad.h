@@ -29,11 +29,12 @@ class Rasterpad {
   [[noreturn]] void hal();
 
   // If a key is waiting: h := its code (and h1 := the second code of a two-code key), else h := 1.
+  // A close request sets kit.closing.
   void read_key();
   // mx, my := the mouse cell now.
   void read_mouse_cell();
   // The last key asks to leave the screen: Escape, or Alt+F4, which is what closing the window
-  // sends (so the close button leaves through the same questions as Escape).
+  // sends (a close then goes on to the end of the program, see kit.closing).
   bool leave_key() const { return h == 27 || (h == 0 && h1 == 107); }
 
   pc::Pc& pc;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "wireframer/plain_file.h"
+#include "wireframer/window_requests.h"
 
 namespace wireframer {
 
@@ -146,6 +147,11 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
       k.ch = pc.readkey();
       if (k.ch == 0) k.scan = pc.readkey();
       key = k;
+      // A close ends the field as it stands; the screen behind it answers the close.
+      if (close_requested(pc, k.ch, k.scan)) {
+        dev.closing = true;
+        return;
+      }
     }
     dev.mouse.HideMouse();
     g.setcolor(graph::White);
@@ -187,6 +193,14 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
 }
 
 }  // namespace
+
+void note_close_keys(Devices& dev) {
+  while (dev.pc.keypressed()) {
+    const uint8_t ch = dev.pc.readkey();
+    const uint8_t scan = ch == 0 ? dev.pc.readkey() : 0;
+    if (close_requested(dev.pc, ch, scan)) dev.closing = true;
+  }
+}
 
 void readname(Devices& dev, int16_t x, int16_t y, std::string& st) {
   edit_name(dev, x, y, st, FieldRules{file_name_character, 8, false});

@@ -14,7 +14,13 @@ struct Devices {
   pc::Pc& pc;
   graph::Graph& graph;
   mouse::Mouse& mouse;
+  // The window asked the program to end: name fields and pickers give way, and the editing run
+  // leaves through its save question. Whoever answers it clears it.
+  bool closing = false;
 };
+
+// Reads the keys waiting where a screen takes none, noting a close among them.
+void note_close_keys(Devices& dev);
 
 // Waits until the BIOS tick counter moves on from its value now.
 inline void wait_tick(pc::Pc& pc) {

@@ -75,6 +75,14 @@ void OpenFile(Wireframer& w, bool flag) {
   wait_release(w.dev);
   int k = 0;
   for (;;) {
+    // A close ends the program from the open picker; the import picker gives way to the run,
+    // which asks about its changes first.
+    note_close_keys(w.dev);
+    if (w.dev.closing) {
+      if (flag) Hal(w);
+      mouse.HideMouse();
+      return;
+    }
     if (flag && Buttonpressed(w.dev, exit_button)) Hal(w);
     if (mouse.lBPressed()) {
       const int mx = mouse.MouseX(), my = mouse.MouseY();
@@ -94,6 +102,7 @@ void OpenFile(Wireframer& w, bool flag) {
     g.outtextxy(2, 10 * k + 3, flag ? text::tr("Введите имя нового файла:") : text::tr("Введите имя файла:"));
     g.settextjustify(graph::LeftText, graph::CenterText);
     readname(w.dev, 2, static_cast<int16_t>(10 * k + 17), w.Name);
+    if (w.dev.closing && flag) Hal(w);
     w.Name += ".D3D";
   }
   mouse.HideMouse();
@@ -104,6 +113,10 @@ bool OpenModel(Wireframer& w, models::T3DModel& Model) {
   auto& mouse = w.dev.mouse;
   const std::string remembered = w.Name;
   OpenFile(w, false);
+  if (w.dev.closing) {
+    w.Name = remembered;
+    return false;
+  }
   g.cleardevice();
   const auto set = read_set(w.dev.pc.dos(), w.Name);
   if (!set) return false;
@@ -117,7 +130,8 @@ bool OpenModel(Wireframer& w, models::T3DModel& Model) {
   mouse.ShowMouse();
   wait_release(w.dev);
   for (;;) {
-    if (Buttonpressed(w.dev, cancel)) {
+    note_close_keys(w.dev);
+    if (Buttonpressed(w.dev, cancel) || w.dev.closing) {
       mouse.HideMouse();
       w.Name = remembered;
       return false;

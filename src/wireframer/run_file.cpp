@@ -9,6 +9,7 @@
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
 #include "wireframer/plain_file.h"
+#include "wireframer/window_requests.h"
 #include "text/i18n.h"
 
 namespace wireframer {
@@ -111,12 +112,20 @@ bool save(Wireframer& w, RunState& s) {
   return ok;
 }
 
-// The read key, or none; an extended key's second code is read and dropped.
-std::optional<uint8_t> read_frame_key(pc::Pc& pc) {
+// A save the user asked for, told to the user when it worked.
+bool save_and_tell(Wireframer& w, RunState& s) {
+  if (!save(w, s)) return false;
+  notice(w.dev.pc, text::tr("Сохранено: ") + w.Name);
+  return true;
+}
+
+// The read key, or none; an extended key's second code is read and dropped (a close is noted).
+std::optional<uint8_t> read_frame_key(Devices& dev) {
+  auto& pc = dev.pc;
   if (!pc.keypressed()) return std::nullopt;
   const uint8_t c = pc.readkey();
   if (c == 0) {
-    pc.readkey();
+    if (close_requested(pc, c, pc.readkey())) dev.closing = true;
     return std::nullopt;
   }
   return c;
@@ -195,7 +204,7 @@ void load_set(Wireframer& w) {
 // it; 5. one frame a tick at most.
 void begin_frame(Wireframer& w, RunState& s) {
   auto& pc = w.dev.pc;
-  s.key = read_frame_key(pc);
+  s.key = read_frame_key(w.dev);
   s.mx = w.dev.mouse.MouseX();
   s.my = w.dev.mouse.MouseY();
   if (w.Map.ActiveModel == w.Map.Count + 1 && w.Map.ActiveModel <= models::kMaxModels) new_model(w, s);
@@ -217,7 +226,7 @@ void right_press(Wireframer& w, RunState& s) {
 // "Выйти" held: true when the run ends. 1. An unchanged set leaves at once; 2. a changed one asks,
 // and N leaves; 3. Y saves, and a save that fails keeps the run going.
 bool may_leave(Wireframer& w, RunState& s) {
-  return !s.changed || !ask_save(w) || save(w, s);
+  return !s.changed || !ask_save(w) || save_and_tell(w, s);
 }
 
 // "Удалить" at a new press: 1. the active model goes; 2. the one before it becomes active; 3. the
@@ -276,6 +285,12 @@ void RunFile(Wireframer& w) {
   w.save_failed = false;
   for (;;) {
     begin_frame(w, s);
+    // A close (read here, or one that ended a name field or a picker) leaves as "Выйти" does
+    // and then ends the program; a save that fails keeps the run going.
+    if (w.dev.closing) {
+      w.dev.closing = false;
+      if (may_leave(w, s)) Hal(w);
+    }
     w.view.SetRot();
     if (s.key) w.view.view_key(*s.key);
     const bool left = mouse.lBPressed();
@@ -286,7 +301,9 @@ void RunFile(Wireframer& w) {
       return;
     }
     if (s.left_was_up && Buttonpressed(w.dev, s.remove)) remove_active(w, s);
-    if (Buttonpressed(w.dev, s.save)) save(w, s);
+    // The set is written in every frame the button is held; the user is told once a press.
+    if (Buttonpressed(w.dev, s.save) && save(w, s) && s.left_was_up)
+      notice(w.dev.pc, text::tr("Сохранено: ") + w.Name);
     left_in_view(w, s, left);
     s.left_was_up = !mouse.lBPressed();
     if (s.left_was_up) s.dragging = false;

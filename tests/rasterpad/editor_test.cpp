@@ -531,23 +531,14 @@ TEST(EditorTest, SavingNeverReplacesAPipeOrADirectory) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.im"));
 }
 
-// Closing the window sends Alt+F4: it leaves like Escape, through the same questions.
-TEST(EditorTest, AltF4LeavesLikeEscape) {
+// Closing the window sends Alt+F4: it asks the question Escape asks, then ends the program
+// (the chooser's exit question is not asked again).
+TEST(EditorTest, AltF4AsksLikeEscapeThenEndsTheProgram) {
   TempDir dir;
   Script s;
-  s.settle()
-      .key("Alt+F4")
-      .wait(3)
-      .shot("question.png")
-      .key("y")
-      .wait(3)
-      .key("Alt+F4")
-      .wait(3)
-      .shot("exit.png");
-  s.key("y");
+  s.settle().key("Alt+F4").wait(3).shot("question.png").key("y");
   ASSERT_EQ(run_rasterpad(dir, s, {"closing.im"}), 0);
   EXPECT_EQ(shot(dir, "question.png").text(36, 24, 11), "Save? (Y/N)");
-  EXPECT_EQ(shot(dir, "exit.png").text(26, 24, 30), "Do you really want exit? (Y/N)");
   EXPECT_EQ(dir.read("closing.im"), filled(20, 20, 0));
 }
 

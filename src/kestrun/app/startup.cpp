@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "kestrun/app/choices.h"
 #include "kestrun/app/settings.h"
 #include "kestrun/menu/menu.h"
 #include "kestrun/race/race.h"
@@ -21,6 +22,7 @@ void startup(Shell& sh) {
   for (bool& stripe : g.Texture) stripe = sh.pc.random(3) < 2;
 
   read_graph_settings(sh.pc.dos(), g);
+  apply_choices(sh, read_choices(sh.pc.dos()));
 }
 
 void kestrun_main(pc::Pc& pc) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "kestrun/shell/window_requests.h"
+
 namespace kestrun {
 namespace {
 
@@ -172,7 +174,7 @@ void Checkgroup(const Widgets& w, buttgroup& g) {
   }
 }
 
-void read1name(const Widgets& w, int x, int y, std::string& s) {
+bool read1name(const Widgets& w, int x, int y, std::string& s) {
   constexpr uint8_t kNoKey = 1, kEnter = 13, kBackspace = 8;
   constexpr uint8_t kLeft = 75, kRight = 77, kDelete = 83;
   auto& g = w.graph;
@@ -192,6 +194,7 @@ void read1name(const Widgets& w, int x, int y, std::string& s) {
         extended = true;
         key = w.pc.readkey();
       }
+      if (close_requested(w.pc, {extended ? uint8_t{0} : key, extended ? key : uint8_t{0}})) return true;
     }
     w.mouse.HideMouse();
     g.setcolor(graph::White);
@@ -222,6 +225,7 @@ void read1name(const Widgets& w, int x, int y, std::string& s) {
       --P, --L;
     }
   } while (!(key == kEnter && !extended) && H < kHoldTicks);
+  return false;
 }
 
 std::string Upstring(std::string_view s) {

@@ -59,8 +59,8 @@ void Checkgroup(const Widgets& w, buttgroup& g);
 
 // Edits s in place on one line at (x, y): characters, Backspace, Delete, Left, Right; at most
 // kFieldLength characters. Ends on Enter (the field is then erased) or when the left mouse
-// button has been held for five ticks.
-void read1name(const Widgets& w, int x, int y, std::string& s);
+// button has been held for five ticks; or, returning true, at once when the window asks to close.
+bool read1name(const Widgets& w, int x, int y, std::string& s);
 
 // s with "a".."z" turned into "A".."Z"; everything else, Cyrillic included, unchanged.
 std::string Upstring(std::string_view s);

@@ -11,6 +11,8 @@
 #include "kestrun/menu/buttons2.h"
 #include "kestrun/menu/menu_list.h"
 #include "kestrun/menu/preview.h"
+#include "kestrun/shell/choices.h"
+#include "kestrun/shell/window_requests.h"
 #include "text/cp866.h"
 #include "text/i18n.h"
 
@@ -103,6 +105,8 @@ struct Menu {
   void bars();
   void preview() { createminimap(sh, highlighted().file); }
   void copy_back();
+  void remember();          // copy_back, and the choices kept for the next session
+  [[noreturn]] void quit();  // remember, then hal
   bool edit_name();  // true: a direct track was typed, the menu is done
   void run();
 };
@@ -175,6 +179,7 @@ void Menu::read_key() {
   if (!sh.pc.keypressed()) return;
   hod = sh.pc.readkey();
   if (hod == 0) hod1 = sh.pc.readkey();
+  if (close_requested(sh.pc, {hod, hod1})) quit();
 }
 
 void Menu::bars() {
@@ -192,6 +197,19 @@ void Menu::bars() {
   sh.mouse.ShowMouse();
 }
 
+void Menu::remember() {
+  copy_back();
+  const Game& g = sh.game;
+  Choices c{g.busnum, g.autostup, g.ScC, std::nullopt};
+  if (g.number < col()) c.track = highlighted().file;  // the exit entry is no track
+  store_choices(sh.pc.dos(), c);
+}
+
+void Menu::quit() {
+  remember();
+  hal(sh);
+}
+
 void Menu::copy_back() {
   Game& g = sh.game;
   g.busnum = buses.active;
@@ -205,7 +223,10 @@ void Menu::copy_back() {
 bool Menu::edit_name() {
   Game& g = sh.game;
   stri = g.nick;
-  read1name(w, kNameX, kNameEditY, g.nick);
+  if (read1name(w, kNameX, kNameEditY, g.nick)) {
+    g.nick = stri;  // a close leaves the name as it was before this edit
+    quit();
+  }
   sh.graph.setcolor(graph::White);
   sh.mouse.HideMouse();
   sh.graph.outtextxy(kNameX, kNameY, g.nick);
@@ -215,7 +236,7 @@ bool Menu::edit_name() {
   if (!g.nick.empty() && g.nick[0] == '>') {
     g.name = g.nick.substr(1);
     g.nick = stri;
-    copy_back();
+    remember();
     return true;
   }
   sh.mouse.ShowMouse();
@@ -278,10 +299,10 @@ void Menu::run() {
       preview();
       c = true;
     }
-    if (Buttonpressed(w, halter) && !p) hal(sh);
+    if (Buttonpressed(w, halter) && !p) quit();
     if (Buttonpressed(w, opener) && g.number != col()) {
       g.name = highlighted().file;
-      copy_back();
+      remember();
       return;
     }
     p = m.lBPressed();
@@ -290,9 +311,9 @@ void Menu::run() {
   } while (hod != kEnter && hod != kEsc);
 
   if (hod == kEnter) g.name = highlighted().file;
-  if (hod == kEsc) hal(sh);
-  if (g.number == col()) hal(sh);
-  copy_back();
+  if (hod == kEsc) quit();
+  if (g.number == col()) quit();
+  remember();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kestrun/race/race_frame.h"
 #include "kestrun/race/show_world.h"
 #include "kestrun/render/palette.h"
+#include "kestrun/shell/window_requests.h"
 #include "text/i18n.h"
 
 namespace kestrun {
@@ -80,6 +81,8 @@ void start_screens(Shell& sh, FrameCaches& caches) {
   sh.cg.bOutBuffer();
   sh.cg.bFillTextXY(88, 80, text::tr("Сейчас начнется..."), 15);
   for (int k = 1; k <= 20; ++k) {
+    // A close is an exit from the race, logged as one (the Alt+F4 key waits for the first frame).
+    if (close_requested(sh.pc)) altf4_ending(sh);
     delay(sh);
     sh.cg.bLine(15 * k - 5, 100, 15 * k + 10, 100, 3);
     sh.cg.bOutBuffer();
@@ -90,7 +93,11 @@ void start_screens(Shell& sh, FrameCaches& caches) {
 void read_frame_key(Shell& sh, bool& Pause) {
   Game& g = sh.game;
   if (sh.pc.keypressed()) {
-    const pc::KeyCode key = sh.pc.bios_readkey();
+    pc::KeyCode key = sh.pc.bios_readkey();
+    // The Left and Right arrows steer by being held: their presses and repeats do not take the
+    // frame's key from a key that acts.
+    const auto steering = [](pc::KeyCode k) { return k.ch == 0 && (k.scan == kLeft || k.scan == kRight); };
+    while (steering(key) && sh.pc.keypressed()) key = sh.pc.bios_readkey();
     g.hod = key.ch;
     g.hodscan = key.scan;
     Pause = false;
@@ -99,7 +106,10 @@ void read_frame_key(Shell& sh, bool& Pause) {
     g.hodscan = 0;
   }
   g.hod1 = g.hod == 0 ? g.hodscan : 0;
-  if (g.hod == kSpace) Pause = true;
+  if (g.hod == kSpace) {
+    Pause = true;
+    notice(sh.pc, text::tr("Пауза"));
+  }
   sh.pc.flush_keys();
 }
 
@@ -107,8 +117,9 @@ void steer(Shell& sh) {
   Game& g = sh.game;
   if (g.mx < 10) ++g.mx;
   if (g.mx > 10) --g.mx;
-  if (sh.mouse.lBPressed()) g.mx = static_cast<int16_t>(g.mx - 2);
-  if (sh.mouse.rBPressed()) g.mx = static_cast<int16_t>(g.mx + 2);
+  // The Left and Right arrows held steer as the buttons do.
+  if (sh.mouse.lBPressed() || sh.pc.key_held(kLeft)) g.mx = static_cast<int16_t>(g.mx - 2);
+  if (sh.mouse.rBPressed() || sh.pc.key_held(kRight)) g.mx = static_cast<int16_t>(g.mx + 2);
   g.mx = std::clamp<int16_t>(g.mx, 0, 20);
   g.tekbus.rotate((g.mx - 10) / 10.0L);
 }
@@ -229,7 +240,7 @@ void runfile(Shell& sh) {
         g.Was40 = true;
         AddLog(sh.pc, join({"  Достиг 40 км/ч в "_cp, seconds_text(g.time), " секунд."_cp}));
       }
-      if (g.hod1 == kAltF4) altf4_ending(sh);
+      if (close_requested(sh.pc, {g.hod, g.hodscan})) altf4_ending(sh);
       b.checkstup();
       g.taran = collides(g);
     }

@@ -2,16 +2,23 @@
 #include "kestrun/race/race_endings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "kestrun/game/number_text.h"
 #include "kestrun/race/finish.h"
 #include "kestrun/race/race_frame.h"
+#include "kestrun/shell/window_requests.h"
 #include "text/i18n.h"
 
 namespace kestrun {
 
 namespace {
+
+void record_not_stored(Shell& sh) {
+  notice(sh.pc, text::tr("Рекорд не сохранён!"));
+  std::fprintf(stderr, "kestrun: the record could not be written to %s\n", text::to_utf8(sh.game.name).c_str());
+}
 
 void log_distance(Shell& sh) {
   AddLog(sh.pc, join({"  Проехал "_cp, metres_text(sh.game.tekbus.Length), " метров."_cp}));
@@ -23,7 +30,7 @@ void wait_for_key(Shell& sh, uint8_t ch) {
   for (;;) {
     const pc::KeyCode key = sh.pc.bios_readkey();
     if (key.ch == ch) return;
-    if (key.ch == 0 && key.scan == kAltF4) {
+    if (close_requested(sh.pc, key)) {
       if (sh.cg.is_open()) bHal(sh);
       hal(sh);
     }
@@ -58,8 +65,9 @@ void finish_ending(Shell& sh) {
   if (is_new_record(g, sh.pc.dos())) {
     AddLog(sh.pc, "  Новый рекорд!"_cp);
     sh.cg.bFillTextXY(108, g.yyy3, text::tr("Рекорд побит!"), 12);
-    // A file that cannot be rewritten keeps its old contents; the race ends as usual.
-    store_record(sh.pc.dos(), g);
+    // A file that cannot be rewritten keeps its old contents; the race ends as usual, and the
+    // player and the terminal learn that the record was not kept.
+    if (!store_record(sh.pc.dos(), g)) record_not_stored(sh);
   }
   sh.cg.bFillTextXY(96, g.yyy4, text::tr("Нажмите ENTER..."), 12);
   sh.cg.bOutBuffer();

@@ -25,6 +25,7 @@ inline constexpr double kFrameSeconds = 0.05492;  // race time of one frame
 inline constexpr double kMaxRaceTime = 2000;
 inline constexpr uint8_t kEsc = 27, kEnter = 13, kSpace = 32, kNoKey = 1;
 inline constexpr uint8_t kF1 = 59, kF7 = 65, kUp = 72, kDown = 80, kAltF4 = 107;
+inline constexpr uint8_t kLeft = 75, kRight = 77;
 
 // Ground, the band fading from the sky colour to black, and the sky.
 void draw_background(ColGraph& cg);

@@ -1,0 +1,27 @@
+// What the window asks of the picture editor and tells its user: a close request, and a short
+// notice. Each is this one function, so that the window layer's own services take them over in
+// one line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "pc/pc.h"
+#include "text/cp866.h"
+
+namespace rasterpad {
+
+// True when the window asks the editor to end. A close arrives as the Alt+F4 key in the keyboard
+// buffer: the reader passes the key it read (its character, and the second code of a two-code key).
+inline bool close_requested(pc::Pc&, uint8_t ch, uint8_t second) {
+  return ch == 0 && second == 107;
+}
+
+// A line for the user for about two seconds (code page 866), over the picture, never in it.
+// Until the window draws notices it goes to the terminal.
+inline void notice(pc::Pc&, std::string_view text) {
+  std::fprintf(stderr, "rasterpad: %s\n", text::to_utf8(text).c_str());
+}
+
+}  // namespace rasterpad
