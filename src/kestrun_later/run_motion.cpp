@@ -10,7 +10,7 @@
 namespace kestrun_later {
 
 int run_end_second(const later::TRecord& run) {
-  return static_cast<int>(std::clamp(std::floor(run.Time), 0.0, double{later::kMaxPositions - 1}));
+  return static_cast<int>(std::clamp(std::floor(run.Time), 0.0, static_cast<double>(later::kMaxPositions - 1)));
 }
 
 std::optional<ViewBus> bus_on_run(const later::TRecord& run, double t) {
@@ -37,7 +37,7 @@ std::optional<ViewBus> bus_on_run(const later::TRecord& run, double t) {
       const auto& a = run.Positions[0];
       const auto& b = run.Positions[static_cast<std::size_t>(s)];
       if (a.X != b.X || a.Y != b.Y) {
-        angle = std::atan2(double{b.Y} - a.Y, double{b.X} - a.X);
+        angle = std::atan2(static_cast<double>(b.Y) - a.Y, static_cast<double>(b.X) - a.X);
         break;
       }
     }

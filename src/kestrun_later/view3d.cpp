@@ -163,7 +163,7 @@ void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool 
   cam.to_eye(seg.X1, seg.Y1, xe1, ze1);
   cam.to_eye(seg.X2, seg.Y2, xe2, ze2);
   if (ze1 < kNear && ze2 < kNear) return;
-  double u1 = 0, u2 = std::hypot(double{seg.X2} - seg.X1, double{seg.Y2} - seg.Y1);
+  double u1 = 0, u2 = std::hypot(static_cast<double>(seg.X2) - seg.X1, static_cast<double>(seg.Y2) - seg.Y1);
   if (ze1 < kNear) {
     const double t = (kNear - ze1) / (ze2 - ze1);
     xe1 += t * (xe2 - xe1);
@@ -395,8 +395,8 @@ void WorldView::draw(std::span<uint8_t> page, const later::TTrack& track, const 
   }
   // The finish: its rectangle on the ground and a post at each corner.
   const later::TRect& f = track.Finish;
-  const double fx[4] = {double{f.X1}, double{f.X2}, double{f.X2}, double{f.X1}};
-  const double fy[4] = {double{f.Y1}, double{f.Y1}, double{f.Y2}, double{f.Y2}};
+  const double fx[4] = {static_cast<double>(f.X1), static_cast<double>(f.X2), static_cast<double>(f.X2), static_cast<double>(f.X1)};
+  const double fy[4] = {static_cast<double>(f.Y1), static_cast<double>(f.Y1), static_cast<double>(f.Y2), static_cast<double>(f.Y2)};
   for (int k = 0; k < 4; ++k) {
     line3d(page, cam, fx[k], fy[k], 0, fx[(k + 1) % 4], fy[(k + 1) % 4], 0, kFinish);
     line3d(page, cam, fx[k], fy[k], 0, fx[k], fy[k], 2.0, kFinish);
