@@ -156,7 +156,7 @@ Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vec
   std::optional<uint8_t> key;
   double progress = 0;
   bool stopping = false;
-  for (long tick = 1; tick <= style.max_ticks; ++tick) {
+  for (long tick = 1; tick <= style.max_ticks + style.idle_ticks; ++tick) {
     // The race step of this tick, with what the script gave before it.
     bus.GetAccRt(mx, my);
     bus.SetIndex(key);
@@ -170,6 +170,10 @@ Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vec
       break;
     }
     // What to give for the next tick: one event at most.
+    if (tick < style.idle_ticks) {
+      script.wait();
+      continue;
+    }
     const later::TBus& b = bus.Bus;
     progress = route.project(b.X, b.Y, progress);
     const double left = route.length() - progress;

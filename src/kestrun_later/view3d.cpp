@@ -23,7 +23,7 @@ constexpr std::array<uint8_t, 16> kBayer = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1,
 
 // Fog level 0..16 of a depth.
 int fog_level(double z) {
-  if (z <= kFogStart) return 0;
+  if (!(z > kFogStart)) return 0;
   const double f = (z - kFogStart) / (kSight - kFogStart);
   return f >= 1 ? 16 : static_cast<int>(f * 16);
 }
@@ -109,10 +109,11 @@ void TrackCells::near(const later::TTrack& track, double x, double y, double r, 
     std::fill(obj_stamp_.begin(), obj_stamp_.end(), 0);
     stamp_ = 1;
   }
-  const int cx1 = std::clamp(static_cast<int>(std::floor((x - r) / kCell)), 0, kCells - 1);
-  const int cx2 = std::clamp(static_cast<int>(std::floor((x + r) / kCell)), 0, kCells - 1);
-  const int cy1 = std::clamp(static_cast<int>(std::floor((y - r) / kCell)), 0, kCells - 1);
-  const int cy2 = std::clamp(static_cast<int>(std::floor((y + r) / kCell)), 0, kCells - 1);
+  // Cells are clamped as reals first: a far eye must not make an integer out of range.
+  const auto cell = [](double v) {
+    return static_cast<int>(std::clamp(std::floor(v / kCell), 0.0, static_cast<double>(kCells - 1)));
+  };
+  const int cx1 = cell(x - r), cx2 = cell(x + r), cy1 = cell(y - r), cy2 = cell(y + r);
   for (int cy = cy1; cy <= cy2; ++cy)
     for (int cx = cx1; cx <= cx2; ++cx) {
       const auto c = static_cast<std::size_t>(cy * kCells + cx);
@@ -267,6 +268,9 @@ void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, do
   const double ia = 1 / za, ib = 1 / zb;
   double x0 = kCentre + kFocal * xa * ia, y0 = kHorizon + kFocal * ya * ia;
   double x1 = kCentre + kFocal * xb * ib, y1 = kHorizon + kFocal * yb * ib;
+  // A point from a file (an object's angle) or a replayed path may be anything.
+  constexpr double kFar = 1e7;
+  if (!(std::fabs(x0) < kFar && std::fabs(y0) < kFar && std::fabs(x1) < kFar && std::fabs(y1) < kFar)) return;
   // Cut to the view (Liang-Barsky); 1/depth is affine along the projected line.
   double t0 = 0, t1 = 1;
   const double dx = x1 - x0, dy = y1 - y0;
@@ -361,7 +365,9 @@ void WorldView::draw(std::span<uint8_t> page, const later::TTrack& track, const 
                      std::span<const ViewBus> buses) {
   if (page.size() < static_cast<std::size_t>(kViewWidth) * kViewHeight) return;
   Camera cam{eye.X, eye.Y, std::cos(eye.Angle), std::sin(eye.Angle)};
-  if (!std::isfinite(cam.ex) || !std::isfinite(cam.ey) || !std::isfinite(cam.c) || !std::isfinite(cam.s)) {
+  constexpr double kFarEye = 1e5;  // metres: far outside the field, where nothing can be seen
+  if (!(std::fabs(cam.ex) < kFarEye && std::fabs(cam.ey) < kFarEye) || !std::isfinite(cam.c) ||
+      !std::isfinite(cam.s)) {
     background(page);
     return;
   }
