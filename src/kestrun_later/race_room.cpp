@@ -17,9 +17,7 @@ constexpr uint8_t kScanA = 0x1E, kScanZ = 0x2C;
 
 class ScreenRaceInput final : public later::RaceInput {
  public:
-  ScreenRaceInput(App& app, bool with_opponent) : app_(app), with_opponent_(with_opponent) {
-    instruments_.start(app.st->Map);
-  }
+  ScreenRaceInput(App& app, bool with_opponent) : app_(app), screen_(app, with_opponent) {}
 
   State read() override {
     State s;
@@ -72,29 +70,44 @@ class ScreenRaceInput final : public later::RaceInput {
     message_box(app_, message);
   }
 
-  void frame(const later::BusObj& bus) override {
-    std::span<uint8_t> page = app_.pc.planar_page(0);
-    const later::TBus& b = bus.Bus;
-    std::optional<ViewBus> opponent;
-    if (with_opponent_) opponent = bus_on_run(app_.st->TrRacer, app_.st->Gamer.Time);
-    const Eye eye = driver_eye(b.X, b.Y, b.Angle, b.LFor);
-    std::span<const ViewBus> buses;
-    if (opponent) buses = std::span<const ViewBus>(&*opponent, 1);
-    view_.draw(page, app_.st->Map, eye, buses);
-    instruments_.draw(app_.graph, page, {&bus, &app_.st->Gamer, last_.Mx, last_.My, opponent});
-  }
+  void frame(const later::BusObj& bus) override { screen_.draw(bus, last_.Mx, last_.My); }
 
-  void overrun(int marks) override { instruments_.draw_overrun(app_.graph, marks); }
+  void overrun(int marks) override { screen_.overrun(marks); }
 
  private:
   App& app_;
-  bool with_opponent_;
+  RaceScreen screen_;
   State last_;
-  WorldView view_;
-  Instruments instruments_;
 };
 
 }  // namespace
+
+struct RaceScreen::Parts {
+  WorldView view;
+  Instruments instruments;
+};
+
+RaceScreen::RaceScreen(App& app, bool with_opponent)
+    : app_(app), with_opponent_(with_opponent), parts_(std::make_unique<Parts>()) {
+  parts_->instruments.start(app.st->Map);
+}
+
+RaceScreen::~RaceScreen() = default;
+
+void RaceScreen::draw(const later::BusObj& bus, int16_t Mx, int16_t My) {
+  std::span<uint8_t> page = app_.pc.planar_page(0);
+  const later::TBus& b = bus.Bus;
+  std::optional<ViewBus> opponent;
+  if (with_opponent_) opponent = bus_on_run(app_.st->TrRacer, app_.st->Gamer.Time);
+  std::span<const ViewBus> buses;
+  if (opponent) buses = std::span<const ViewBus>(&*opponent, 1);
+  parts_->view.draw(page, app_.st->Map, driver_eye(b.X, b.Y, b.Angle, b.LFor), buses);
+  parts_->instruments.draw(app_.graph, page, {&bus, &app_.st->Gamer, Mx, My, opponent});
+}
+
+void RaceScreen::overrun(int marks) {
+  parts_->instruments.draw_overrun(app_.graph, marks);
+}
 
 std::optional<uint8_t> race_key(const Key& key, int8_t ManualIndex, uint8_t CountT) {
   if (key.ch == 0) {

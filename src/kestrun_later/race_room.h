@@ -3,10 +3,28 @@
 // a controller, with the view, the panel, the question on Esc and the ending's messages.
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "kestrun_later/app.h"
 #include "later/race.h"
 
 namespace kestrun_later {
+
+// One race frame: the view from the driver's seat with the opponent, and the panel.
+class RaceScreen {
+ public:
+  RaceScreen(App& app, bool with_opponent);
+  ~RaceScreen();
+  void draw(const later::BusObj& bus, int16_t Mx, int16_t My);
+  void overrun(int marks);
+
+ private:
+  struct Parts;
+  App& app_;
+  bool with_opponent_;
+  std::unique_ptr<Parts> parts_;
+};
 
 // Races the track app.st->Map (already opened from app.st->FileName) with the player's name and
 // bus. The opponent is shown when one was chosen on this track.

@@ -145,18 +145,19 @@ struct WorldView::Camera {
   }
 };
 
-void WorldView::background(std::span<uint8_t> page) const {
-  constexpr int kBand = 24;  // rows below the horizon where the floor fades into the sky
-  std::memset(page.data(), kSky, static_cast<std::size_t>(kHorizon) * kViewWidth);
-  for (int y = kHorizon; y < kViewHeight; ++y) {
-    uint8_t* row = page.data() + static_cast<std::size_t>(y) * kViewWidth;
-    const int level = y - kHorizon >= kBand ? 0 : 16 - (y - kHorizon) * 16 / kBand;
-    if (level == 0) {
-      std::memset(row, kFloor, kViewWidth);
-      continue;
+void WorldView::background(std::span<uint8_t> page) {
+  // The sky, and the floor fading into it below the horizon: the same every frame, made once.
+  if (background_.empty()) {
+    constexpr int kBand = 24;  // rows below the horizon where the floor fades into the sky
+    background_.assign(static_cast<std::size_t>(kViewWidth) * kViewHeight, kSky);
+    for (int y = kHorizon; y < kViewHeight; ++y) {
+      const int level = y - kHorizon >= kBand ? 0 : 16 - (y - kHorizon) * 16 / kBand;
+      for (int x = 0; x < kViewWidth; ++x)
+        background_[static_cast<std::size_t>(y) * kViewWidth + static_cast<std::size_t>(x)] =
+            fogged(kFloor, level, x, y);
     }
-    for (int x = 0; x < kViewWidth; ++x) row[x] = fogged(kFloor, level, x, y);
   }
+  std::memcpy(page.data(), background_.data(), background_.size());
 }
 
 void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool high) {
@@ -216,17 +217,30 @@ void WorldView::paint_walls(std::span<uint8_t> page, int He) const {
     const int level = fog_level(z);
     if (level >= 16) return;
     const double base = kHorizon + kFocal * kEyeHeight * inv;
-    const double full = kFocal * height * inv;  // the wall's height in rows
+    const double per_row = kBands.size() / (kFocal * height * inv);  // bands a row
     const double along = u / kSeamSpacing;
     const bool seam = along - std::floor(along) < kSeamWidth / kSeamSpacing;
     const int y0 = std::max(0, static_cast<int>(std::ceil(top_row - 0.5)));
     const int y1 = std::min(kViewHeight - 1, static_cast<int>(std::floor(foot_row - 0.5)));
-    for (int y = y0; y <= y1; ++y) {
-      const double up = (base - (y + 0.5)) / full;  // 0 at the foot, 1 at the top
-      const auto band = static_cast<std::size_t>(std::clamp(up, 0.0, 0.999) * kBands.size());
-      const bool face = !seam && kBands[band] && y != y0;
-      page[static_cast<std::size_t>(y) * kViewWidth + static_cast<std::size_t>(x)] =
-          fogged(face ? uint8_t{kWall} : uint8_t{kWallShade}, level, x, y);
+    if (y0 > y1) return;
+    uint8_t* p = page.data() + static_cast<std::size_t>(y0) * kViewWidth + static_cast<std::size_t>(x);
+    // The top row is the wall's dark edge; below it the bands, each a run of rows of one colour.
+    *p = level == 0 ? uint8_t{kWallShade} : fogged(kWallShade, level, x, y0);
+    p += kViewWidth;
+    const int top_band = static_cast<int>(kBands.size()) - 1;
+    int y = y0 + 1;
+    int band = static_cast<int>(std::clamp(std::floor((base - (y + 0.5)) * per_row), 0.0, double(top_band)));
+    while (y <= y1) {
+      // The last row whose band is still `band`: band(row) >= band while row <= base - 0.5 - band / per_row.
+      const int last = band == 0 ? y1 : std::min(y1, static_cast<int>(std::floor(base - 0.5 - band / per_row)));
+      const uint8_t colour = !seam && kBands[static_cast<std::size_t>(band)] ? uint8_t{kWall} : uint8_t{kWallShade};
+      if (level == 0) {
+        for (; y <= last; ++y, p += kViewWidth) *p = colour;
+      } else {
+        for (; y <= last; ++y, p += kViewWidth) *p = fogged(colour, level, x, y);
+      }
+      y = std::max(y, last + 1);
+      if (band > 0) --band;
     }
   };
   for (int x = 0; x < kViewWidth; ++x) {
@@ -251,6 +265,11 @@ void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, do
   double xa, za, xb, zb;
   cam.to_eye(ax, ay, xa, za);
   cam.to_eye(bx, by, xb, zb);
+  eye_line(page, xa, za, ah, xb, zb, bh, colour);
+}
+
+void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb, double bh,
+                         uint8_t colour) const {
   double ya = kEyeHeight - ah, yb = kEyeHeight - bh;
   if (za < kNear && zb < kNear) return;
   if (za < kNear) {
@@ -292,15 +311,20 @@ void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, do
   const int steps = static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy))));
   const double n = std::max(steps, 1);
   const double stx = (ex - sx) / n, sty = (ey - sy) / n, sti = (ei - si) / n;
-  // Fog changes slowly along a line: worked out at its two ends and in between by steps.
+  // Depth along the line is monotonic: a line wholly nearer than the fog needs no fog per pixel.
+  const bool clear = std::max(1 / si, 1 / ei) <= kFogStart;
   for (int i = 0; i <= steps; ++i) {
     const int x = static_cast<int>(sx + i * stx + 0.5), y = static_cast<int>(sy + i * sty + 0.5);
     if (static_cast<unsigned>(x) >= kViewWidth || static_cast<unsigned>(y) >= kViewHeight) continue;
     const double inv = si + i * sti;
     if (inv < near_inv_[static_cast<std::size_t>(x)]) continue;  // behind the wall of its column
+    uint8_t* p = &page[static_cast<std::size_t>(y) * kViewWidth + static_cast<std::size_t>(x)];
+    if (clear) {
+      *p = colour;
+      continue;
+    }
     const int level = fog_level(1 / inv);
-    if (level >= 16) continue;
-    page[static_cast<std::size_t>(y) * kViewWidth + static_cast<std::size_t>(x)] = fogged(colour, level, x, y);
+    if (level < 16) *p = fogged(colour, level, x, y);
   }
 }
 
@@ -331,17 +355,19 @@ void WorldView::draw_objects(std::span<uint8_t> page, const Camera& cam, const l
     const later::TObject& o = track.Objects[i];
     const later::TModel& m = track.Mods.Models[static_cast<std::size_t>(o.Model - 1)];
     const double S3 = std::sin(o.Angle), C3 = std::cos(o.Angle);
-    const auto at = [&](int gx, int gy, double& u, double& w) {
-      const double p = gx - 7.5, q = gy - 7.5;
-      u = o.X + 0.28 * (p * C3 + q * S3);
-      w = o.Y + 0.28 * (p * S3 - q * C3);
-    };
+    // World u = X + 0.28 (p C3 + q S3), w = Y + 0.28 (p S3 - q C3) with p = gx - 7.5, q = gy - 7.5:
+    // in the eye's axes an affine map of the grid, worked out once for the object.
+    double ox, oz;
+    cam.to_eye(o.X - 0.28 * 7.5 * (C3 + S3), o.Y - 0.28 * 7.5 * (S3 - C3), ox, oz);
+    const double ux = 0.28 * C3, uy = 0.28 * S3;    // one step of gx in the world
+    const double vx = 0.28 * S3, vy = -0.28 * C3;   // one step of gy
+    const double gxe = -ux * cam.s + uy * cam.c, gze = ux * cam.c + uy * cam.s;
+    const double hxe = -vx * cam.s + vy * cam.c, hze = vx * cam.c + vy * cam.s;
     for (int j = 0; j < std::min<int>(m.Count, later::kMaxModelLines); ++j) {
       const auto& l = m.Lines[static_cast<std::size_t>(j)];
-      double u1, w1, u2, w2;
-      at(l[0] >> 4, l[1] >> 4, u1, w1);
-      at(l[0] & 15, l[1] & 15, u2, w2);
-      line3d(page, cam, u1, w1, 0.2 * (15 - (l[2] >> 4)), u2, w2, 0.2 * (15 - (l[2] & 15)), kScenery);
+      const int ax = l[0] >> 4, ay = l[1] >> 4, bx = l[0] & 15, by = l[1] & 15;
+      eye_line(page, ox + ax * gxe + ay * hxe, oz + ax * gze + ay * hze, 0.2 * (15 - (l[2] >> 4)),
+               ox + bx * gxe + by * hxe, oz + bx * gze + by * hze, 0.2 * (15 - (l[2] & 15)), kScenery);
     }
   }
 }

@@ -71,16 +71,20 @@ class WorldView {
 
  private:
   struct Camera;
-  void background(std::span<uint8_t> page) const;
+  void background(std::span<uint8_t> page);
   void record_wall(const Camera& cam, const later::TSegment& s, bool high);
   void paint_walls(std::span<uint8_t> page, int He) const;
   void line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx, double by,
               double bh, uint8_t colour) const;
+  // A line given in the eye's axes (sideways, depth) with its ends' heights above the ground.
+  void eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb, double bh,
+                uint8_t colour) const;
   void post(std::span<uint8_t> page, const Camera& cam, double x, double y, double h, uint8_t colour);
   void draw_objects(std::span<uint8_t> page, const Camera& cam, const later::TTrack& track);
   void draw_bus(std::span<uint8_t> page, const Camera& cam, const ViewBus& bus) const;
 
   TrackCells cells_;
+  std::vector<uint8_t> background_;  // the view with sky and floor only
   std::vector<uint16_t> near_segments_, near_objects_;
   std::vector<std::pair<float, uint16_t>> order_;
   std::vector<uint16_t> order_scratch_;
