@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "bench_scenes.h"
-#include "kestrun/race_frame.h"
-#include "kestrun/view.h"
+#include "kestrun/race/race_frame.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/view.h"
 
 namespace bench {
 
@@ -59,7 +60,7 @@ inline void race_frames(benchmark::State& state, Scene& s) {
   const auto t0 = Clock::now();
   for (auto _ : state) {
     kestrun::draw_background(*s.cg);
-    kestrun::ShowWorld(*s.game, *s.cg, s.x, s.y, s.alpha);
+    kestrun::ShowWorld(*s.game, *s.cg, *s.caches, s.x, s.y, s.alpha);
     s.cg->bOutBuffer();
     benchmark::ClobberMemory();
   }

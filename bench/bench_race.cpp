@@ -17,16 +17,17 @@
 
 #include "bench_floor.h"
 #include "bench_scenes.h"
+#include "formats/objects.h"
+#include "formats/track.h"
 #include "graph/graph.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/minimap.h"
-#include "kestrun/objects.h"
-#include "kestrun/overlay.h"
-#include "kestrun/palette.h"
-#include "kestrun/shell.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "kestrun/game/game.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/hud/overlay.h"
+#include "kestrun/menu/preview.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/palette.h"
+#include "kestrun/render/view.h"
+#include "kestrun/shell/shell.h"
 #include "mouse/mouse.h"
 #include "pc/headless/headless_backend.h"
 
@@ -40,7 +41,7 @@ using bench::sixths;
 void overlay_frames(benchmark::State& state, Scene& s) {
   const auto t0 = Clock::now();
   for (auto _ : state) {
-    kestrun::DrawOverlay(*s.game, *s.cg, s.gap_second, s.alpha);
+    kestrun::DrawOverlay(*s.game, *s.cg, s.caches->hud, s.gap_second, s.alpha);
     benchmark::ClobberMemory();
   }
   bench::report_x_copy(state, t0);

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <random>
 
-#include "kestrun/objects.h"
-#include "kestrun/palette.h"
-#include "kestrun/track.h"
+#include "formats/objects.h"
+#include "formats/track.h"
+#include "kestrun/render/palette.h"
 #include "pc/headless/headless_backend.h"
 
 namespace bench {

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/pc.h"
 
 namespace bench {
@@ -20,6 +21,8 @@ struct Scene {
   std::unique_ptr<kestrun::Game> game = std::make_unique<kestrun::Game>();
   double x = 0, y = 0, alpha = 0;  // where the frame is seen from
   uint16_t gap_second = 0;         // the overlay's nearest record second
+  // What the frames keep from one to the next, as a race keeps it.
+  std::unique_ptr<kestrun::FrameCaches> caches = std::make_unique<kestrun::FrameCaches>();
 
   // A PC on `root`; the game's 8x8 font read from there when `font` is set.
   explicit Scene(const std::filesystem::path& root, bool font = true);

@@ -31,14 +31,15 @@
 #include <vector>
 
 #include "bench_scenes.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/frame_workers.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/palette.h"
-#include "kestrun/race_frame.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "formats/objects.h"
+#include "formats/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/race_frame.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/frame_workers.h"
+#include "kestrun/render/palette.h"
+#include "kestrun/render/view.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {
@@ -95,7 +96,7 @@ void frame_round(Scene& s, int n, bool driving, Best& best) {
     g.tekbus.x = x;
     g.tekbus.y = y;
     kestrun::draw_background(*s.cg);
-    kestrun::ShowWorld(g, *s.cg, x, y, s.alpha);
+    kestrun::ShowWorld(g, *s.cg, *s.caches, x, y, s.alpha);
     s.cg->bOutBuffer();
   });
   g.tekbus.x = x0;
@@ -182,9 +183,9 @@ int main(int argc, char** argv) {
       frame_round(*f.scene, f.n, false, f.standing);
       if (f.worst) {
         // With every model line drawn on the calling thread.
-        kestrun::set_model_threads(1);
+        f.scene->caches->render.model_threads = 1;
         frame_round(*f.scene, f.n, true, f.one_thread);
-        kestrun::set_model_threads(0);
+        f.scene->caches->render.model_threads = 0;
       }
     }
   }
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     // What each costs the processors: the helpers' time, their spinning between frames included.
     std::printf("Processor time of a synthetic worst-case frame, driving, all threads: %.0f us with the helpers "
                 "(%d threads), %.0f us on one thread\n\n",
-                f.driving.cpu() / 1000, kestrun::FrameWorkers::shared().parts(), f.one_thread.cpu() / 1000);
+                f.driving.cpu() / 1000, kestrun::FrameWorkers::default_helpers() + 1, f.one_thread.cpu() / 1000);
   }
 
   if (!only.empty()) return 0;

@@ -17,11 +17,11 @@
 
 #include "bench_floor.h"
 #include "bench_scenes.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "formats/objects.h"
+#include "formats/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/view.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {

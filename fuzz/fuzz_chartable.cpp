@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "kestrun/colgraph.h"
+#include "kestrun/render/colgraph.h"
 #include "race_screen.h"
 
 namespace {

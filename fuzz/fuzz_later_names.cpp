@@ -2,8 +2,8 @@
 // back reads back the same.
 #include <cstdint>
 
+#include "formats/bytes.h"
 #include "fuzz_support.h"
-#include "later/bytes.h"
 #include "later/names.h"
 
 using namespace later;

@@ -11,9 +11,9 @@
 
 #include "fuzz_support.h"
 #include "graph/graph.h"
-#include "kestrun/menu_list.h"
+#include "kestrun/menu/menu_list.h"
 #include "pc/headless/headless_backend.h"
-#include "rasterpad/buttons.h"
+#include "rasterpad/file_list.h"
 
 namespace {
 

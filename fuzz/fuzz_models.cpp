@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "formats/models.h"
 #include "fuzz_support.h"
-#include "models/models.h"
 #include "pc/dos.h"
 
 namespace {

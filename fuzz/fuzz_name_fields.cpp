@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "graph/graph.h"
-#include "kestrun/buttons2.h"
+#include "kestrun/menu/buttons2.h"
 #include "mouse/mouse.h"
 #include "pc/headless/headless_backend.h"
 #include "wireframer/buttons.h"

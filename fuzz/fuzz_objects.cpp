@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "formats/objects.h"
 #include "fuzz_support.h"
-#include "kestrun/objects.h"
 #include "pc/dos.h"
 
 namespace {

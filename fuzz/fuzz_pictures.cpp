@@ -10,7 +10,7 @@
 #include "fuzz_support.h"
 #include "graph/graph.h"
 #include "imbuild/picture_source.h"
-#include "kestrun/buttons2.h"
+#include "kestrun/menu/buttons2.h"
 #include "mouse/mouse.h"
 #include "pc/headless/headless_backend.h"
 #include "rasterpad/picture_file.h"

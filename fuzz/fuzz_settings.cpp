@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "kestrun/game.h"
-#include "kestrun/settings.h"
+#include "kestrun/app/settings.h"
+#include "kestrun/game/game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzz_support::require;

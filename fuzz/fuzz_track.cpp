@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "formats/byte_stream.h"
+#include "formats/track.h"
 #include "fuzz_support.h"
-#include "kestrun/track.h"
-#include "models/byte_stream.h"
 #include "pc/dos.h"
 
 namespace {

@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "formats/models.h"
+#include "formats/objects.h"
 #include "fuzz_support.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/view.h"
-#include "models/models.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/view.h"
 #include "race_screen.h"
 
 namespace {

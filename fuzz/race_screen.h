@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "kestrun/colgraph.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 

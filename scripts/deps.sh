@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite needs to build, test and play, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-  libbenchmark-dev hershey-fonts-data console-data xvfb xdotool imagemagick x11-utils evilwm)
+  libbenchmark-dev hershey-fonts-data console-data xvfb xdotool imagemagick x11-utils evilwm gettext)
 # The coverage-guided fuzz build (scripts/fuzz) also needs clang and its sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 missing=()

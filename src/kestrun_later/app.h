@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graph/graph.h"
-#include "kestrun/buttons2.h"
+#include "kestrun/menu/buttons2.h"
 #include "later/state.h"
 #include "mouse/mouse.h"
 #include "pc/pc.h"

@@ -73,9 +73,9 @@ class Viewer {
   std::vector<uint8_t> map_pixels_;
   MapFrame kept_{};
   WorldView view_;
-  kestrun::Button play_ = control(0, "Пуск/пауза"), slower_ = control(1, "Медленнее"),
-                  faster_ = control(2, "Быстрее"), nearer_ = control(3, "Ближе"), farther_ = control(4, "Дальше"),
-                  eye_ = control(5, "Вид"), back_ = control(6, "Назад");
+  kestrun::Button play_ = control(0, text::tr_noop("Пуск/пауза")), slower_ = control(1, text::tr_noop("Медленнее")),
+                  faster_ = control(2, text::tr_noop("Быстрее")), nearer_ = control(3, text::tr_noop("Ближе")), farther_ = control(4, text::tr_noop("Дальше")),
+                  eye_ = control(5, text::tr_noop("Вид")), back_ = control(6, text::tr_noop("Назад"));
 };
 
 std::string speed_text(double s) {

@@ -28,8 +28,8 @@ struct Screen {
   later::ResultsBrowser browser;
   std::optional<std::string> message;  // why the last read failed
   int shown = 0;                       // the number of the result shown, 1 for the oldest
-  kestrun::Button next = button(0, "Следующий"), restart = button(1, "Сначала"), view = button(2, "Просмотр"),
-                  rival = button(3, "Соперник"), back = button(4, "В меню");
+  kestrun::Button next = button(0, text::tr_noop("Следующий")), restart = button(1, text::tr_noop("Сначала")), view = button(2, text::tr_noop("Просмотр")),
+                  rival = button(3, text::tr_noop("Соперник")), back = button(4, text::tr_noop("В меню"));
 
   Screen(App& a) : app(a), browser(a.pc.dos(), a.st->FileName, a.st->Racer) {}
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrun/buttons2.h"
+#include "kestrun/menu/buttons2.h"
 #include "kestrun_later/app.h"
 
 namespace kestrun_later {

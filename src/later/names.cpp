@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "later/byte_reader.h"
+#include "formats/byte_reader.h"
 
 namespace later {
 

@@ -5,6 +5,7 @@
 
 #include "later/results.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace later {
 
@@ -43,7 +44,7 @@ RaceResult Race(pc::Pc& pc, RaceInput& input, Later& st) {
     if (in.Key == kEscKey) {
       input.set_mouse_range(kScreenWidth - 1, kScreenHeight - 1);
       input.set_mouse_position(kScreenWidth / 2, kScreenHeight / 2);
-      quit = input.ask("Вы действительно хотите выйти? Ваша текущая игра будет прекращена."_cp);
+      quit = input.ask(text::tr("Вы действительно хотите выйти? Ваша текущая игра будет прекращена."));
       input.set_mouse_range(kFieldWidth - 1, kFieldHeight - 1);
       input.set_mouse_position(in.Mx, in.My);
     }
@@ -58,10 +59,10 @@ RaceResult Race(pc::Pc& pc, RaceInput& input, Later& st) {
   RaceResult result;
   if (c) {
     result.end = RaceEnd::kCrash;
-    result.messages.emplace_back("Вы не справились с управлением!"_cp);
+    result.messages.emplace_back(text::tr("Вы не справились с управлением!"));
   } else if (s) {
     result.end = RaceEnd::kStall;
-    result.messages.emplace_back("Заглох двигатель!"_cp);
+    result.messages.emplace_back(text::tr("Заглох двигатель!"));
   } else if (f) {
     result.end = RaceEnd::kFinish;
     result.messages = StoreResult(pc.dos(), st.FileName, st.Map, st.Gamer);

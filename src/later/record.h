@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "later/byte_reader.h"
-#include "later/bytes.h"
+#include "formats/byte_reader.h"
+#include "formats/bytes.h"
 
 namespace later {
 

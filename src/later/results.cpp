@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace later {
 
@@ -56,22 +57,23 @@ std::vector<std::string> StoreResult(const pc::Dos& dos, std::string_view FileNa
                                      const TRecord& Gamer) {
   std::vector<std::string> messages;
   if (!EqualMap(dos, FileName, track)) {
-    messages.emplace_back("Вы изменили карту!!!"_cp);
+    messages.emplace_back(text::tr("Вы изменили карту!!!"));
     return messages;
   }
   const long T = static_cast<long>(Gamer.Time);
   std::string congrats;
-  congrats += "Поздравляю! Ваше время: "_cp;
+  congrats += text::tr("Поздравляю! Ваше время: ");
   congrats += TimeText(T);
-  congrats += "; пройденное расстояние: "_cp;
+  congrats += text::tr("; пройденное расстояние: ");
   congrats += Fixed2(Gamer.Dist);
-  congrats += "; максимальная скорость: "_cp;
+  congrats += text::tr("; максимальная скорость: ");
   congrats += Fixed2(Gamer.MaxSpeed);
-  congrats += "; средняя скорость: "_cp;
+  congrats += text::tr("; средняя скорость: ");
   congrats += Fixed2(Gamer.AvSpeed);
   messages.push_back(std::move(congrats));
   if (T >= kMaxPositions) {
-    messages.emplace_back("Ваш результат невозможно записать: вы слишком долго ехали (максимум 2:16:32)!"_cp);
+    messages.emplace_back(
+        text::tr("Ваш результат невозможно записать: вы слишком долго ехали (максимум 2:16:32)!"));
     return messages;
   }
   // The old bytes plus the new block go to a new file that replaces the old one only when it is
@@ -82,7 +84,7 @@ std::vector<std::string> StoreResult(const pc::Dos& dos, std::string_view FileNa
     auto w = pc::SafeWriter::begin(dos, FileName);
     stored = w && w->write(*bytes) && w->commit();
   }
-  if (!stored) messages.emplace_back("Ваш результат невозможно записать!"_cp);
+  if (!stored) messages.emplace_back(text::tr("Ваш результат невозможно записать!"));
   return messages;
 }
 
@@ -114,11 +116,11 @@ std::optional<std::string> ResultsBrowser::read(bool first_read) {
     return std::nullopt;
   }
   in_.reset();
-  return std::string(first_read ? "Нет результатов!"_cp : "Больше нет результатов!"_cp);
+  return first_read ? text::tr("Нет результатов!") : text::tr("Больше нет результатов!");
 }
 
 std::optional<std::string> ResultsBrowser::check_usable() const {
-  if (Racer_.Bus >= kBusCount) return std::string("Не выбран игрок!"_cp);
+  if (Racer_.Bus >= kBusCount) return text::tr("Не выбран игрок!");
   return std::nullopt;
 }
 

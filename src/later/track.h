@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "later/byte_reader.h"
-#include "later/bytes.h"
+#include "formats/byte_reader.h"
+#include "formats/bytes.h"
 #include "pc/dos.h"
 
 namespace later {

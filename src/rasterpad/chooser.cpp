@@ -2,11 +2,12 @@
 // name editor, and "Exit" (or Escape) after a yes/no question.
 #include "rasterpad/rasterpad.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace rasterpad {
 
 void Rasterpad::open() {
-  kit.st = std::string("Do you really want exit? (Y/N)"_cp);
+  kit.st = text::tr("Do you really want exit? (Y/N)");
   for (;;) {
     // The screen, read and drawn afresh on entry and after a no to the exit question.
     kit.clear();
@@ -16,23 +17,23 @@ void Rasterpad::open() {
     getfiles(pc.dos(), "*.im", s);
     sort_names(s);
     const int16_t cou = std::max<int16_t>(s.count, 4);
-    kit.writexy(30, 1, "Select file:"_cp);
+    kit.writexy(30, 1, text::tr("Select file:"));
     for (int i = 1; i <= s.count; ++i)
       kit.writeact(1, static_cast<int16_t>(i), s.component[static_cast<std::size_t>(i - 1)]);
-    kit.writeact(20, static_cast<int16_t>(cou - 1), "New"_cp);
-    kit.writeact(20, cou, "Exit"_cp);
+    kit.writeact(20, static_cast<int16_t>(cou - 1), text::tr("New"));
+    kit.writeact(20, cou, text::tr("Exit"));
     mouse.ShowMouse();
 
     for (;;) {
       read_key();
       read_mouse_cell();
-      if (kit.pressed("Exit"_cp) || leave_key()) {
+      if (kit.pressed(text::tr("Exit")) || leave_key()) {
         mouse.HideMouse();
         if (kit.confirm()) hal();
         break;  // build the screen again
       }
-      if (kit.pressed("New"_cp)) {
-        kit.writexy(60, static_cast<int16_t>(cou - 1), "Enter name of file:"_cp);
+      if (kit.pressed(text::tr("New"))) {
+        kit.writexy(60, static_cast<int16_t>(cou - 1), text::tr("Enter name of file:"));
         kit.readfname(62, cou, selection);
         selection += ".im"_cp;
         return;

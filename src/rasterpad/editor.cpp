@@ -6,6 +6,7 @@
 
 #include "rasterpad/rasterpad.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace rasterpad {
 
@@ -29,7 +30,7 @@ bool Editor::load() {
   }
   const bool ok = read_picture(*file, x, y, color);
   file->close();
-  if (!ok) g.kit.msg(std::string("Error in file "_cp) + g.selection, "Press ENTER..."_cp);
+  if (!ok) g.kit.msg(text::tr("Error in file ") + g.selection, text::tr("Press ENTER..."));
   return ok;
 }
 
@@ -44,7 +45,7 @@ void Editor::run() {
   sel = 0;
   show();
   g.mouse.ShowMouse();
-  g.kit.st = std::string("Save? (Y/N)"_cp);
+  g.kit.st = text::tr("Save? (Y/N)");
   g.kit.wait(16);
   for (;;) {
     p_ = false;
@@ -62,7 +63,7 @@ void Editor::pass() {
   g.read_key();
   g.kit.wait(1);
   g.read_mouse_cell();
-  p_ = g.kit.pressed("Ex"_cp) || g.leave_key();
+  p_ = g.kit.pressed(text::tr("Ex")) || g.leave_key();
   if (!p) panel_buttons();
   const int16_t mx = g.mx, my = g.my;
   // The mouse range keeps mx and my at 1 or more; the test guards the index all the same.
@@ -159,7 +160,7 @@ void Editor::show() {
   kit.writexy(79, 10, instr(y));
   kit.setattr(kFileAttr);
   kit.writeact(79, 48, "F2");
-  kit.writeact(79, 49, "Ex");
+  kit.writeact(79, 49, text::tr("Ex"));
   for (int col = 1; col <= x; ++col)
     for (int row = 1; row <= y; ++row)
       if (color[col][row] != 0) {
@@ -206,7 +207,7 @@ bool Editor::save() {
     auto out = pc::SafeWriter::begin(g.pc.dos(), g.selection);
     if (out && out->write(bytes) && out->commit()) return true;
   }
-  g.kit.msg("Error in saving!"_cp, "Press ENTER"_cp);
+  g.kit.msg(text::tr("Error in saving!"), text::tr("Press ENTER"));
   return false;
 }
 

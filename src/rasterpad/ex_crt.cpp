@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace rasterpad {
 
@@ -15,7 +16,7 @@ constexpr uint8_t kScanLeft = 75, kScanRight = 77, kScanDelete = 83;
 }  // namespace
 
 ExCrt::ExCrt(pc::Pc& pc, pc::Console& console, mouse::Mouse& mouse)
-    : st("Do you really want exit? (Y/N)"_cp), pc_(pc), con_(console), mouse_(mouse) {}
+    : st(text::tr("Do you really want exit? (Y/N)")), pc_(pc), con_(console), mouse_(mouse) {}
 
 void ExCrt::writexy(int x, int y, std::string_view text) {
   con_.set_attribute(attr);

@@ -4,9 +4,11 @@
 
 #include "pc/host/host.h"
 #include "rasterpad/rasterpad.h"
+#include "text/i18n.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!text::choose_language(args, "rasterpad")) return pc::host::kExitBadCommandLine;
   int code = 0;
   auto pc = pc::host::make_pc(
       args, {"rasterpad", "rasterpad", "rasterpad [options] [FILE.IM]  (the picture editor)", 1}, code);

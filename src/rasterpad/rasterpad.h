@@ -8,8 +8,8 @@
 #include "mouse/mouse.h"
 #include "pc/console.h"
 #include "pc/pc.h"
-#include "rasterpad/buttons.h"
 #include "rasterpad/ex_crt.h"
+#include "rasterpad/file_list.h"
 
 namespace rasterpad {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 
 namespace wireframer {
 
@@ -135,10 +135,9 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
   pc.flush_keys();
   g.settextjustify(graph::LeftText, graph::CenterText);
   std::size_t len = st.size(), pos = len;
+  // Passes in a row with the left button down, the press that opened the field included: held on,
+  // it finishes the field after its five passes.
   int hold = 0;
-  // A press that was already down when the field opened (the click that opened it, held on) is not
-  // a request to finish: only a press that begins inside the field counts.
-  bool was_up = !dev.mouse.lBPressed();
   const auto xatpos = [&](std::size_t p) { return g.textwidth(std::string_view(st).substr(0, p)); };
   for (;;) {
     std::optional<FieldKey> key;
@@ -155,12 +154,7 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
     g.line(x + xatpos(pos) - 1, y, x + xatpos(pos) - 1, y + 7);
     dev.mouse.ShowMouse();
     wait_tick(pc);
-    if (dev.mouse.lBPressed()) {
-      if (was_up) ++hold;
-    } else {
-      hold = 0;
-      was_up = true;
-    }
+    hold = dev.mouse.lBPressed() ? hold + 1 : 0;
     if (key) {
       dev.mouse.HideMouse();
       g.setfillstyle(graph::SolidFill, graph::Black);

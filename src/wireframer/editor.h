@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "models/models.h"
+#include "formats/models.h"
 #include "wireframer/devices.h"
 #include "wireframer/wireframe.h"
 

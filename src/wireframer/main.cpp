@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "pc/host/host.h"
+#include "text/i18n.h"
 #include "wireframer/editor.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!text::choose_language(args, "wireframer")) return pc::host::kExitBadCommandLine;
   int code = 0;
   auto pc = pc::host::make_pc(
       args, {"wireframer", "wireframer", "wireframer [options] [FILE.D3D]  (the model set editor)", 1}, code);

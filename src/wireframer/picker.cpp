@@ -3,17 +3,18 @@
 #include <string_view>
 
 #include "text/cp866.h"
+#include "text/i18n.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
 
 namespace wireframer {
 
 namespace {
 
 // Named captions: clang 14 cannot take a _cp literal inside a braced initialiser.
-constexpr std::string_view kExitCaption = "Выйти"_cp;
-constexpr std::string_view kCancelCaption = "Отмена"_cp;
+constexpr std::string_view kExitCaption = text::tr_noop("Выйти");
+constexpr std::string_view kCancelCaption = text::tr_noop("Отмена");
 
 struct HelpLine {
   int x, y;
@@ -21,13 +22,13 @@ struct HelpLine {
 };
 
 constexpr std::array<HelpLine, 7> kHelp = {{
-    {160, 270, "Клавиши q-a-w-s-e-d-r-f меняют вид."_cp},
-    {160, 280, "Клавиши t-g меняют уровень (курсора)."_cp},
-    {160, 290, "Правая кнопка удаляет линии."_cp},
-    {160, 300, "Щелчок СЛЕВА от названия объекта"_cp},
-    {150, 310, "делает его активным."_cp},
-    {160, 320, "Щелчок ПО названию объекта"_cp},
-    {150, 330, "позволяет поменять название."_cp},
+    {160, 270, text::tr_noop("Клавиши q-a-w-s-e-d-r-f меняют вид.")},
+    {160, 280, text::tr_noop("Клавиши t-g меняют уровень (курсора).")},
+    {160, 290, text::tr_noop("Правая кнопка удаляет линии.")},
+    {160, 300, text::tr_noop("Щелчок СЛЕВА от названия объекта")},
+    {150, 310, text::tr_noop("делает его активным.")},
+    {160, 320, text::tr_noop("Щелчок ПО названию объекта")},
+    {150, 330, text::tr_noop("позволяет поменять название.")},
 }};
 
 constexpr int kPickerRow = 10;  // pixels per picker entry
@@ -60,16 +61,16 @@ void OpenFile(Wireframer& w, bool flag) {
   g.setcolor(graph::White);
   std::vector<std::string> entries = w.dev.pc.dos().find("*.D3D", pc::kAnyFile);
   if (entries.size() > kMaxPickerFiles) entries.resize(kMaxPickerFiles);
-  entries.emplace_back(flag ? "Новый"_cp : "Задать имя"_cp);
+  entries.emplace_back(flag ? text::tr("Новый") : text::tr("Задать имя"));
   const int n = static_cast<int>(entries.size());
-  const Button exit_button{std::string(kExitCaption), 500, 300, 620, 340};
+  const Button exit_button{text::tr(kExitCaption), 500, 300, 620, 340};
   if (flag) Showbutton(w.dev, exit_button);
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::TopText);
   g.setcolor(graph::White);
   for (int k = 1; k <= n; ++k) g.outtextxy(5, kPickerRow * k - 9, entries[static_cast<std::size_t>(k - 1)]);
   if (flag)
-    for (const auto& h : kHelp) g.outtextxy(h.x, h.y, h.text);
+    for (const auto& h : kHelp) g.outtextxy(h.x, h.y, text::tr(h.text));
   mouse.ShowMouse();
   wait_release(w.dev);
   int k = 0;
@@ -90,7 +91,7 @@ void OpenFile(Wireframer& w, bool flag) {
     w.Name.clear();
     mouse.HideMouse();
     g.setcolor(graph::White);
-    g.outtextxy(2, 10 * k + 3, flag ? "Введите имя нового файла:"_cp : "Введите имя файла:"_cp);
+    g.outtextxy(2, 10 * k + 3, flag ? text::tr("Введите имя нового файла:") : text::tr("Введите имя файла:"));
     g.settextjustify(graph::LeftText, graph::CenterText);
     readname(w.dev, 2, static_cast<int16_t>(10 * k + 17), w.Name);
     w.Name += ".D3D";
@@ -106,7 +107,7 @@ bool OpenModel(Wireframer& w, models::T3DModel& Model) {
   g.cleardevice();
   const auto set = read_set(w.dev.pc.dos(), w.Name);
   if (!set) return false;
-  const Button cancel{std::string(kCancelCaption), 500, 300, 620, 340};
+  const Button cancel{text::tr(kCancelCaption), 500, 300, 620, 340};
   Showbutton(w.dev, cancel);
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::TopText);

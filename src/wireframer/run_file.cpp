@@ -8,7 +8,8 @@
 #include "text/cp866.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
-#include "wireframer/regular_file.h"
+#include "wireframer/plain_file.h"
+#include "text/i18n.h"
 
 namespace wireframer {
 
@@ -20,10 +21,10 @@ constexpr int kMarkerColumn = 10;  // clicks at or left of it select, right of i
 
 // The panel's captions as named constants: clang 14 cannot take a _cp literal inside a braced
 // initialiser.
-constexpr std::string_view kSaveCaption = "Сохранить"_cp;
-constexpr std::string_view kImportCaption = "Импортировать..."_cp;
-constexpr std::string_view kRemoveCaption = "Удалить"_cp;
-constexpr std::string_view kExitCaption = "Выйти"_cp;
+constexpr std::string_view kSaveCaption = text::tr_noop("Сохранить");
+constexpr std::string_view kImportCaption = text::tr_noop("Импортировать...");
+constexpr std::string_view kRemoveCaption = text::tr_noop("Удалить");
+constexpr std::string_view kExitCaption = text::tr_noop("Выйти");
 
 struct RunState {
   bool changed = false;
@@ -31,13 +32,10 @@ struct RunState {
   int page = 0;
   std::optional<uint8_t> key;
   int mx = 0, my = 0;
-  Button save{std::string(kSaveCaption), 10, 190, 140, 220};
-  Button import{std::string(kImportCaption), 10, 230, 140, 260};
-  Button remove{std::string(kRemoveCaption), 10, 270, 140, 300};
-  Button exit{std::string(kExitCaption), 10, 310, 140, 340};
-  // The left button has been up at least once in this run: a press carried over from the picker
-  // does not work the level-triggered buttons ("Сохранить", "Импортировать...", "Выйти").
-  bool armed = false;
+  Button save{text::tr(kSaveCaption), 10, 190, 140, 220};
+  Button import{text::tr(kImportCaption), 10, 230, 140, 260};
+  Button remove{text::tr(kRemoveCaption), 10, 270, 140, 300};
+  Button exit{text::tr(kExitCaption), 10, 310, 140, 340};
   // The press that created the last segment is still held: only it stretches the segment.
   bool dragging = false;
 };
@@ -55,7 +53,7 @@ void DrawModelList(Wireframer& w) {
   const int count = std::min<int>(w.Map.Count, models::kMaxModels);
   for (int k = 1; k <= count; ++k)
     g.outtextxy(10, kListRow * k - 14, w.Map.Models[static_cast<std::size_t>(k - 1)].Name);
-  if (count < models::kMaxModels) g.outtextxy(10, kListRow * count + 1, "Новая модель"_cp);
+  if (count < models::kMaxModels) g.outtextxy(10, kListRow * count + 1, text::tr("Новая модель"));
   const int a = w.Map.ActiveModel;
   g.line(1, kListRow * a - 7, 8, kListRow * a - 7);
 }
@@ -76,11 +74,11 @@ void DrawFileLine(Wireframer& w) {
   g.settextjustify(graph::LeftText, graph::TopText);
   g.setviewport(0, 166, kListWidth - 1, 188, true);
   g.setcolor(graph::LightGray);
-  g.outtextxy(10, 6, std::string("Файл: "_cp) + w.Name);
+  g.outtextxy(10, 6, text::tr("Файл: ") + w.Name);
   g.setviewport(0, 0, 639, kViewBottom, false);
   if (w.save_failed) {
     g.setcolor(graph::LightRed);
-    g.outtextxy(kViewLeft + 10, 330, std::string("Не удалось записать "_cp) + w.Name + "!");
+    g.outtextxy(kViewLeft + 10, 330, text::tr("Не удалось записать ") + w.Name + "!");
   }
 }
 
@@ -130,7 +128,7 @@ bool ask_save(Wireframer& w) {
   auto& pc = w.dev.pc;
   g.setcolor(graph::Red);
   g.settextjustify(graph::LeftText, graph::TopText);
-  g.outtextxy(260, 175, "Сохранить (Y / N)?"_cp);
+  g.outtextxy(260, 175, text::tr("Сохранить (Y / N)?"));
   pc.flush_keys();
   for (;;) {
     const uint8_t c = pc.readkey();
@@ -180,106 +178,119 @@ void list_click(Wireframer& w, RunState& s) {
   }
 }
 
+// The set of Name when it is a plain file that reads as a set, else an empty set; model 1 active.
+void load_set(Wireframer& w) {
+  auto& dos = w.dev.pc.dos();
+  models::TMap m;
+  if (!w.Name.empty() && is_plain_file(dos, w.Name) && models::ReadMap(dos, w.Name, m)) {
+    w.Map = m;
+  } else {
+    w.Map.Count = 0;
+  }
+  w.Map.ActiveModel = 1;
+}
+
+// The start of a frame: 1. the key and the mouse; 2. a new model when the "Новая модель" row is
+// active (or the set is empty); 3. the frame drawn on the hidden page and shown, 4. the cursor on
+// it; 5. one frame a tick at most.
+void begin_frame(Wireframer& w, RunState& s) {
+  auto& pc = w.dev.pc;
+  s.key = read_frame_key(pc);
+  s.mx = w.dev.mouse.MouseX();
+  s.my = w.dev.mouse.MouseY();
+  if (w.Map.ActiveModel == w.Map.Count + 1 && w.Map.ActiveModel <= models::kMaxModels) new_model(w, s);
+  DrawFrame(w, s);
+  w.view.draw_cursor(s.mx, s.my);
+  while (static_cast<int32_t>(pc.ticks()) == w.T) pc.idle();
+  w.T = static_cast<int32_t>(pc.ticks());
+}
+
+// The right button over the view: 1. the active model's segments at the cursor go; 2. the set
+// counts as changed, also when nothing was there.
+void right_press(Wireframer& w, RunState& s) {
+  if (!w.dev.mouse.rBPressed() || s.mx < kViewLeft) return;
+  if (auto* m = active_model(w.Map))
+    if (const auto p = w.view.cursor_point(s.mx, s.my)) w.view.delete_at(*m, *p);
+  s.changed = true;
+}
+
+// "Выйти" held: true when the run ends. 1. An unchanged set leaves at once; 2. a changed one asks,
+// and N leaves; 3. Y saves, and a save that fails keeps the run going.
+bool may_leave(Wireframer& w, RunState& s) {
+  return !s.changed || !ask_save(w) || save(w, s);
+}
+
+// "Удалить" at a new press: 1. the active model goes; 2. the one before it becomes active; 3. the
+// set counts as changed.
+void remove_active(Wireframer& w, RunState& s) {
+  models::DeleteModel(w.Map, w.Map.ActiveModel);
+  if (w.Map.ActiveModel > 1) --w.Map.ActiveModel;
+  s.changed = true;
+}
+
+// The left button in the view: 1. a press that begins there adds a segment at the cursor point to
+// the active model (while it has fewer than 30); 2. while that press is held, the segment's end
+// follows the cursor.
+void left_in_view(Wireframer& w, RunState& s, bool left) {
+  const auto cursor = w.view.cursor_point(s.mx, s.my);
+  auto* m = active_model(w.Map);
+  if (!cursor || !m) return;
+  if (left && s.left_was_up && m->Count < models::kMaxLines) {
+    const auto v = [](uint8_t c) { return static_cast<uint8_t>(17 * c); };
+    m->Lines[m->Count] = models::T3DPoint{v(cursor->X), v(cursor->Y), v(cursor->Z)};
+    ++m->Count;
+    s.changed = true;
+    s.dragging = true;
+  }
+  if (w.dev.mouse.lBPressed() && s.dragging && m->Count > 0) {
+    auto& l = m->Lines[m->Count - 1];
+    l.X = static_cast<uint8_t>((l.X & 15) | cursor->X << 4);
+    l.Y = static_cast<uint8_t>((l.Y & 15) | cursor->Y << 4);
+    l.Z = static_cast<uint8_t>((l.Z & 15) | cursor->Z << 4);
+  }
+}
+
+// "Импортировать..." held: 1. the import picker, and a model taken from it changes the set (a new
+// file name chosen there does not: the set is only written there by the next save); 2. the press
+// that chose there is waited out and drags nothing.
+void import_into_active(Wireframer& w, RunState& s) {
+  w.dev.mouse.HideMouse();
+  if (auto* m = active_model(w.Map); m && OpenModel(w, *m)) s.changed = true;
+  while (w.dev.mouse.lBPressed()) wait_tick(w.dev.pc);
+  s.dragging = false;
+}
+
 }  // namespace
 
+// One run: 1. the set is loaded and the screen, the view and the run's state start afresh; then
+// each frame 2. begins (key, mouse, new model, drawing, tick); 3. the view keys; 4. a click in the
+// list; 5. the right button; 6. "Выйти"; 7. "Удалить" once a press; 8. "Сохранить" in every frame
+// it is held; 9. drawing with the left button; 10. the release noted; 11. "Импортировать...".
 void RunFile(Wireframer& w) {
-  auto& Map = w.Map;
   auto& mouse = w.dev.mouse;
-  auto& pc = w.dev.pc;
-  std::optional<models::TMap> loaded;
-  if (!w.Name.empty() && is_plain_file(pc.dos(), w.Name)) {
-    models::TMap m;
-    if (models::ReadMap(pc.dos(), w.Name, m)) loaded = m;
-  }
-  if (loaded) {
-    Map = *loaded;
-  } else {
-    Map.Count = 0;
-  }
-  Map.ActiveModel = 1;
-  pc.set_open_file(w.Name);
+  load_set(w);
+  w.dev.pc.set_open_file(w.Name);
   w.dev.graph.cleardevice();
   RunState s;
   w.view.reset();
   w.save_failed = false;
-
   for (;;) {
-    // 1. The key and the mouse.
-    s.key = read_frame_key(pc);
-    s.mx = mouse.MouseX();
-    s.my = mouse.MouseY();
-    // 2. A new model when the "Новая модель" row is active (or the set is empty).
-    if (Map.ActiveModel == Map.Count + 1 && Map.ActiveModel <= models::kMaxModels) new_model(w, s);
-    // 3, 4. The frame on the hidden page, shown; the cursor on it.
-    DrawFrame(w, s);
-    w.view.draw_cursor(s.mx, s.my);
-    // 5. One frame a tick at most.
-    while (static_cast<int32_t>(pc.ticks()) == w.T) pc.idle();
-    w.T = static_cast<int32_t>(pc.ticks());
-    // 6. The view keys.
+    begin_frame(w, s);
     w.view.SetRot();
     if (s.key) w.view.view_key(*s.key);
     const bool left = mouse.lBPressed();
-    // 7. A click in the model list.
     if (left) list_click(w, s);
-    // 8. The right button deletes at the cursor.
-    if (mouse.rBPressed() && s.mx >= kViewLeft) {
-      if (auto* m = active_model(Map))
-        if (const auto p = w.view.cursor_point(s.mx, s.my)) w.view.delete_at(*m, *p);
-      s.changed = true;
-    }
-    // 9. Leaving, with the question when the set changed. A save that fails keeps the run going.
-    if (s.armed && Buttonpressed(w.dev, s.exit)) {
-      if (!s.changed || !ask_save(w) || save(w, s)) {
-        mouse.HideMouse();
-        return;
-      }
-    }
-    // 10. Deleting the active model.
-    if (s.left_was_up && Buttonpressed(w.dev, s.remove)) {
-      models::DeleteModel(Map, Map.ActiveModel);
-      if (Map.ActiveModel > 1) --Map.ActiveModel;
-      s.changed = true;
-    }
-    // 11. Saving, in every frame the button is held.
-    if (s.armed && Buttonpressed(w.dev, s.save)) save(w, s);
-    // 12. A new segment where a press begins in the view.
-    const auto cursor = w.view.cursor_point(s.mx, s.my);
-    if (left && s.left_was_up && cursor) {
-      if (auto* m = active_model(Map); m && m->Count < models::kMaxLines) {
-        const auto v = [](uint8_t c) { return static_cast<uint8_t>(17 * c); };
-        m->Lines[m->Count] = models::T3DPoint{v(cursor->X), v(cursor->Y), v(cursor->Z)};
-        ++m->Count;
-        s.changed = true;
-        s.dragging = true;
-      }
-    }
-    // 13. Its end follows the cursor while that press is held.
-    if (mouse.lBPressed() && cursor && s.dragging) {
-      if (auto* m = active_model(Map); m && m->Count > 0) {
-        auto& l = m->Lines[m->Count - 1];
-        l.X = static_cast<uint8_t>((l.X & 15) | cursor->X << 4);
-        l.Y = static_cast<uint8_t>((l.Y & 15) | cursor->Y << 4);
-        l.Z = static_cast<uint8_t>((l.Z & 15) | cursor->Z << 4);
-      }
-    }
-    // 14.
-    s.left_was_up = !mouse.lBPressed();
-    if (s.left_was_up) {
-      s.armed = true;
-      s.dragging = false;
-    }
-    // 15. Importing a model into the active one.
-    if (s.armed && Buttonpressed(w.dev, s.import)) {
+    right_press(w, s);
+    if (Buttonpressed(w.dev, s.exit) && may_leave(w, s)) {
       mouse.HideMouse();
-      const std::string before = w.Name;
-      if (auto* m = active_model(Map); m && OpenModel(w, *m)) s.changed = true;
-      // A new file name chosen in the import picker is where the set goes now: it counts as a
-      // change, so that leaving asks whether to write it there.
-      if (w.Name != before) s.changed = true;
-      while (mouse.lBPressed()) wait_tick(pc);
-      s.dragging = false;
+      return;
     }
+    if (s.left_was_up && Buttonpressed(w.dev, s.remove)) remove_active(w, s);
+    if (Buttonpressed(w.dev, s.save)) save(w, s);
+    left_in_view(w, s, left);
+    s.left_was_up = !mouse.lBPressed();
+    if (s.left_was_up) s.dragging = false;
+    if (Buttonpressed(w.dev, s.import)) import_into_active(w, s);
   }
 }
 

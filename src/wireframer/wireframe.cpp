@@ -6,6 +6,7 @@
 #include <string>
 
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace wireframer {
 
@@ -185,7 +186,7 @@ void Wireframe::level_label() {
   g_.setcolor(graph::White);
   g_.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g_.settextjustify(graph::LeftText, graph::TopText);
-  g_.outtextxy(10, 10, std::string("Уровень: "_cp) + std::to_string(Level));
+  g_.outtextxy(10, 10, text::tr("Уровень: ") + std::to_string(Level));
 }
 
 }  // namespace wireframer

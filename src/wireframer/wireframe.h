@@ -7,8 +7,8 @@
 #include <numbers>
 #include <optional>
 
+#include "formats/models.h"
 #include "graph/graph.h"
-#include "models/models.h"
 
 namespace wireframer {
 

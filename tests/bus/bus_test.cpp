@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "kestrun/busobj.h"
+#include "kestrun/game/busobj.h"
 
 namespace {
 

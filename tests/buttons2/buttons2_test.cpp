@@ -1,7 +1,7 @@
 // The start menu's controls on a headless PC: captions placed by the line rule, colour prefixes,
 // picture captions from .im files (good, missing, short and garbage), the hit tests, groups, the
 // line editor's keys, caret and endings, and Upstring.
-#include "kestrun/buttons2.h"
+#include "kestrun/menu/buttons2.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "kestrun/colgraph.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "kestrun/records.h"
-#include "kestrun/track.h"
-#include "models/models.h"
+#include "formats/models.h"
+#include "formats/records.h"
+#include "formats/track.h"
 #include "pc/dos.h"
 #include "save_paths.h"
 #include "support/temp_dir.h"

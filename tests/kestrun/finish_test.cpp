@@ -1,15 +1,16 @@
 // Records at the finish: the record check in its order, the stored time rounded to the nearest
 // (ties to even), a bus that no reader accepts, the record state, a corrupt block replaced by the
 // next finish, and a track file that cannot be rewritten (a full disk) kept whole.
-#include "kestrun/finish.h"
+#include "kestrun/race/finish.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/menu/preview.h"
 #include "race_fixture.h"
 #include "support/private_mount.h"
 #include "text/cp866.h"

@@ -6,8 +6,8 @@
 #include <deque>
 #include <fstream>
 
-#include "kestrun/startup.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/app/startup.h"
 #include "race_fixture.h"
 #include "support/run_command.h"
 #include "text/cp866.h"

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/track.h"
 #include "graph/graph.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/race.h"
-#include "kestrun/race_frame.h"
-#include "kestrun/shell.h"
-#include "kestrun/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/race.h"
+#include "kestrun/race/race_frame.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/shell/shell.h"
 #include "mouse/mouse.h"
 #include "pc/pc.h"
 #include "support/temp_dir.h"

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
-#include "kestrun/finish.h"
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/menu/preview.h"
+#include "kestrun/race/finish.h"
 #include "race_fixture.h"
 #include "text/cp866.h"
 
@@ -597,6 +599,25 @@ TEST_F(RaceTest, ABusThatCrashedWhileReversingStartsTheNextRaceStanding) {
   EXPECT_EQ(game->tekbus.Length, 0);
 }
 
+TEST_F(RaceTest, TheGapOfANewRaceStartsFromTheRecordsFirstSecond) {
+  // The second nearest to the bus, left by a race on another track against a longer record: the
+  // set-up starts the gap from second 0, so no second of that record is ever shown here.
+  kestrun::take_record(*game, std::nullopt);
+  game->MinSekond = 1234;
+  std::optional<uint16_t> at_the_space_wait;
+  backend->on_idle = [&](pc::Pc& p) {
+    if (!started) {
+      at_the_space_wait = game->MinSekond;
+      started = backend->stroke(p, ' ', 57, "Space");
+      return;
+    }
+    backend->stroke(p, game->taran ? 13 : 27, 1, "Esc");
+  };
+  race();
+  ASSERT_TRUE(at_the_space_wait);
+  EXPECT_EQ(*at_the_space_wait, 0);
+}
+
 TEST_F(RaceTest, ACyrillicLayoutDrivesByThePlaceOfTheKeys) {
   // The E key of a Russian keyboard types "у" (CP866 E3h) with the E key's scan code 18.
   Pilot pilot;
@@ -625,6 +646,32 @@ TEST(RaceLetter, LatinLettersAsTypedOtherCharactersByTheirKey) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(kestrun::race_letter(c.ch, c.scan), c.expected) << int(c.ch) << " " << int(c.scan);
+}
+
+// A path sample is the position times 6, rounded, kept inside its word: a bus a little outside the
+// field in the tick it leaves it must not wrap round to the far side of the map and the ghost.
+TEST(PathSamples, PositionsAreSixthsKeptInsideTheirWord) {
+  struct Case {
+    long double metres;
+    uint16_t sixths;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {100, 600},
+      {1.25L, 8},
+      {9999, 59994},
+      {10922.4L, 65534},
+      {10922.5L, 65535},
+      {12000, 65535},
+      {-0.01L, 0},
+      {-1, 0},
+      {-5000, 0},
+      {std::numeric_limits<long double>::infinity(), 65535},
+      {-std::numeric_limits<long double>::infinity(), 0},
+      {std::numeric_limits<long double>::quiet_NaN(), 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kestrun::to_sixths(c.metres), c.sixths) << static_cast<double>(c.metres);
 }
 
 TEST_F(RaceTest, EngineSoundFollowsTheRevsAndFallsSilentAtTheFinish) {

@@ -1,14 +1,15 @@
 // Start-up: the settings' start values, "Name.txt" and "Graph.txt" with their fallbacks, the
 // number texts, the log, and the whole program ending with exit code 0 and the name saved.
-#include "kestrun/settings.h"
+#include "kestrun/app/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "kestrun/shell.h"
-#include "kestrun/startup.h"
+#include "kestrun/app/startup.h"
+#include "kestrun/game/number_text.h"
+#include "kestrun/shell/shell.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"

@@ -5,8 +5,9 @@
 
 #include <cstdlib>
 
-#include "kestrun/finish.h"
-#include "kestrun/minimap.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/menu/preview.h"
+#include "kestrun/race/finish.h"
 #include "pc/headless/headless_backend.h"
 #include "race_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "later/bytes.h"
+#include "formats/bytes.h"
 #include "pc/dos.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "kestrun/menu.h"
+#include "kestrun/menu/menu.h"
 #include "pc/headless/headless_backend.h"
 
 namespace menu_test {

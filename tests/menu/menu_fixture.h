@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "graph/graph.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/shell.h"
+#include "kestrun/game/game.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/shell/shell.h"
 #include "mouse/mouse.h"
 #include "pc/pc.h"
 #include "support/temp_dir.h"

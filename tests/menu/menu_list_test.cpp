@@ -1,7 +1,7 @@
 // The track list: at most 39 files in the directory's order, sorted by character codes, only
 // what opens as listed, and names in any characters (spaces, Cyrillic in UTF-8, characters the
 // code page lacks, long names) shown readably with the exact file behind each entry.
-#include "kestrun/menu_list.h"
+#include "kestrun/menu/menu_list.h"
 
 #include <filesystem>
 #include <string>

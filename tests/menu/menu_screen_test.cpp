@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "kestrun/busobj.h"
+#include "kestrun/game/busobj.h"
 #include "menu_fixture.h"
 #include "text/cp866.h"
 

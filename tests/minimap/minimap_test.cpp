@@ -2,7 +2,7 @@
 // 512 + (x - min_x) * 95 / span, rows likewise from 32), values above 9999 drawn at 0, the span-0
 // case, the record line under the box and the record state it leaves, and files that are
 // missing, cut short or garbage.
-#include "kestrun/minimap.h"
+#include "kestrun/hud/minimap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/records.h"
+#include "formats/track.h"
 #include "graph/graph.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/records.h"
-#include "kestrun/shell.h"
-#include "kestrun/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/menu/preview.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/shell/shell.h"
 #include "mouse/mouse.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // Model set store: the byte layout, reading limits, round trips through files, deleting.
-#include "models/models.h"
+#include "formats/models.h"
 
 #include <gtest/gtest.h>
 

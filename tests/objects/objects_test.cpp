@@ -1,5 +1,5 @@
 // Scenery: companion file names, the object list's outcomes, and loading a track's scenery.
-#include "kestrun/objects.h"
+#include "formats/objects.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/records.h"
+#include "formats/track.h"
 #include "graph/graph.h"
-#include "kestrun/records.h"
-#include "kestrun/shell.h"
-#include "kestrun/startup.h"
-#include "kestrun/track.h"
+#include "kestrun/app/startup.h"
+#include "kestrun/game/number_text.h"
+#include "kestrun/shell/shell.h"
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The gap to the record run: `Nearest` over seconds 0 .. rectime - 3 (ties to the earlier
 // second, entry 0 the point (0, 0)), renewal only in the first frames of a second, and the text
 // with its sign and two-digit minutes and seconds.
-#include "kestrun/gap.h"
+#include "kestrun/hud/gap.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <random>
 #include <string>
 
-#include "kestrun/overlay.h"
-#include "kestrun/shell.h"
+#include "kestrun/game/number_text.h"
+#include "kestrun/hud/overlay.h"
+#include "kestrun/shell/shell.h"
 #include "overlay_fixture.h"
 #include "text/cp866.h"
 

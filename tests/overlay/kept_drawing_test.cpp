@@ -9,11 +9,10 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/overlay.h"
+#include "kestrun/hud/overlay.h"
+#include "kestrun/render/colgraph.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -183,18 +182,17 @@ TEST_F(OverlayTest, KeptPartsOfAStandingBusGiveTheFramesDrawnAfresh) {
       {"the dials' centre row", [](kestrun::Game& g) { g.YY = 160; }},
   };
   std::mt19937 rng(8);
-  // The frame the overlay gives over `under` drawn on a fresh thread, whose kept parts are empty.
+  // The frame the overlay gives over `under` drawn with a fresh cache, whose kept parts are empty.
   const auto afresh = [&](const kestrun::Game& state, double heading, const std::vector<uint8_t>& under) {
-    std::vector<uint8_t> out;
-    std::thread([&] {
-      auto g = std::make_unique<kestrun::Game>(state);
-      put_frame(cg, under);
-      uint16_t second = 0;
-      kestrun::DrawOverlay(*g, cg, second, heading);
-      out = frame_of(cg);
-    }).join();
-    return out;
+    auto g = std::make_unique<kestrun::Game>(state);
+    put_frame(cg, under);
+    uint16_t second = 0;
+    const auto fresh = std::make_unique<kestrun::HudCache>();
+    kestrun::DrawOverlay(*g, cg, *fresh, second, heading);
+    return frame_of(cg);
   };
+  // The parts kept from frame to frame, through every change below.
+  const auto kept = std::make_unique<kestrun::HudCache>();
   const auto frames_agree = [&](const kestrun::Game& state, double heading, const char* phase) {
     for (int f = 0; f < 3; ++f) {  // drawn, recorded, stored from the record
       const std::vector<uint8_t> under = noise(rng);
@@ -202,7 +200,7 @@ TEST_F(OverlayTest, KeptPartsOfAStandingBusGiveTheFramesDrawnAfresh) {
       auto g = std::make_unique<kestrun::Game>(state);
       put_frame(cg, under);
       uint16_t second = 0;
-      kestrun::DrawOverlay(*g, cg, second, heading);
+      kestrun::DrawOverlay(*g, cg, *kept, second, heading);
       ASSERT_EQ(frame_of(cg), want) << phase << ", frame " << f;
     }
   };

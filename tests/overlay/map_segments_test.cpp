@@ -13,8 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/hud/hud_cache.h"
+#include "kestrun/hud/minimap.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -41,7 +42,7 @@ class MapSegments : public OverlayTest {
     game->tekbus.y = by;
     const kestrun::Track& t = game->track;
     clear();
-    kestrun::create1minimap(*game, cg, 0);
+    kestrun::create1minimap(*game, cg, *cache, 0);
     const std::vector<uint8_t> got(cg.frame_span().begin(), cg.frame_span().end());
     clear();
     for (int i = 0; i < t.col; ++i) {
@@ -66,12 +67,14 @@ class MapSegments : public OverlayTest {
     const uint16_t col = game->track.col;
     game->track.col = 0;
     clear();
-    kestrun::create1minimap(*game, cg, 0);
+    kestrun::create1minimap(*game, cg, *cache, 0);
     for (std::size_t i = 0; i < bus_mark.size(); ++i) bus_mark[i] = cg.frame_span()[i] != 0;
     game->track.col = col;
   }
 
   std::vector<bool> bus_mark = std::vector<bool>(64000);
+  // The map's parts kept from frame to frame, as a race keeps them.
+  std::unique_ptr<kestrun::HudCache> cache = std::make_unique<kestrun::HudCache>();
 };
 
 uint16_t metres(double v) { return static_cast<uint16_t>(std::clamp(v, 0.0, 9999.0)); }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
+#include "kestrun/game/game.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 

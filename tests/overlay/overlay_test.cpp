@@ -2,7 +2,7 @@
 // 160 + floor(dx / 4), row 100 + dy / 4 truncated, shown below an axis distance of 400), the dial
 // geometry (centres (210, 172) and (275, 172), needle tips 21 x 17 and tails 6 x 5), and the
 // texts at their places, read back through a font that spells character codes.
-#include "kestrun/overlay.h"
+#include "kestrun/hud/overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@
 #include <numbers>
 #include <string>
 
-#include "kestrun/minimap.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "formats/track.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/view.h"
 #include "overlay_fixture.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace {
 
@@ -308,7 +310,7 @@ TEST_F(OverlayTest, ViewDistanceNoticeWhileTheTimerRuns) {
     game->timer = 40;
     game->rassto = r;
     kestrun::DrawOverlay(*game, cg, 0);
-    const std::string expected(kestrun::Strings[r]);
+    const std::string expected = text::tr(kestrun::Strings[r]);
     EXPECT_EQ(text_at(10, 10, static_cast<int>(expected.size()), 15), expected);
   }
   // A view setting out of its range shows nothing instead of reading past the table.

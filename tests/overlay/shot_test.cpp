@@ -12,12 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/palette.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "formats/objects.h"
+#include "formats/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/palette.h"
+#include "kestrun/render/view.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {

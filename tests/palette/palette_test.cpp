@@ -1,13 +1,13 @@
 // The race palette: ramps from the sky colour to the colour sets, the band to the sky, a bright
 // background, the sky choices, read back from the DAC and checked against hand-worked numbers.
-#include "kestrun/palette.h"
+#include "kestrun/render/palette.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 
-#include "kestrun/colgraph.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 

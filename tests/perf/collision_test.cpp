@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "kestrun/game.h"
-#include "kestrun/race_frame.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/race_frame.h"
 
 namespace {
 

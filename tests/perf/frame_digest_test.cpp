@@ -18,13 +18,14 @@
 #include <random>
 #include <string>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/palette.h"
-#include "kestrun/race_frame.h"
-#include "kestrun/track.h"
-#include "kestrun/view.h"
+#include "formats/objects.h"
+#include "formats/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/race/race_frame.h"
+#include "kestrun/race/show_world.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/palette.h"
+#include "kestrun/render/view.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {
@@ -79,8 +80,10 @@ class Scene {
     }
   }
 
-  // Folds kFrames frames into one digest.
-  uint64_t run() {
+  // Folds kFrames frames into one digest, their model lines drawn by `threads` threads (0: as the
+  // view decides), with the caches of a race kept from frame to frame.
+  uint64_t run(int threads) {
+    caches_->render.model_threads = threads;
     kestrun::Game& g = *game_;
     kestrun::Track& t = g.track;
     double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
@@ -138,7 +141,7 @@ class Scene {
       g.tekbus.oborot = (f * 131) % 2500;
 
       kestrun::draw_background(*cg_);
-      kestrun::ShowWorld(g, *cg_, x, y, alpha);
+      kestrun::ShowWorld(g, *cg_, *caches_, x, y, alpha);
       kestrun::draw_overrun(*cg_, static_cast<uint8_t>(f % 45));
       cg_->bOutBuffer();
       const auto screen = pc_->mode13_memory();
@@ -161,9 +164,10 @@ class Scene {
   std::unique_ptr<pc::Pc> pc_;
   std::unique_ptr<kestrun::ColGraph> cg_;
   std::unique_ptr<kestrun::Game> game_ = std::make_unique<kestrun::Game>();
+  std::unique_ptr<kestrun::FrameCaches> caches_ = std::make_unique<kestrun::FrameCaches>();
 };
 
-uint64_t demo_digest(const std::string& name) {
+uint64_t demo_digest(const std::string& name, int threads = 0) {
   Scene s{std::filesystem::path(KESTRUN_DATA_DIR)};
   kestrun::Game& g = s.game();
   auto track = kestrun::load_track(s.pc().dos(), name);
@@ -176,12 +180,12 @@ uint64_t demo_digest(const std::string& name) {
   kestrun::load_scenery(s.pc().dos(), g.track, g.scenery);
   kestrun::SetRacePalette(s.cg(), g);
   s.add_record();
-  return s.run();
+  return s.run(threads);
 }
 
 // 3000 random segments of every kind in a square of 600 m, 120 objects of ten random models, a
 // start and a finish inside.
-uint64_t random_world_digest() {
+uint64_t random_world_digest(int threads = 0) {
   Scene s{std::filesystem::path(KESTRUN_DATA_DIR)};
   kestrun::Game& g = s.game();
   std::mt19937 rng(11);
@@ -223,7 +227,7 @@ uint64_t random_world_digest() {
                             static_cast<int16_t>(4700 + rng() % 600), (rng() % 256) * std::numbers::pi / 128};
   kestrun::SetRacePalette(s.cg(), g);
   s.add_record();
-  return s.run();
+  return s.run(threads);
 }
 
 TEST(FrameDigest, DemoTracksDrawAsBefore) {
@@ -243,9 +247,7 @@ TEST(FrameDigest, RandomWorldDrawsAsBefore) {
 // many objects or none.
 TEST(FrameDigest, ModelLinesSharedOutDrawAsOneThread) {
   for (const int threads : {1, 2, 4, 8}) {
-    kestrun::set_model_threads(threads);
-    EXPECT_EQ(random_world_digest(), 8348417540956480708u) << threads << " threads";
-    EXPECT_EQ(demo_digest("town.rc"), 4184305150225420829u) << threads << " threads";
+    EXPECT_EQ(random_world_digest(threads), 8348417540956480708u) << threads << " threads";
+    EXPECT_EQ(demo_digest("town.rc", threads), 4184305150225420829u) << threads << " threads";
   }
-  kestrun::set_model_threads(0);
 }

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "kestrun/colgraph.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {

@@ -6,14 +6,17 @@
 #include <random>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/minimap.h"
+#include "kestrun/game/game.h"
+#include "kestrun/hud/hud_cache.h"
+#include "kestrun/hud/minimap.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 
 namespace {
 
 TEST(Trail, StandingSecondsDrawAsALineForEverySecond) {
+  // The map's parts kept from case to case, as a race keeps them from frame to frame.
+  const auto cache = std::make_unique<kestrun::HudCache>();
   auto pc = pc::headless::make_test_pc(".");
   kestrun::ColGraph cg(*pc);
   cg.bInitGraph();
@@ -43,7 +46,7 @@ TEST(Trail, StandingSecondsDrawAsALineForEverySecond) {
 
     std::ranges::fill(cg.frame_span(), uint8_t{0});
     g.ismap = 1;  // everything but the trail
-    kestrun::create1minimap(g, cg, heading);
+    kestrun::create1minimap(g, cg, *cache, heading);
     const double bx = static_cast<double>(g.tekbus.x), by = static_cast<double>(g.tekbus.y);
     kestrun::MapPoint from = kestrun::map_point(g, bx, by, g.koord[0].X1 / 6.0, g.koord[0].Y1 / 6.0);
     for (int i = 1; i <= static_cast<int>(g.time); ++i) {
@@ -55,7 +58,7 @@ TEST(Trail, StandingSecondsDrawAsALineForEverySecond) {
 
     std::ranges::fill(cg.frame_span(), uint8_t{0});
     g.ismap = 2;
-    kestrun::create1minimap(g, cg, heading);
+    kestrun::create1minimap(g, cg, *cache, heading);
     ASSERT_TRUE(std::ranges::equal(cg.frame_span(), want)) << "case " << n;
   }
 }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <random>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/raster.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/raster.h"
 #include "pc/headless/headless_backend.h"
 #include "plain_walk.h"
 #include "support/temp_dir.h"

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/model_lines.h"
-#include "kestrun/raster.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/model_lines.h"
+#include "kestrun/render/raster.h"
 #include "pc/headless/headless_backend.h"
 #include "plain_walk.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "kestrun/raster.h"
+#include "kestrun/render/raster.h"
 
 namespace plain_rules {
 

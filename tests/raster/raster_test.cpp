@@ -1,6 +1,6 @@
 // Tests of the span and line rasterisers against rows, columns and palette indices worked out by
 // hand from the drawing rules (horizon 100, high-wall factor 10).
-#include "kestrun/raster.h"
+#include "kestrun/render/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "kestrun/colgraph.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graph/graph.h"
-#include "kestrun/buttons2.h"
+#include "kestrun/menu/buttons2.h"
 #include "mouse/mouse.h"
 #include "pc/headless/headless_backend.h"
 #include "session.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "files.h"
-#include "kestrun/busobj.h"
-#include "kestrun/track.h"
+#include "formats/track.h"
+#include "kestrun/game/busobj.h"
 #include "reach.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrun/records.h"
-#include "models/models.h"
+#include "formats/models.h"
+#include "formats/records.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"

@@ -26,6 +26,7 @@ TEST(ScriptsPlay, PathsTheUserTypedAreTakenFromWhereTheScriptWasCalled) {
   testing_support::TempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
   dir.write("sub/mine.D3D", "");
+  dir.write("sub/en", "");  // a file of that name does not make --lang's value a path
   dir.write("drive.txt", "wait 1\n");
   const std::string d = dir.str();
   struct Case {
@@ -44,6 +45,7 @@ TEST(ScriptsPlay, PathsTheUserTypedAreTakenFromWhereTheScriptWasCalled) {
       // Option values are never taken for file names; after -- everything is one.
       {"kestrun --seed 5 --scale 2 --mem 600000",
        {"kestrun", "--seed", "5", "--scale", "2", "--mem", "600000"}},
+      {"wireframer --lang en", {"wireframer", "--lang", "en"}},
       {"rasterpad -- ../drive.txt", {"rasterpad", "--", "$D/drive.txt"}},
       {"kestrun --timedemo ../drive.txt", {"kestrun", "--timedemo", "$D/drive.txt"}},
       // Options with no program before them go to the game.

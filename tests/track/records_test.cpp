@@ -1,6 +1,6 @@
 // The record block: its byte layout from the field rules, write-then-read, and the blocks that
 // read as no record.
-#include "kestrun/records.h"
+#include "formats/records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The track file: the race loader's acceptances and rejections, `equals`, the encoder, the
 // record writer and the preview's lenient reading.
-#include "kestrun/track.h"
+#include "formats/track.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The view's helper threads: every chunk of a run runs exactly once before run() returns, on the
 // thread whose part it reports, run after run, with helpers awake, asleep or slow to come.
-#include "kestrun/frame_workers.h"
+#include "kestrun/render/frame_workers.h"
 
 #include <gtest/gtest.h>
 

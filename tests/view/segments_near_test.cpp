@@ -1,7 +1,7 @@
-// segments_near finds the segments with an end near a point through a grid of the ends' cells
+// SegmentGrid::near finds the segments with an end near a point through a grid of the ends' cells
 // and keeps its last sets for a point that moves within its cells: every set must hold each
 // segment it must, none far outside the square, and follow the track when its segments change.
-#include "kestrun/view.h"
+#include "formats/segment_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <random>
 
-#include "kestrun/track.h"
+#include "formats/track.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ bool end_within(const kestrun::Lines& l, double x, double y, double d) {
 TEST(SegmentsNear, SetsFollowThePointTheRadiusAndTheTrack) {
   auto track = std::make_unique<kestrun::Track>();
   std::mt19937 rng(3);
+  kestrun::SegmentGrid grid;  // kept from point to point, as a race keeps it
   track->col = 400;
   for (int i = 0; i < track->col; ++i) {
     const auto x = static_cast<uint16_t>(2000 + rng() % 3000), y = static_cast<uint16_t>(2000 + rng() % 3000);
@@ -51,7 +52,7 @@ TEST(SegmentsNear, SetsFollowThePointTheRadiusAndTheTrack) {
     }
     const double r = n % 2 ? 50 : 400;
     kestrun::SegmentSet near;
-    kestrun::segments_near(*track, x, y, r, near);
+    grid.near(*track, x, y, r, near);
     for (int i = 0; i < track->col; ++i) {
       const kestrun::Lines& l = track->lin[static_cast<std::size_t>(i)];
       // Cells are 64 m: a marked segment has an end in a cell that meets the square.

@@ -1,7 +1,7 @@
 // Tests of the first-person view: rows, columns and colours of walls, arches, ground lines, stars,
 // scenery, ghost and finish worked out by hand from the projection rules (horizon 100, vertical
 // factor 2000, horizontal factor 175, eye height 0.1, the eye 0.5 ahead of the bus).
-#include "kestrun/view.h"
+#include "kestrun/render/view.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
+#include "kestrun/game/game.h"
+#include "kestrun/render/colgraph.h"
 #include "pc/headless/headless_backend.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "models/models.h"
+#include "formats/models.h"
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
 #include "support/png_pixels.h"

@@ -4,6 +4,8 @@
 // the question, and presses carried from one screen into the next.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,20 +260,38 @@ TEST(EditorSession, ImportKeepsANameOrTakesTheImportedOne) {
   EXPECT_EQ(dir.read("MAIN.D3D"), bytes_of(want));
 }
 
-TEST(EditorSession, ImportPickerGivesANewFileNameThatCountsAsAChange) {
+TEST(EditorSession, ImportPickersNewFileNameTakesTheNextSaveButIsNoChange) {
   TempDir dir;
   write_set(dir, "MAIN.D3D", three_models());
   const std::string main_bytes = dir.read("MAIN.D3D");
   // "Задать имя" (row 2) with a file that does not exist: nothing imported, the set now goes to
-  // COPY.D3D, shown under the list, and leaving asks.
-  const std::string script = "wait 3\n" + kImport + picker_entry(2) + "type \"COPY\"\nkey Enter\nwait 4\n" +
-                             "shot renamed.png\n" + kExit + "key Y\nwait 3\n" + kPickerExit;
-  ASSERT_EQ(run_editor(dir, script, {"MAIN.D3D"}), 0);
+  // COPY.D3D, shown under the list; nothing changed, so "Выйти" leaves without the question (a
+  // question would hold the picker's "Выйти" click and the script would run out).
+  const std::string rename = "wait 3\n" + kImport + picker_entry(2) + "type \"COPY\"\nkey Enter\nwait 4\n";
+  ASSERT_EQ(run_editor(dir, rename + "shot renamed.png\n" + kExit + kPickerExit, {"MAIN.D3D"}), 0);
   EXPECT_EQ(dir.read("MAIN.D3D"), main_bytes);
-  EXPECT_EQ(dir.read("COPY.D3D"), main_bytes);
+  EXPECT_FALSE(dir.exists("COPY.D3D"));
   const auto shot = read_shot(dir.path() / "renamed.png");
   ASSERT_TRUE(shot);
   EXPECT_GT(shot->count(10, 172, 159, 180, kLightGray), 20);
+  // "Сохранить" then writes the set to the new name, and the old file stays as it was.
+  ASSERT_EQ(run_editor(dir, rename + kSave + kExit + kPickerExit, {"MAIN.D3D"}), 0);
+  EXPECT_EQ(dir.read("MAIN.D3D"), main_bytes);
+  EXPECT_EQ(dir.read("COPY.D3D"), main_bytes);
+}
+
+TEST(EditorSession, APressHeldOnTheClickedNameFinishesItsFieldAfterFivePasses) {
+  TempDir dir;
+  write_set(dir, "SET.D3D", three_models());
+  const std::string original = dir.read("SET.D3D");
+  // The press on B's name opens its field and, held on, ends it unchanged; the "X" and Enter typed
+  // after it go to the editor, which ignores them. The rename counts as a change: "Выйти" asks.
+  const std::string script =
+      "wait 3\nmouse 40 23\nwait 2\npress left\nwait 8\nrelease left\nwait 2\n"
+      "type \"X\"\nkey Enter\nwait 3\n" +
+      kExit + "key Y\nwait 3\n" + kPickerExit;
+  ASSERT_EQ(run_editor(dir, script, {"SET.D3D"}), 0);
+  EXPECT_EQ(dir.read("SET.D3D"), original);
 }
 
 TEST(EditorSession, DeleteOnTheFirstAndTheLastModelOncePerPress) {
@@ -353,28 +373,67 @@ TEST(CarriedPress, PressFromTheListDraggedIntoTheViewChangesNothing) {
   EXPECT_EQ(dir.read("SET.D3D"), original);
 }
 
-TEST(CarriedPress, ThePickersPressDoesNotSaveOverTheChosenFile) {
+// Sets F01.D3D .. F<n>.D3D of three models each.
+void write_numbered_sets(const TempDir& dir, int n) {
+  for (int i = 1; i <= n; ++i)
+    write_set(dir, "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".D3D", three_models());
+}
+
+TEST(CarriedPress, ThePickersPressHeldOnSaveWritesTheChosenSetAgain) {
   TempDir dir;
   // Twenty sets: the twentieth is listed at rows 190..199, on top of where "Сохранить" will be.
-  // It carries a byte after its last record, which a save would drop.
-  for (int i = 1; i <= 20; ++i)
-    write_set(dir, "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".D3D", three_models());
-  dir.write("F20.D3D", dir.read("F20.D3D") + "!");
+  write_numbered_sets(dir, 20);
   const std::string original = dir.read("F20.D3D");
+  const auto file = dir.path() / "F20.D3D";
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  std::filesystem::last_write_time(file, long_ago);
+  // The press that chooses it, held on into the run, saves from its first frame: the same bytes,
+  // written again; the set is unchanged after it, so "Выйти" asks nothing.
   const std::string script =
       std::string("wait 3\nmouse 12 195\nwait 2\npress left\nwait 12\nrelease left\nwait 3\n") +
       "shot editor.png\n" + kExit + kPickerExit;
   ASSERT_EQ(run_editor(dir, script), 0);
   EXPECT_EQ(dir.read("F20.D3D"), original);
+  EXPECT_GT(std::filesystem::last_write_time(file), long_ago + std::chrono::hours(1));
   const auto shot = read_shot(dir.path() / "editor.png");
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->at(75, 190), kGreen);  // it is the editor
 }
 
+TEST(CarriedPress, ThePickersPressHeldOnImportOpensTheImportPicker) {
+  TempDir dir;
+  // The twenty-fifth set is listed at rows 240..249, on "Импортировать..." in the editor.
+  write_numbered_sets(dir, 25);
+  const std::string original = dir.read("F25.D3D");
+  // Held on, the press opens the import picker at once; "Задать имя" (row 26) is listed there,
+  // and a name typed there is no change: "Выйти" asks nothing.
+  const std::string script =
+      std::string("wait 3\nmouse 12 245\nwait 2\npress left\nwait 12\nrelease left\nwait 3\n") +
+      "shot picker.png\n" + picker_entry(26) + "type \"G\"\nkey Enter\nwait 4\n" + kExit + kPickerExit;
+  ASSERT_EQ(run_editor(dir, script), 0);
+  EXPECT_EQ(dir.read("F25.D3D"), original);
+  EXPECT_FALSE(dir.exists("G.D3D"));
+  const auto shot = read_shot(dir.path() / "picker.png");
+  ASSERT_TRUE(shot);
+  EXPECT_GT(shot->count(5, 251, 80, 259, kWhite), 10);  // "Задать имя", row 26
+  EXPECT_EQ(shot->count(0, 0, 639, 349, kGreen), 0);    // no "Выйти": the import picker
+}
+
+TEST(CarriedPress, TheExitButtonsPressDraggedOntoAFileChoosesNothingInThePicker) {
+  TempDir dir;
+  write_set(dir, "SET.D3D", three_models());
+  // "Выйти" held and dragged onto the picker's first entry, released there: the picker waits for
+  // that release and chooses nothing; its own "Выйти" then ends the program (were SET.D3D opened,
+  // that click would land in the editor and the script would run out).
+  const std::string script =
+      "wait 3\nmouse 75 325\nwait 2\npress left\nwait 3\nmouse 6 5\nwait 6\nrelease left\nwait 3\n" +
+      kPickerExit;
+  EXPECT_EQ(run_editor(dir, script, {"SET.D3D"}), 0);
+}
+
 TEST(CarriedPress, TheImportButtonsPressDoesNotChooseInThePicker) {
   TempDir dir;
-  for (int i = 1; i <= 26; ++i)
-    write_set(dir, "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".D3D", three_models());
+  write_numbered_sets(dir, 26);
   write_set(dir, "F01.D3D", set_of({model("X", {T3DPoint{0x10, 0, 0}})}));
   const std::string original = dir.read("F05.D3D");
   // Held on "Импортировать..." (rows 230..260, where entries 24..27 will be listed), released;

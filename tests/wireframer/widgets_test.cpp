@@ -250,10 +250,14 @@ TEST(NameFields, KeysCaretAndFinishing) {
       {false, "AC", "key Left\ntype \"B\"\nkey Enter", "ABC"},
       {false, "ABC", "key Left\nkey Left\nkey Delete\nkey Enter", "AC"},
       {false, "ABC", "key Left\nkey Backspace\nkey Enter", "AC"},
-      // A short press does not finish; a press held from before the field opened does not either.
+      // A short press does not finish; a press held on from before the field opened (the click
+      // that opened it) counts like any other and finishes it after five passes, before the key.
       {false, "A", "press left\nwait 2\nrelease left\ntype \"B\"\nkey Enter", "AB"},
-      {false, "A", "wait 10\ntype \"B\"\nkey Enter", "AB", true, true},
+      {false, "A", "wait 10\ntype \"B\"\nkey Enter", "A", true, true},
       {false, "A", "wait 10\nrelease left\nwait 1\n" + hold, "A", true, true},
+      {false, "A", "wait 3\nrelease left\ntype \"B\"\nkey Enter", "AB", true, true},
+      // readname counts it too, but finishes only once a character is there: at the first one.
+      {true, "", "wait 10\ntype \"CD\"\nkey Enter", "C", true, true},
   };
   for (const auto& f : cases) {
     Bench b(f.script);

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "models/models.h"
+#include "formats/models.h"
 #include "support/temp_dir.h"
 #include "x_session.h"
 #include "x_test.h"

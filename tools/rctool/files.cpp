@@ -5,7 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "models/byte_stream.h"
+#include "formats/byte_stream.h"
 
 namespace rctool {
 

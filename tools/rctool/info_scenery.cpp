@@ -7,10 +7,10 @@
 
 #include "cli.h"
 #include "files.h"
+#include "formats/byte_stream.h"
+#include "formats/models.h"
+#include "formats/objects.h"
 #include "info.h"
-#include "kestrun/objects.h"
-#include "models/byte_stream.h"
-#include "models/models.h"
 
 namespace rctool {
 

@@ -8,12 +8,12 @@
 
 #include "cli.h"
 #include "files.h"
+#include "formats/byte_stream.h"
+#include "formats/objects.h"
+#include "formats/records.h"
+#include "formats/track.h"
 #include "info.h"
-#include "kestrun/busobj.h"
-#include "kestrun/objects.h"
-#include "kestrun/records.h"
-#include "kestrun/track.h"
-#include "models/byte_stream.h"
+#include "kestrun/game/busobj.h"
 #include "reach.h"
 
 namespace rctool {

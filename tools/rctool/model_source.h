@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "models/models.h"
+#include "formats/models.h"
 #include "source.h"
 
 namespace rctool {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrun/objects.h"
+#include "formats/objects.h"
 #include "source.h"
 
 namespace rctool {

@@ -3,7 +3,7 @@
 // from the start into the finish rectangle without coming within a metre of a solid segment.
 #pragma once
 
-#include "kestrun/track.h"
+#include "formats/track.h"
 
 namespace rctool {
 

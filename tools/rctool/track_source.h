@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrun/records.h"
-#include "kestrun/track.h"
+#include "formats/records.h"
+#include "formats/track.h"
 #include "source.h"
 
 namespace rctool {

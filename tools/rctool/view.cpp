@@ -1,6 +1,6 @@
 // rctool view: renders one frame of the first-person view of a track to a PNG file, loading the
 // track, its model set and objects and its record like a race does, on a headless PC.
-#include "kestrun/view.h"
+#include "kestrun/render/view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,12 +13,13 @@
 #include "cli.h"
 #include "commands.h"
 #include "files.h"
+#include "formats/objects.h"
+#include "formats/track.h"
 #include "info.h"
-#include "kestrun/colgraph.h"
-#include "kestrun/game.h"
-#include "kestrun/objects.h"
-#include "kestrun/palette.h"
-#include "kestrun/track.h"
+#include "kestrun/game/game.h"
+#include "kestrun/hud/overlay.h"
+#include "kestrun/render/colgraph.h"
+#include "kestrun/render/palette.h"
 #include "pc/headless/headless_backend.h"
 
 namespace rctool {
@@ -287,7 +288,9 @@ int cmd_view(const std::vector<std::string>& args) {
   if (opt->rotation) rotation = *opt->rotation;
 
   paint_background(cg);
-  kestrun::ShowWorld(*game, cg, x, y, rotation);
+  // The frame as the race shows it: the world, then the overlay over it.
+  kestrun::DrawWorld(*game, cg, x, y, rotation);
+  kestrun::DrawOverlay(*game, cg, rotation);
   cg.bOutBuffer();
 
   std::filesystem::path out = opt->out.empty() ? track_path : std::filesystem::path(opt->out);

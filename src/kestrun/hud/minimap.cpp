@@ -1,0 +1,191 @@
+// The in-race map (see minimap.h).
+#include "kestrun/hud/minimap.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "formats/segment_grid.h"
+#include "kestrun/hud/gap.h"
+#include "kestrun/hud/hud_cache.h"
+#include "kestrun/render/view.h"
+
+namespace kestrun {
+
+namespace {
+
+// Rounded to the nearest integer, kept far inside int so that no position converts with overflow.
+// Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call.
+int nearest_int(double v) {
+  if (!std::isfinite(v)) return 0;
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<int>((std::clamp(v, -1e7, 1e7) + kRound) - kRound);
+}
+
+// A line of the in-race map; a line whose both ends lie beyond the same edge of the frame has no
+// pixel on it, and the trail of a long race has many of them.
+template <class Canvas>
+void map_line(Canvas& cg, MapPoint a, MapPoint b, uint8_t colour) {
+  if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) || (a.x >= kFrameWidth && b.x >= kFrameWidth) ||
+      (a.y >= kFrameHeight && b.y >= kFrameHeight))
+    return;
+  cg.bLine(a.x, a.y, b.x, b.y, colour);
+}
+
+// Colours of the in-race map (race palette).
+constexpr uint8_t kMapStart = 10, kMapFinish = 3, kMapSegment = 15, kMapGhost = 14, kMapBus = 4,
+                  kMapTrail = 13;
+
+}  // namespace
+
+double rasst(double a, double b, double c, double d) {
+  return std::fabs(a - c) + std::fabs(b - d);
+}
+
+namespace {
+
+// The map's point for the rounded offsets dx, dy from the bus.
+MapPoint map_cell(const Game& game, int dx, int dy) {
+  const int divisor = game.YY5 != 0 ? game.YY5 : 1;  // a layout constant, 4 in every race
+  // floor(dx / 4) is the arithmetic shift of dx by two; the division by the usual 4 is spelt out
+  // so that it compiles to shifts instead of a division instruction.
+  return {160 + (dx >> 2), game.YY6 + (divisor == 4 ? dy / 4 : dy / divisor)};
+}
+
+}  // namespace
+
+MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
+  return map_cell(game, nearest_int(x - bx), nearest_int(y - by));
+}
+
+bool near_bus(double bx, double by, double x, double y) {
+  return rasst(x, y, bx, by) < 400;
+}
+
+namespace {
+
+// The bus rounded to whole metres, for points at whole metres. Where the bus lies within 2^20 m
+// of the origin and not within 2^-20 m of a half metre along either axis, the rounded offset of
+// a point x of 0..65535 is x - rx exactly (x - bx is worked out within 2^-32 m, which cannot
+// carry it across a half metre), and the sum of the axis distances differs from that of the
+// rounded offsets by less than a metre less 2^-19; elsewhere `exact` is false and the offsets are rounded
+// one by one.
+struct BusRounding {
+  bool exact = false;
+  int rx = 0, ry = 0;
+  BusRounding(double bx, double by) {
+    constexpr double kFar = 1048576.0, kHair = 1.0 / 1048576;
+    if (!(std::abs(bx) < kFar && std::abs(by) < kFar)) return;
+    rx = nearest_int(bx);
+    ry = nearest_int(by);
+    exact = std::abs(bx - rx) < 0.5 - kHair && std::abs(by - ry) < 0.5 - kHair;
+  }
+};
+
+}  // namespace
+
+void create1minimap(Game& game, ColGraph& cg, double aa) {
+  const auto cache = std::make_unique<HudCache>();
+  create1minimap(game, cg, *cache, aa);
+}
+
+void create1minimap(Game& game, ColGraph& cg, HudCache& cache, double aa) {
+  const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
+  auto at = [&](double x, double y) { return map_point(game, bx, by, x, y); };
+  auto near = [&](double x, double y) { return near_bus(bx, by, x, y); };
+  const Track& t = game.track;
+  const BusAt bus_at{std::bit_cast<uint64_t>(bx), std::bit_cast<uint64_t>(by)};
+  const int col = std::min<int>(t.col, kMaxSegments);
+
+  // Start, finish and segments: the same every frame while the bus stands.
+  KeptDrawing<StaticMapKey>& kept_static = cache.map;
+  const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(),
+                                col,    t.startx, t.starty, t.tpr};
+  kept_static.show(cg, static_key,
+                   std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
+                   [&](auto& canvas) {
+                     if (near(t.startx, t.starty)) {
+                       const MapPoint p = at(t.startx, t.starty);
+                       canvas.bCircle(p.x, p.y, 2, kMapStart);
+                     }
+                     if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
+                       const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
+                       canvas.bBar(a.x, a.y, b.x, b.y, kMapFinish);
+                     }
+                     // A segment is drawn when an end is less than 400 m from the bus along both axes (the
+                     // sum of the axis distances is below 400): only the segments with an end in that
+                     // square are tested.
+                     MapSegments& listed = cache.map_segments;
+                     const BusRounding r(bx, by);
+                     // The true sum lies within a metre less 2^-19 of the sum of rounded offsets: one
+                     // below 400 puts it below 400 and one above 400 above it; at 400 the true sum
+                     // decides.
+                     const auto near_end = [&](int x, int y) {
+                       if (!r.exact) return near(x, y);
+                       const int sum = std::abs(x - r.rx) + std::abs(y - r.ry);
+                       return sum < 400 || (sum == 400 && near(x, y));
+                     };
+                     const auto at_end = [&](int x, int y) {
+                       return r.exact ? map_cell(game, x - r.rx, y - r.ry) : at(x, y);
+                     };
+                     for (const SegmentEnds& e : listed.near(t, col, bx, by))
+                       if (near_end(e.x1, e.y1) || near_end(e.x2, e.y2))
+                         map_line(canvas, at_end(e.x1, e.y1), at_end(e.x2, e.y2), kMapSegment);
+                   });
+  const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
+  if (game.isrec && game.time > 1.0) {
+    SetRacer(game);
+    const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
+                 py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
+    // The ghost: the same while both the bus and the record run stand.
+    KeptDrawing<std::array<uint64_t, 6>>& kept_ghost = cache.ghost;
+    kept_ghost.show(cg,
+                    {bus_at.x, bus_at.y, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py),
+                     uint64_t{game.YY5} << 16 | game.YY6, frame_size},
+                    {}, [&](auto& canvas) {
+                      if (near(px, py)) {
+                        const MapPoint p = at(px, py);
+                        canvas.bCircle(p.x, p.y, 3, kMapGhost);
+                      }
+                    });
+  }
+  // The bus and its heading: the same while the heading stays.
+  KeptDrawing<std::array<uint64_t, 3>>& kept_bus = cache.bus;
+  kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
+    canvas.bCircle(160, game.horizont, 2, kMapBus);
+    canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)),
+                 kMapBus);
+  });
+  if (game.ismap == 2 && game.time >= 1) {
+    const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
+    // The trail: the same every frame while the bus stands and no second is added.
+    KeptDrawing<TrailKey>& kept_trail = cache.trail;
+    const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
+    kept_trail.show(
+        cg, trail_key,
+        std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
+        [&](auto& canvas) {
+          // The run's path in metres.
+          PathMetres* const path = &cache.trail_path;
+          path->update(game.koord, false, seconds);
+          MapPoint from = at(path->x(0), path->y(0));
+          for (int i = 1; i <= seconds; ++i) {
+            // A second where the bus stood still would draw the one pixel the line before
+            // ended on (or nothing, where that lies outside the frame), in the same colour:
+            // it changes nothing.
+            if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
+              continue;
+            const MapPoint to = at(path->x(i), path->y(i));
+            map_line(canvas, from, to, kMapTrail);
+            from = to;
+          }
+        });
+  }
+}
+
+}  // namespace kestrun
