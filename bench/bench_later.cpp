@@ -31,8 +31,8 @@ struct LaterScene {
 
 // The program on a headless PC with `track` loaded and the bus at `share` of the way from the
 // start to the finish's middle, heading for the finish (at the start: along the start heading).
-std::unique_ptr<LaterScene> later_scene(const std::filesystem::path& dir, const std::string& file, double share,
-                                        later::TTrack* made = nullptr) {
+std::unique_ptr<LaterScene> later_scene(const std::filesystem::path& dir, const std::string& file,
+                                        double share, later::TTrack* made = nullptr) {
   auto s = std::make_unique<LaterScene>();
   s->pc = pc::headless::make_test_pc(dir);
   s->app = std::make_unique<kestrun_later::App>(*s->pc);
@@ -45,7 +45,8 @@ std::unique_ptr<LaterScene> later_scene(const std::filesystem::path& dir, const 
   }
   st.FileName = file;
   st.Bus.BusInit(1);
-  const double fx = (st.Map.Finish.X1 + st.Map.Finish.X2) / 2.0, fy = (st.Map.Finish.Y1 + st.Map.Finish.Y2) / 2.0;
+  const double fx = (st.Map.Finish.X1 + st.Map.Finish.X2) / 2.0,
+               fy = (st.Map.Finish.Y1 + st.Map.Finish.Y2) / 2.0;
   later::TBus& b = st.Bus.Bus;
   b.X = st.Map.StartX + share * (fx - st.Map.StartX);
   b.Y = st.Map.StartY + share * (fy - st.Map.StartY);
@@ -150,7 +151,8 @@ void BM_Replay2000(benchmark::State& state, bool first_person) {
     auto pc = pc::headless::make_test_pc(kLater, script);
     kestrun_later::App app(*pc);
     app.graph.initgraph(graph::VgaHi);
-    if (!later::OpenMap(pc->dos(), "long.rc", app.st->Map)) return state.SkipWithError("long.rc does not load");
+    if (!later::OpenMap(pc->dos(), "long.rc", app.st->Map))
+      return state.SkipWithError("long.rc does not load");
     app.st->FileName = "long.rc";
     const auto run = run_of_2000_s(app.st->Map);
     const auto t0 = bench::Clock::now();
@@ -181,5 +183,8 @@ BENCHMARK_CAPTURE(BM_LaterTick, long_start, "long.rc", 0.0);
 BENCHMARK_CAPTURE(BM_LaterTick, long_halfway, "long.rc", 0.5);
 BENCHMARK(BM_LaterTickWorst);
 BENCHMARK_CAPTURE(BM_Replay2000, map, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay2000, first_person, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay2000, first_person, true)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -15,7 +15,8 @@ using namespace later;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::Cursor in(data, size);
-  const std::size_t track_size = in.byte() * 8u + in.byte(), models_size = in.byte() * 2u, objects_size = in.byte() * 4u;
+  const std::size_t track_size = in.byte() * 8u + in.byte(), models_size = in.byte() * 2u,
+                    objects_size = in.byte() * 4u;
   const auto track = in.take(track_size), models = in.take(models_size), objects = in.take(objects_size);
   fuzz_support::put("F.RC", Bytes(track.begin(), track.end()));
   fuzz_support::put("F.D3D", Bytes(models.begin(), models.end()));

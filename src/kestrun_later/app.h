@@ -15,8 +15,12 @@
 namespace kestrun_later {
 
 struct App {
-  explicit App(pc::Pc& p) : pc(p), graph(p), mouse(p), st(std::make_unique<later::Later>()),
-                             last_run(std::make_unique<later::TRecord>()) {}
+  explicit App(pc::Pc& p)
+      : pc(p),
+        graph(p),
+        mouse(p),
+        st(std::make_unique<later::Later>()),
+        last_run(std::make_unique<later::TRecord>()) {}
 
   pc::Pc& pc;
   graph::Graph graph;

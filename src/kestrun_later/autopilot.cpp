@@ -37,7 +37,8 @@ class Route {
     for (std::size_t i = 1; i < p_.size(); ++i) {
       if (at_[i] < from - 50 || at_[i - 1] > from + 80) continue;
       const double ex = p_[i].x - p_[i - 1].x, ey = p_[i].y - p_[i - 1].y, len2 = ex * ex + ey * ey;
-      const double f = len2 > 0 ? std::clamp(((x - p_[i - 1].x) * ex + (y - p_[i - 1].y) * ey) / len2, 0.0, 1.0) : 0;
+      const double f =
+          len2 > 0 ? std::clamp(((x - p_[i - 1].x) * ex + (y - p_[i - 1].y) * ey) / len2, 0.0, 1.0) : 0;
       const double dx = p_[i - 1].x + f * ex - x, dy = p_[i - 1].y + f * ey - y, d = dx * dx + dy * dy;
       if (d < best) {
         best = d;
@@ -182,7 +183,8 @@ Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vec
     if (in_finish || left < 1) stopping = true;
     // The speed wanted: lower before bends and towards the finish.
     double bend = 0;
-    for (double d = 5; d <= 70; d += 5) bend = std::max(bend, std::fabs(wrap(route.heading(progress + d) - route.heading(progress))));
+    for (double d = 5; d <= 70; d += 5)
+      bend = std::max(bend, std::fabs(wrap(route.heading(progress + d) - route.heading(progress))));
     double want = std::clamp(style.top_speed - style.corner_care * bend, 1.2, style.top_speed);
     want = std::min(want, 0.45 + left * 0.02);
     // Steering towards a point ahead on the route.
@@ -215,7 +217,8 @@ Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vec
         acc = b.w2 < W ? 1 : 0;
         if (engages(bus, g, static_cast<int8_t>(g))) press = static_cast<char>('0' + g);
       }
-    } else if ((b.Index < b.CountT && b.w2 > 1750) || (b.Index > 1 && b.w2 < 650) || (b.w2 < 350 && acc < 0.5)) {
+    } else if ((b.Index < b.CountT && b.w2 > 1750) || (b.Index > 1 && b.w2 < 650) ||
+               (b.w2 < 350 && acc < 0.5)) {
       press = '0';  // to neutral, to shift (or to keep the engine from stalling)
     }
     const int16_t nx = field_x(rt), ny = field_y(acc);

@@ -31,7 +31,7 @@ struct Drive {
 };
 
 struct DriveStyle {
-  double top_speed = 3.0;  // in the bus model's unit (20 of them a km/h)
+  double top_speed = 3.0;    // in the bus model's unit (20 of them a km/h)
   double corner_care = 2.2;  // how much a bend ahead lowers the speed
   long max_ticks = 20 * 60 * 18;
   long idle_ticks = 0;  // ticks the bus first stands with the engine idling, before it drives off

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/models.h"
 #include "formats/objects.h"
 #include "formats/track.h"
 #include "kestrun_later/autopilot.h"
 #include "kestrun_later/menu_room.h"
 #include "later/track.h"
-#include "formats/models.h"
 #include "text/cp866.h"
 
 namespace {

@@ -68,7 +68,8 @@ void Instruments::draw(graph::Graph& g, std::span<uint8_t> page, const Reading& 
       g.rectangle(x, y, x + kCellW, y + kCellH);
     }
   const int px = kFieldX + std::clamp(int{r.Mx}, 0, later::kFieldWidth - 1) * 3 * kCellW / later::kFieldWidth;
-  const int py = kFieldY + std::clamp(int{r.My}, 0, later::kFieldHeight - 1) * 3 * kCellH / later::kFieldHeight;
+  const int py =
+      kFieldY + std::clamp(int{r.My}, 0, later::kFieldHeight - 1) * 3 * kCellH / later::kFieldHeight;
   g.setcolor(kWhite);
   g.line(px - 3, py, px + 3, py);
   g.line(px, py - 3, px, py + 3);
@@ -89,9 +90,10 @@ void Instruments::draw(graph::Graph& g, std::span<uint8_t> page, const Reading& 
   // The gear: engaged, and what the driver selected (the highest gear allowed, for the automatic).
   label(g, x1, kPanelTop + 86, text::tr("Передача"));
   label(g, x1 + 78, kPanelTop + 86, gear_text(b.Index), kYellow);
-  const std::string selection = b.Auto && b.ManualIndex > 0
-                                    ? text::tr("авт. до ") + gear_text(b.ManualIndex)
-                                    : (b.Auto ? text::tr("авт. ") : text::tr("ручн. ")) + gear_text(b.ManualIndex);
+  const std::string selection =
+      b.Auto && b.ManualIndex > 0
+          ? text::tr("авт. до ") + gear_text(b.ManualIndex)
+          : (b.Auto ? text::tr("авт. ") : text::tr("ручн. ")) + gear_text(b.ManualIndex);
   label(g, x1 + 100, kPanelTop + 86, selection);
   // Engine heat (settles at a hundred times the engine speed) and the power it leaves.
   const double power = b.BasicStrong > 0 ? b.Strong / b.BasicStrong : 0;

@@ -187,7 +187,8 @@ void StartMenu::draw_all() {
   draw_preview();
   draw_names();
   draw_box(g, 480, 336, 639, 479);
-  for (const kestrun::Button& b : {kRaceButton, kResultsButton, kLeaveButton}) kestrun::Showbutton(app_.widgets(), b);
+  for (const kestrun::Button& b : {kRaceButton, kResultsButton, kLeaveButton})
+    kestrun::Showbutton(app_.widgets(), b);
   app_.mouse.ShowMouse();
 }
 
@@ -210,7 +211,8 @@ void StartMenu::select_track(int index) {
 void StartMenu::pick_name(int index) {
   const later::TNames& names = app_.st->Names;
   if (names.empty()) return;
-  index = (index % static_cast<int>(names.size()) + static_cast<int>(names.size())) % static_cast<int>(names.size());
+  index = (index % static_cast<int>(names.size()) + static_cast<int>(names.size())) %
+          static_cast<int>(names.size());
   app_.st->Nick = names[static_cast<std::size_t>(index)];
   name_pick_ = index;
   if (index < name_top_ || index >= name_top_ + kNamesRows) name_top_ = index;
@@ -300,12 +302,14 @@ bool StartMenu::handle_click(int x, int y, MenuChoice& choice) {
     }
   if (x >= kListX1 && x <= kListX2 && y >= kListTop && !tracks_.empty()) {
     const int row = (y - kListTop) / kRowPitch;
-    if (row < kListRows && track_top_ + row < static_cast<int>(tracks_.size())) select_track(track_top_ + row);
+    if (row < kListRows && track_top_ + row < static_cast<int>(tracks_.size()))
+      select_track(track_top_ + row);
     return false;
   }
   if (x >= kNamesX1 && x <= kNamesX2 && y >= kNamesTop && y < kNamesY2) {
     const int row = (y - kNamesTop) / kRowPitch;
-    if (row < kNamesRows && name_top_ + row < static_cast<int>(app_.st->Names.size())) pick_name(name_top_ + row);
+    if (row < kNamesRows && name_top_ + row < static_cast<int>(app_.st->Names.size()))
+      pick_name(name_top_ + row);
   }
   return false;
 }

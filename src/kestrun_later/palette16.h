@@ -12,12 +12,12 @@ namespace kestrun_later {
 
 // What each entry of the race palette shows.
 enum RaceColour : uint8_t {
-  kPanel = 0,      // black: the instrument panel, dialog faces
-  kGroundLine = 1, // colour set 0
-  kWall = 2,       // colour set 1
-  kArch = 3,       // colour set 2
-  kScenery = 4,    // colour set 3
-  kWallShade = 5,  // colour set 1 halved: stripes and seams of the walls
+  kPanel = 0,       // black: the instrument panel, dialog faces
+  kGroundLine = 1,  // colour set 0
+  kWall = 2,        // colour set 1
+  kArch = 3,        // colour set 2
+  kScenery = 4,     // colour set 3
+  kWallShade = 5,   // colour set 1 halved: stripes and seams of the walls
   kSky = 6,
   kLightGrey = 7,
   kDarkGrey = 8,

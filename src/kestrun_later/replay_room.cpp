@@ -33,7 +33,8 @@ kestrun::Button control(int i, const char* caption) {
 class Viewer {
  public:
   Viewer(App& app, const later::TRecord& run) : app_(app), run_(run) {
-    if (app.last_run_track == app.st->FileName && app.last_run->Bus < later::kBusCount) other_ = app.last_run.get();
+    if (app.last_run_track == app.st->FileName && app.last_run->Bus < later::kBusCount)
+      other_ = app.last_run.get();
     end_ = run_end_second(run_);
     fit_ = MapFrame::fit(0, 0, 639, kMapBottom, app.st->Map);
     map_ = fit_;
@@ -50,9 +51,7 @@ class Viewer {
   bool act_on_key(const Key& key);
   bool act_on_click(int x, int y);
   void seek(double t) { t_ = std::clamp(t, 0.0, double(end_)); }
-  void zoom(double factor) {
-    map_.scale = std::clamp(map_.scale * factor, fit_.scale / 2, 40.0);
-  }
+  void zoom(double factor) { map_.scale = std::clamp(map_.scale * factor, fit_.scale / 2, 40.0); }
   void pan(double dx, double dy) {
     follow_ = false;
     map_.cx += dx * 80 / map_.scale;
@@ -73,9 +72,12 @@ class Viewer {
   std::vector<uint8_t> map_pixels_;
   MapFrame kept_{};
   WorldView view_;
-  kestrun::Button play_ = control(0, text::tr_noop("Пуск/пауза")), slower_ = control(1, text::tr_noop("Медленнее")),
-                  faster_ = control(2, text::tr_noop("Быстрее")), nearer_ = control(3, text::tr_noop("Ближе")), farther_ = control(4, text::tr_noop("Дальше")),
-                  eye_ = control(5, text::tr_noop("Вид")), back_ = control(6, text::tr_noop("Назад"));
+  kestrun::Button play_ = control(0, text::tr_noop("Пуск/пауза")),
+                  slower_ = control(1, text::tr_noop("Медленнее")),
+                  faster_ = control(2, text::tr_noop("Быстрее")),
+                  nearer_ = control(3, text::tr_noop("Ближе")),
+                  farther_ = control(4, text::tr_noop("Дальше")), eye_ = control(5, text::tr_noop("Вид")),
+                  back_ = control(6, text::tr_noop("Назад"));
 };
 
 std::string speed_text(double s) {
@@ -93,7 +95,8 @@ void Viewer::draw_map(std::span<uint8_t> page) {
     }
   }
   const std::size_t w = 640, h = kMapBottom + 1;
-  const bool same = !map_pixels_.empty() && kept_.cx == map_.cx && kept_.cy == map_.cy && kept_.scale == map_.scale;
+  const bool same =
+      !map_pixels_.empty() && kept_.cx == map_.cx && kept_.cy == map_.cy && kept_.scale == map_.scale;
   if (same) {
     std::memcpy(page.data(), map_pixels_.data(), w * h);
   } else {
@@ -129,7 +132,8 @@ void Viewer::draw_panel() {
   g.setcolor(graph::Yellow);
   g.outtextxy(130, 418, run_.Name + ", " + std::string(later::BusName(run_.Bus)));
   g.setcolor(graph::LightGray);
-  g.outtextxy(330, 418, (playing_ ? text::tr("идёт ") : text::tr("пауза ")) + speed_text(kReplaySpeeds[speed_]));
+  g.outtextxy(330, 418,
+              (playing_ ? text::tr("идёт ") : text::tr("пауза ")) + speed_text(kReplaySpeeds[speed_]));
   if (t_ >= end_) {
     g.setcolor(graph::LightGreen);
     g.outtextxy(430, 418, text::tr("финиш"));
@@ -140,8 +144,8 @@ void Viewer::draw_panel() {
     std::string s = text::tr("Ваш заезд ") + later::TimeText(static_cast<long>(other_->Time));
     if (gap) {
       const long tenths = std::lround(*gap * 10);
-      s += text::tr(", отставание ") + (tenths < 0 ? "-" : "+") + std::to_string(std::labs(tenths) / 10) + "." +
-           std::to_string(std::labs(tenths) % 10) + text::tr(" с");
+      s += text::tr(", отставание ") + (tenths < 0 ? "-" : "+") + std::to_string(std::labs(tenths) / 10) +
+           "." + std::to_string(std::labs(tenths) % 10) + text::tr(" с");
     }
     g.outtextxy(10, first_person_ ? 364 : 378, s);
   }
@@ -313,7 +317,8 @@ std::optional<double> time_gap(const later::TRecord& run, const later::TRecord& 
     const auto& b = other.Positions[static_cast<std::size_t>(std::min(s + 1, end))];
     const double ax = a.X / 6.0, ay = a.Y / 6.0, ex = b.X / 6.0 - ax, ey = b.Y / 6.0 - ay;
     const double len2 = ex * ex + ey * ey;
-    const double f = len2 > 0 ? std::clamp(((here->first - ax) * ex + (here->second - ay) * ey) / len2, 0.0, 1.0) : 0;
+    const double f =
+        len2 > 0 ? std::clamp(((here->first - ax) * ex + (here->second - ay) * ey) / len2, 0.0, 1.0) : 0;
     const double dx = ax + f * ex - here->first, dy = ay + f * ey - here->second;
     const double d = dx * dx + dy * dy;
     if (d < best) {

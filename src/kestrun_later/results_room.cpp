@@ -28,8 +28,9 @@ struct Screen {
   later::ResultsBrowser browser;
   std::optional<std::string> message;  // why the last read failed
   int shown = 0;                       // the number of the result shown, 1 for the oldest
-  kestrun::Button next = button(0, text::tr_noop("Следующий")), restart = button(1, text::tr_noop("Сначала")), view = button(2, text::tr_noop("Просмотр")),
-                  rival = button(3, text::tr_noop("Соперник")), back = button(4, text::tr_noop("В меню"));
+  kestrun::Button next = button(0, text::tr_noop("Следующий")), restart = button(1, text::tr_noop("Сначала")),
+                  view = button(2, text::tr_noop("Просмотр")), rival = button(3, text::tr_noop("Соперник")),
+                  back = button(4, text::tr_noop("В меню"));
 
   Screen(App& a) : app(a), browser(a.pc.dos(), a.st->FileName, a.st->Racer) {}
 
@@ -74,8 +75,9 @@ struct Screen {
     }
     if (app.st->TrRacer.Bus < later::kBusCount && app.opponent_track == app.st->FileName) {
       g.setcolor(graph::Yellow);
-      g.outtextxy(kInfoX1, 420, text::tr("Соперник: ") + app.st->TrRacer.Name + ", " +
-                                    later::TimeText(static_cast<long>(app.st->TrRacer.Time)));
+      g.outtextxy(kInfoX1, 420,
+                  text::tr("Соперник: ") + app.st->TrRacer.Name + ", " +
+                      later::TimeText(static_cast<long>(app.st->TrRacer.Time)));
     }
     g.setcolor(graph::LightGray);
     g.outtextxy(kInfoX1, 440, text::tr("Пробел - следующий, Home - сначала, Enter - просмотр,"));

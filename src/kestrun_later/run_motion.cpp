@@ -10,7 +10,8 @@
 namespace kestrun_later {
 
 int run_end_second(const later::TRecord& run) {
-  return static_cast<int>(std::clamp(std::floor(run.Time), 0.0, static_cast<double>(later::kMaxPositions - 1)));
+  return static_cast<int>(
+      std::clamp(std::floor(run.Time), 0.0, static_cast<double>(later::kMaxPositions - 1)));
 }
 
 std::optional<ViewBus> bus_on_run(const later::TRecord& run, double t) {

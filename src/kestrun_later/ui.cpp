@@ -128,7 +128,8 @@ bool question(App& app, std::string_view text) {
   const std::string yes_keys = text::tr("yYдД"), no_keys = text::tr("nNнН");
   return run_dialog(app, [&](const Key* key, std::optional<Clicks::At> at) {
            if (key && key->ch != 0) {
-             if (key->ch == kEnter || yes_keys.find(static_cast<char>(key->ch)) != std::string::npos) return 1;
+             if (key->ch == kEnter || yes_keys.find(static_cast<char>(key->ch)) != std::string::npos)
+               return 1;
              if (key->ch == kEsc || no_keys.find(static_cast<char>(key->ch)) != std::string::npos) return 0;
            }
            if (at && inside(yes, at->x, at->y)) return 1;

@@ -12,9 +12,9 @@ namespace kestrun_later {
 
 namespace {
 
-constexpr double kNear = 0.25;            // lines and walls are cut at this depth
+constexpr double kNear = 0.25;              // lines and walls are cut at this depth
 constexpr double kFogStart = 0.3 * kSight;  // nearer than this a surface shows its own colour
-constexpr double kSeamSpacing = 4.0;      // metres between the dark seams of a wall
+constexpr double kSeamSpacing = 4.0;        // metres between the dark seams of a wall
 constexpr double kSeamWidth = 0.35;
 constexpr double kCentre = kViewWidth / 2.0;
 
@@ -33,7 +33,8 @@ uint8_t fogged(uint8_t colour, int level, int x, int y) {
 }
 
 // The stripes painted across walls from the foot up (set where the face colour shows).
-constexpr std::array<bool, 12> kBands = {true, true, false, true, true, true, false, true, true, false, true, true};
+constexpr std::array<bool, 12> kBands = {true,  true, false, true,  true, true,
+                                         false, true, true,  false, true, true};
 
 double squared_distance_to_segment(double px, double py, double ax, double ay, double bx, double by) {
   const double ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
@@ -76,7 +77,8 @@ void TrackCells::build(const later::TTrack& track) {
   for (std::size_t c = 1; c <= cells; ++c) seg_start_[c] += seg_start_[c - 1];
   seg_entries_.assign(seg_start_.back(), 0);
   std::vector<uint32_t> next(seg_start_.begin(), seg_start_.end() - 1);
-  each_segment_cell([&](std::size_t c, std::size_t i) { seg_entries_[next[c]++] = static_cast<uint16_t>(i); });
+  each_segment_cell(
+      [&](std::size_t c, std::size_t i) { seg_entries_[next[c]++] = static_cast<uint16_t>(i); });
 
   obj_start_.assign(cells + 1, 0);
   for (const later::TObject& o : objects_from_) ++obj_start_[cell_of(o.X, o.Y) + 1];
@@ -92,8 +94,8 @@ void TrackCells::build(const later::TTrack& track) {
   stamp_ = 0;
 }
 
-void TrackCells::near(const later::TTrack& track, double x, double y, double r, std::vector<uint16_t>& segments,
-                      std::vector<uint16_t>& objects) {
+void TrackCells::near(const later::TTrack& track, double x, double y, double r,
+                      std::vector<uint16_t>& segments, std::vector<uint16_t>& objects) {
   const bool same = made_ && track.Segments == made_from_ && track.Objects.size() == objects_from_.size() &&
                     std::equal(track.Objects.begin(), track.Objects.end(), objects_from_.begin(),
                                [](const later::TObject& a, const later::TObject& b) {
@@ -232,8 +234,10 @@ void WorldView::paint_walls(std::span<uint8_t> page, int He) const {
     int band = static_cast<int>(std::clamp(std::floor((base - (y + 0.5)) * per_row), 0.0, double(top_band)));
     while (y <= y1) {
       // The last row whose band is still `band`: band(row) >= band while row <= base - 0.5 - band / per_row.
-      const int last = band == 0 ? y1 : std::min(y1, static_cast<int>(std::floor(base - 0.5 - band / per_row)));
-      const uint8_t colour = !seam && kBands[static_cast<std::size_t>(band)] ? uint8_t{kWall} : uint8_t{kWallShade};
+      const int last =
+          band == 0 ? y1 : std::min(y1, static_cast<int>(std::floor(base - 0.5 - band / per_row)));
+      const uint8_t colour =
+          !seam && kBands[static_cast<std::size_t>(band)] ? uint8_t{kWall} : uint8_t{kWallShade};
       if (level == 0) {
         for (; y <= last; ++y, p += kViewWidth) *p = colour;
       } else {
@@ -268,8 +272,8 @@ void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, do
   eye_line(page, xa, za, ah, xb, zb, bh, colour);
 }
 
-void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb, double bh,
-                         uint8_t colour) const {
+void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb,
+                         double bh, uint8_t colour) const {
   double ya = kEyeHeight - ah, yb = kEyeHeight - bh;
   if (za < kNear && zb < kNear) return;
   if (za < kNear) {
@@ -305,7 +309,8 @@ void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double a
     }
     return true;
   };
-  if (!clip(-dx, x0) || !clip(dx, kViewWidth - 1 - x0) || !clip(-dy, y0) || !clip(dy, kViewHeight - 1 - y0)) return;
+  if (!clip(-dx, x0) || !clip(dx, kViewWidth - 1 - x0) || !clip(-dy, y0) || !clip(dy, kViewHeight - 1 - y0))
+    return;
   const double sx = x0 + t0 * dx, sy = y0 + t0 * dy, si = ia + t0 * (ib - ia);
   const double ex = x0 + t1 * dx, ey = y0 + t1 * dy, ei = ia + t1 * (ib - ia);
   const int steps = static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy))));
@@ -328,7 +333,8 @@ void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double a
   }
 }
 
-void WorldView::post(std::span<uint8_t> page, const Camera& cam, double x, double y, double h, uint8_t colour) {
+void WorldView::post(std::span<uint8_t> page, const Camera& cam, double x, double y, double h,
+                     uint8_t colour) {
   line3d(page, cam, x, y, 0, x, y, h, colour);
   double xe, ze;
   cam.to_eye(x, y, xe, ze);
@@ -336,7 +342,8 @@ void WorldView::post(std::span<uint8_t> page, const Camera& cam, double x, doubl
   // The post hides what is drawn after it in its column.
   const int c = static_cast<int>(kCentre + kFocal * xe / ze + 0.5);
   if (c >= 0 && c < kViewWidth)
-    near_inv_[static_cast<std::size_t>(c)] = std::max(near_inv_[static_cast<std::size_t>(c)], static_cast<float>(1 / ze));
+    near_inv_[static_cast<std::size_t>(c)] =
+        std::max(near_inv_[static_cast<std::size_t>(c)], static_cast<float>(1 / ze));
 }
 
 void WorldView::draw_objects(std::span<uint8_t> page, const Camera& cam, const later::TTrack& track) {
@@ -359,8 +366,8 @@ void WorldView::draw_objects(std::span<uint8_t> page, const Camera& cam, const l
     // in the eye's axes an affine map of the grid, worked out once for the object.
     double ox, oz;
     cam.to_eye(o.X - 0.28 * 7.5 * (C3 + S3), o.Y - 0.28 * 7.5 * (S3 - C3), ox, oz);
-    const double ux = 0.28 * C3, uy = 0.28 * S3;    // one step of gx in the world
-    const double vx = 0.28 * S3, vy = -0.28 * C3;   // one step of gy
+    const double ux = 0.28 * C3, uy = 0.28 * S3;   // one step of gx in the world
+    const double vx = 0.28 * S3, vy = -0.28 * C3;  // one step of gy
     const double gxe = -ux * cam.s + uy * cam.c, gze = ux * cam.c + uy * cam.s;
     const double hxe = -vx * cam.s + vy * cam.c, hze = vx * cam.c + vy * cam.s;
     for (int j = 0; j < std::min<int>(m.Count, later::kMaxModelLines); ++j) {
@@ -427,8 +434,10 @@ void WorldView::draw(std::span<uint8_t> page, const later::TTrack& track, const 
   }
   // The finish: its rectangle on the ground and a post at each corner.
   const later::TRect& f = track.Finish;
-  const double fx[4] = {static_cast<double>(f.X1), static_cast<double>(f.X2), static_cast<double>(f.X2), static_cast<double>(f.X1)};
-  const double fy[4] = {static_cast<double>(f.Y1), static_cast<double>(f.Y1), static_cast<double>(f.Y2), static_cast<double>(f.Y2)};
+  const double fx[4] = {static_cast<double>(f.X1), static_cast<double>(f.X2), static_cast<double>(f.X2),
+                        static_cast<double>(f.X1)};
+  const double fy[4] = {static_cast<double>(f.Y1), static_cast<double>(f.Y1), static_cast<double>(f.Y2),
+                        static_cast<double>(f.Y2)};
   for (int k = 0; k < 4; ++k) {
     line3d(page, cam, fx[k], fy[k], 0, fx[(k + 1) % 4], fy[(k + 1) % 4], 0, kFinish);
     line3d(page, cam, fx[k], fy[k], 0, fx[k], fy[k], 2.0, kFinish);

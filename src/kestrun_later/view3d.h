@@ -74,8 +74,8 @@ class WorldView {
   void background(std::span<uint8_t> page);
   void record_wall(const Camera& cam, const later::TSegment& s, bool high);
   void paint_walls(std::span<uint8_t> page, int He) const;
-  void line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx, double by,
-              double bh, uint8_t colour) const;
+  void line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,
+              double by, double bh, uint8_t colour) const;
   // A line given in the eye's axes (sideways, depth) with its ends' heights above the ground.
   void eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb, double bh,
                 uint8_t colour) const;

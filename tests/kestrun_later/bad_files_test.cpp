@@ -48,7 +48,8 @@ void spoil(const fs::path& file, Spoil how) {
 
 // The menu with the preview, the results screen, a race started and quit, the menu left.
 constexpr const char* kTour =
-    "wait 2\nshot menu.png\nkey F2\nwait 2\nkey Space\nkey Space\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey Esc\n"
+    "wait 2\nshot menu.png\nkey F2\nwait 2\nkey Space\nkey Space\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey "
+    "Esc\n"
     "wait 2\nkey Backspace\ntype \"X\"\nkey Enter\nwait 20\nkey Esc\nwait 2\nkey Enter\nwait 3\nkey Enter\n"
     "wait 2\nkey Esc\n";
 

@@ -85,7 +85,8 @@ inline std::unique_ptr<pc::Pc> make_pc(const fs::path& dir, const std::string& s
   pc::Pc::Options options;
   options.root = dir.string();
   options.seed = 1;
-  return std::make_unique<pc::Pc>(std::make_unique<HookedBackend>(std::move(backend), std::move(hook)), options);
+  return std::make_unique<pc::Pc>(std::make_unique<HookedBackend>(std::move(backend), std::move(hook)),
+                                  options);
 }
 
 inline std::string read_bytes(const fs::path& file) {
@@ -94,6 +95,7 @@ inline std::string read_bytes(const fs::path& file) {
 }
 
 // The standard EGA colours as a shot shows them.
-inline constexpr uint32_t kYellow = 0xFFFF55, kLightRed = 0xFF5555, kLightGreen = 0x55FF55, kLightCyan = 0x55FFFF;
+inline constexpr uint32_t kYellow = 0xFFFF55, kLightRed = 0xFF5555, kLightGreen = 0x55FF55,
+                          kLightCyan = 0x55FFFF;
 
 }  // namespace later_test

@@ -16,12 +16,12 @@ TEST(PadField, StickAndTriggersSetThePointerInTheField) {
     PadPointer at;
   };
   const Case cases[] = {
-      {{}, {1200, 240}},                                     // at rest: the centre cell
-      {{.left_x = 9000}, {1200, 240}},                       // inside the dead zone
-      {{.left_x = -32768}, {0, 240}},                        // full left
-      {{.left_x = 32767}, {2399, 240}},                      // full right
-      {{.right_trigger = 32767}, {1200, 0}},                 // full throttle: the top edge
-      {{.left_trigger = 32767}, {1200, 479}},                // full brake: the bottom edge
+      {{}, {1200, 240}},                                               // at rest: the centre cell
+      {{.left_x = 9000}, {1200, 240}},                                 // inside the dead zone
+      {{.left_x = -32768}, {0, 240}},                                  // full left
+      {{.left_x = 32767}, {2399, 240}},                                // full right
+      {{.right_trigger = 32767}, {1200, 0}},                           // full throttle: the top edge
+      {{.left_trigger = 32767}, {1200, 479}},                          // full brake: the bottom edge
       {{.left_trigger = 32767, .right_trigger = 32767}, {1200, 240}},  // both: they cancel
   };
   for (const Case& c : cases) {

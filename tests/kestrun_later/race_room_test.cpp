@@ -23,7 +23,8 @@ struct Raced {
 };
 
 // One race on the training loop in the later format with `bus`, driven by `script`.
-Raced race(const TempDir& dir, uint8_t bus, const std::string& script, std::function<void(uint32_t)> hook = {}) {
+Raced race(const TempDir& dir, uint8_t bus, const std::string& script,
+           std::function<void(uint32_t)> hook = {}) {
   auto pc = make_pc(dir.path(), script, std::move(hook));
   kestrun_later::App app(*pc);
   app.graph.initgraph(graph::VgaHi);
@@ -89,13 +90,23 @@ struct EndingCase {
 TEST_F(RaceRoom, EndingsOtherThanTheFinishStoreNothing) {
   const std::vector<EndingCase> cases = {
       // Full throttle straight on: the loop bends, the bus does not.
-      {"crash", 3, "key 4\nmouse 1200 0\nwait 3000\nkey Enter\n", later::RaceEnd::kCrash,
+      {"crash",
+       3,
+       "key 4\nmouse 1200 0\nwait 3000\nkey Enter\n",
+       later::RaceEnd::kCrash,
        {std::string("Вы не справились с управлением!"_cp)}},
       // First gear from neutral with the engine up, off at speed, then the brake hard in gear.
-      {"stall", 0, "mouse 1200 0\nwait 5\nkey 1\nwait 60\nmouse 1200 479\nwait 300\nkey Enter\n",
-       later::RaceEnd::kStall, {std::string("Заглох двигатель!"_cp)}},
+      {"stall",
+       0,
+       "mouse 1200 0\nwait 5\nkey 1\nwait 60\nmouse 1200 479\nwait 300\nkey Enter\n",
+       later::RaceEnd::kStall,
+       {std::string("Заглох двигатель!"_cp)}},
       // Esc, "no": the race goes on; Esc again, "yes": it ends without a message.
-      {"quit", 1, "wait 5\nkey Esc\nwait 2\nkey n\nwait 30\nkey Esc\nwait 2\nkey Enter\n", later::RaceEnd::kQuit, {}},
+      {"quit",
+       1,
+       "wait 5\nkey Esc\nwait 2\nkey n\nwait 30\nkey Esc\nwait 2\nkey Enter\n",
+       later::RaceEnd::kQuit,
+       {}},
   };
   for (const EndingCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +175,7 @@ TEST(RaceKeys, DigitsPassAltF4AsksAndAZSelectTheNextGear) {
   EXPECT_EQ(race_key(Key{'a', 0x1E}, 2, 5), uint8_t{'3'});
   EXPECT_EQ(race_key(Key{'a', 0x1E}, 5, 5), uint8_t{'5'});  // no gear above the top one
   EXPECT_EQ(race_key(Key{'z', 0x2C}, 1, 5), uint8_t{'0'});
-  EXPECT_EQ(race_key(Key{'z', 0x2C}, 0, 5), uint8_t{'9'});  // below neutral: reverse
+  EXPECT_EQ(race_key(Key{'z', 0x2C}, 0, 5), uint8_t{'9'});                         // below neutral: reverse
   EXPECT_EQ(race_key(Key{static_cast<uint8_t>(0xE4), 0x1E}, 0, 4), uint8_t{'1'});  // Cyrillic layout
 }
 

@@ -10,6 +10,7 @@
 #include "later_fixture.h"
 #include "pc/host/host.h"
 #include "support/png_pixels.h"
+#include "support/run_command.h"
 #include "text/cp866.h"
 
 namespace {
@@ -38,8 +39,7 @@ TEST(Session, RaceResultsReplayAndOpponent) {
   ASSERT_TRUE(d.finished);
   const std::string script =
       // The menu: the second track, the second bus (ЛИАЗ, manual), a new name.
-      std::string("wait 2\nkey Down\nkey Right\n") +
-      "type \"Petya\"\nshot menu.png\nkey Enter\n" + d.script +
+      std::string("wait 2\nkey Down\nkey Right\n") + "type \"Petya\"\nshot menu.png\nkey Enter\n" + d.script +
       // The finish's message, then the results screen: three stored runs, then ours.
       "wait 2\nshot finish.png\nkey Enter\nwait 2\nkey F2\nwait 2\nkey Space\nkey Space\nkey Space\nwait 2\n"
       "shot result4.png\nkey Space\nwait 2\nshot nomore.png\nkey Home\nwait 2\n"
@@ -83,7 +83,9 @@ TEST(Session, NamesFileIsWrittenBackByteForByte) {
   copy_track(dir.path(), "training");
   dir.write("names.txt", std::string("ANNA\r\nBOB"));
   // The name picked from the list (Tab), a race quit at once, leave.
-  ASSERT_EQ(run_program(dir, "wait 2\nkey Tab\nkey Enter\nwait 3\nkey Esc\nwait 2\nkey Enter\nwait 2\nkey Esc\n"), 0);
+  ASSERT_EQ(
+      run_program(dir, "wait 2\nkey Tab\nkey Enter\nwait 3\nkey Esc\nwait 2\nkey Enter\nwait 2\nkey Esc\n"),
+      0);
   EXPECT_EQ(read_bytes(dir.path() / "names.txt"), "ANNA\r\nBOB");
 }
 
@@ -91,8 +93,9 @@ TEST(Session, ANewNameIsAddedAndTheListSorted) {
   TempDir dir;
   copy_track(dir.path(), "training");
   dir.write("names.txt", std::string("ZOE\r\nANNA"));
-  ASSERT_EQ(run_program(dir, "wait 2\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
-                             "type \"MIKE\"\nkey Enter\nwait 3\nkey Esc\nwait 2\nkey Enter\nwait 2\nkey Esc\n"),
+  ASSERT_EQ(run_program(dir,
+                        "wait 2\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                        "type \"MIKE\"\nkey Enter\nwait 3\nkey Esc\nwait 2\nkey Enter\nwait 2\nkey Esc\n"),
             0);
   EXPECT_EQ(read_bytes(dir.path() / "names.txt"), "ANNA\r\nMIKE\r\nZOE");
 }
@@ -106,14 +109,38 @@ TEST(Session, RefusalsOfTheResultsScreen) {
   const auto bytes = later::TrackBytes(track);
   std::ofstream(dir.path() / "training.rc", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_EQ(run_program(dir, "wait 2\nkey F2\nwait 2\nshot none.png\nkey Enter\nwait 2\nshot refused.png\n"
-                             "key Enter\nwait 2\nkey Esc\nwait 2\nkey Esc\n"),
+  ASSERT_EQ(run_program(dir,
+                        "wait 2\nkey F2\nwait 2\nshot none.png\nkey Enter\nwait 2\nshot refused.png\n"
+                        "key Enter\nwait 2\nkey Esc\nwait 2\nkey Esc\n"),
             0);
   const auto none = read_png(dir.path() / "none.png"), refused = read_png(dir.path() / "refused.png");
   ASSERT_TRUE(none && refused);
   EXPECT_GT(none->count(10, 200, 300, 249, kLightRed), 20);
   // The refusal's dialog (its yellow frame) in the middle of the screen.
   EXPECT_GT(refused->count(90, 150, 550, 330, kYellow), 400);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's command line, as a user types it: the options every program of the suite takes.
+TEST(CommandLine, HelpVersionAndABadOption) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {{"--help", 0, "kestrun-later"},
+                        {"--version", 0, "1."},
+                        {"--frobnicate", 2, "frobnicate"},
+                        {"extra-argument", 2, "extra-argument"}};
+  for (const Case& c : cases) {
+    const auto run = testing_support::run_command(std::string(KESTRUN_LATER_BINARY) + " " + c.args);
+    ASSERT_TRUE(run.exited) << c.args;
+    EXPECT_EQ(run.exit_code, c.code) << c.args;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+  }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class LaterWindow {
     Process::Spec spec;
     spec.argv = {KESTRUN_LATER_BINARY};
     spec.cwd = dir;
-    spec.env = {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
+    spec.env = {{"DISPLAY", x.display()},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"SDL_AUDIODRIVER", "dummy"},
                 {"ASAN_OPTIONS", "detect_leaks=0"}};
     spec.log = dir / "later.log";
     process_.emplace(spec);
@@ -63,7 +65,8 @@ class LaterWindow {
   }
   std::optional<Capture> shot(const std::string& name) const {
     auto c = capture_window(window_, dir_);
-    if (c) std::filesystem::copy_file(dir_ / "capture.png", dir_ / name, fs::copy_options::overwrite_existing);
+    if (c)
+      std::filesystem::copy_file(dir_ / "capture.png", dir_ / name, fs::copy_options::overwrite_existing);
     return c;
   }
   Process& process() { return *process_; }
@@ -128,8 +131,8 @@ TEST_F(LaterWindowTest, RelativeMotionDrivesTheControlField) {
   // KESTRUN_SHOTS_DIR keeps the captures for a look.
   if (const char* keep = std::getenv("KESTRUN_SHOTS_DIR"))
     for (const auto& e : fs::directory_iterator(dir.path()))
-      if (e.path().extension() == ".png") fs::copy_file(e.path(), fs::path(keep) / e.path().filename(),
-                                                        fs::copy_options::overwrite_existing);
+      if (e.path().extension() == ".png")
+        fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing);
   std::ifstream names(dir.path() / "names.txt");
   std::string name;
   names >> name;
