@@ -134,7 +134,7 @@ TEST(CommandLine, HelpVersionAndABadOption) {
   const Case cases[] = {{"--help", 0, "kestrun-later"},
                         {"--version", 0, "1."},
                         {"--frobnicate", 2, "frobnicate"},
-                        {"extra-argument", 2, "extra-argument"}};
+                        {"extra-argument", 2, "too many arguments"}};
   for (const Case& c : cases) {
     const auto run = testing_support::run_command(std::string(KESTRUN_LATER_BINARY) + " " + c.args);
     ASSERT_TRUE(run.exited) << c.args;
