@@ -33,6 +33,10 @@ class MouseDriver {
   uint32_t requests() const { return requests_; }
   uint32_t level_reads() const { return level_reads_; }
   bool range_exceeds_screen() const;
+  struct Range {
+    int min_x, max_x, min_y, max_y;
+  };
+  Range range() const { return {min_x_, max_x_, min_y_, max_y_}; }
 
  private:
   struct PressInfo {

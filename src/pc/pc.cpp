@@ -113,6 +113,10 @@ int Pc::mouse_screen_height() const {
 bool Pc::mouse_range_exceeds_screen() const {
   return s_->mouse.range_exceeds_screen();
 }
+std::array<int, 4> Pc::mouse_range() const {
+  const MouseDriver::Range r = s_->mouse.range();
+  return {r.min_x, r.max_x, r.min_y, r.max_y};
+}
 bool Pc::mouse_cursor_visible() const {
   return s_->mouse.visible();
 }

@@ -157,6 +157,8 @@ class Pc {
   int mouse_screen_width() const;
   int mouse_screen_height() const;
   bool mouse_range_exceeds_screen() const;  // e.g. 2400 x 480: the host uses relative motion
+  // The driver's range (functions 7 and 8): min x, max x, min y, max y.
+  std::array<int, 4> mouse_range() const;
   bool mouse_cursor_visible() const;
   int mouse_x() const;
   int mouse_y() const;

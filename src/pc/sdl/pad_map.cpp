@@ -15,6 +15,19 @@ PadLevels pad_levels(const PadState& s) {
   return out;
 }
 
+PadPointer pad_field_pointer(const PadState& s, int min_x, int max_x, int min_y, int max_y) {
+  // Travel inside the dead zone counts as rest; beyond it the rest of the travel spans the half.
+  const auto share = [](int v, int full) {
+    const int a = v < 0 ? -v : v;
+    if (a < kPadDeadZone) return 0.0;
+    const double f = static_cast<double>(a - kPadDeadZone) / (full - kPadDeadZone);
+    return (v < 0 ? -1 : 1) * (f > 1 ? 1.0 : f);
+  };
+  const double sx = share(s.left_x, 32767), sy = share(s.left_trigger, 32767) - share(s.right_trigger, 32767);
+  const double cx = (min_x + max_x) / 2.0, cy = (min_y + max_y) / 2.0;
+  return {static_cast<int>(cx + sx * (max_x - cx) + 0.5), static_cast<int>(cy + sy * (max_y - cy) + 0.5)};
+}
+
 std::optional<PadStroke> pad_stroke(PadButton button) {
   switch (button) {
     case PadButton::kShoulderRight:

@@ -29,6 +29,15 @@ inline constexpr int kPadDeadZone = 10000;
 
 PadLevels pad_levels(const PadState& state);
 
+// Where the pad puts the pointer in a driver range larger than the screen (the later edition's
+// control field): the left stick across the whole width (at rest: the middle), the right trigger
+// up from the middle and the left one down, each pushed all the way to the range's edge.
+struct PadPointer {
+  int x = 0, y = 0;
+  bool operator==(const PadPointer&) const = default;
+};
+PadPointer pad_field_pointer(const PadState& state, int min_x, int max_x, int min_y, int max_y);
+
 // The buttons that give one key stroke when pressed.
 enum class PadButton { kShoulderLeft, kShoulderRight, kStart, kOther };
 struct PadStroke {

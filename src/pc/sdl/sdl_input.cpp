@@ -302,6 +302,16 @@ void SdlInput::pad_button(const SDL_ControllerButtonEvent& e, Pc& pc) {
 }
 
 void SdlInput::pad_update(Pc& pc) {
+  // A field larger than the screen is steered by position: the pad sets the pointer in it.
+  if (pc.mouse_range_exceeds_screen() && !pads_.empty()) {
+    const std::array<int, 4> r = pc.mouse_range();
+    for (const auto& [id, pad] : pads_) {
+      const PadPointer p = pad_field_pointer(pad.state, r[0], r[1], r[2], r[3]);
+      if (p != last_pad_pointer_) pc.host_mouse_absolute(p.x, p.y);
+      last_pad_pointer_ = p;
+      break;  // the first pad
+    }
+  }
   PadLevels now;
   for (const auto& [id, pad] : pads_) {
     const PadLevels one = pad_levels(pad.state);

@@ -79,6 +79,7 @@ class SdlInput {
   };
   std::map<SDL_JoystickID, Pad> pads_;
   PadLevels pad_levels_;
+  std::optional<PadPointer> last_pad_pointer_;  // where the pad put the pointer in a large field
   std::set<SDL_Scancode> held_;
   // A letter or digit key that went down without its text right behind it (an input method may
   // send the text later): the text that follows gets this key's place as its scan code.
