@@ -16,34 +16,40 @@
 
 namespace rctool {
 
+namespace {
+
+// Lists one model record: its name, its segment count and the segments the file holds.
+void dump_model(models::ByteReader& in, int m, const InfoOptions& options) {
+  const uint8_t stored_length = in.byte();
+  const int length = std::min<int>(stored_length, models::kMaxNameLength);
+  std::string name;
+  for (int i = 0; i < length; ++i) name.push_back(static_cast<char>(in.byte() ^ models::NameMask));
+  const uint8_t lines = in.byte();
+  std::printf("  model %d: \"%s\", %u segments%s%s\n", m, printable(name).c_str(), lines,
+              stored_length > models::kMaxNameLength ? " (name length above 16: read as 16)" : "",
+              lines > models::kMaxLines ? " (more than 30: only the first 30 are kept)" : "");
+  // Only the segments the file holds are listed.
+  const int held = std::min<int>(lines, static_cast<int>(in.rest().size() / 3));
+  for (int i = 1; i <= held; ++i) {
+    const models::T3DPoint p{in.byte(), in.byte(), in.byte()};
+    if (!options.brief && i <= models::kMaxLines)
+      std::printf("    %2d (%d, %d, %d) - (%d, %d, %d)\n", i, p.x0(), p.y0(), p.z0(), p.x1(), p.y1(), p.z1());
+  }
+  if (held < lines) {
+    std::printf("    the file ends after %d of its %u segments\n", held, lines);
+    in.skip(3);  // past the end: the record is marked as cut short
+  }
+}
+
+}  // namespace
+
 int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: model set, %zu bytes\n", shown(path).c_str(), bytes.size());
   models::ByteReader in(bytes);
   const uint8_t count = in.byte();
   std::printf("models: %u\n", count);
   const int listed = std::min<int>(count, models::kMaxModels);
-  for (int m = 1; m <= listed && !in.overran(); ++m) {
-    const uint8_t stored_length = in.byte();
-    const int length = std::min<int>(stored_length, models::kMaxNameLength);
-    std::string name;
-    for (int i = 0; i < length; ++i) name.push_back(static_cast<char>(in.byte() ^ models::NameMask));
-    const uint8_t lines = in.byte();
-    std::printf("  model %d: \"%s\", %u segments%s%s\n", m, printable(name).c_str(), lines,
-                stored_length > models::kMaxNameLength ? " (name length above 16: read as 16)" : "",
-                lines > models::kMaxLines ? " (more than 30: only the first 30 are kept)" : "");
-    // Only the segments the file holds are listed.
-    const int held = std::min<int>(lines, static_cast<int>(in.rest().size() / 3));
-    for (int i = 1; i <= held; ++i) {
-      const models::T3DPoint p{in.byte(), in.byte(), in.byte()};
-      if (!options.brief && i <= models::kMaxLines)
-        std::printf("    %2d (%d, %d, %d) - (%d, %d, %d)\n", i, p.x0(), p.y0(), p.z0(), p.x1(), p.y1(),
-                    p.z1());
-    }
-    if (held < lines) {
-      std::printf("    the file ends after %d of its %u segments\n", held, lines);
-      in.skip(3);  // past the end: the record is marked as cut short
-    }
-  }
+  for (int m = 1; m <= listed && !in.overran(); ++m) dump_model(in, m, options);
   if (in.overran())
     std::puts("note: the file ends inside a model record");
   else if (count <= models::kMaxModels && !in.rest().empty())

@@ -229,97 +229,123 @@ class TrackParser {
     return in.finish();
   }
 
+  // What a road block says: its centre line, the walls along it and the gates across it.
+  struct Road {
+    struct Edge {
+      SegmentKind kind;
+      double offset;
+    };
+    double step = 20;
+    bool closed = false;
+    std::vector<Edge> edges;
+    double gate_every = 0, gate_half = -1;
+    std::vector<Pt> centre;
+    std::vector<int> point_lines;  // the source line of each centre point
+    int line = 0;                  // the line of 'road'
+  };
+
   bool road(const std::vector<SourceLine>& lines, std::size_t first, std::size_t end) {
     {
       LineReader head(lines[first], error_);
       if (!head.finish()) return false;
     }
-    double step = 20;
-    bool closed = false;
-    struct Edge {
-      SegmentKind kind;
-      double offset;
-    };
-    std::vector<Edge> edges;
-    double gate_every = 0, gate_half = -1;
-    std::vector<Pt> centre;
-    std::vector<int> point_lines;
+    Road r;
+    r.line = lines[first].number;
     for (std::size_t i = first + 1; i < end; ++i) {
       LineReader in(lines[i], error_);
-      const std::string& k = in.keyword();
-      if (k == "step") {
-        if (!in.real("step", step)) return false;
-        if (step < 1) return in.fail("step must be at least 1 metre");
-      } else if (k == "edges") {
-        Edge e{};
-        if (!parse_kind(in, e.kind) || !in.real("edge offset", e.offset)) return false;
-        if (e.offset <= 0) return in.fail("edge offset must be above 0");
-        edges.push_back(e);
-      } else if (k == "gates") {
-        if (!in.real("gate interval", gate_every)) return false;
-        if (gate_every < 1) return in.fail("gate interval must be at least 1 metre");
-        if (!in.at_end() && !in.real("gate half width", gate_half)) return false;
-      } else if (k == "closed") {
-        closed = true;
-      } else if (k == "point") {
-        double x = 0, y = 0;
-        if (!in.real("point x", x) || !in.real("point y", y)) return false;
-        centre.push_back({x, y});
-        point_lines.push_back(in.number());
-      } else {
-        return in.fail("unknown road directive '" + k + "' (step, edges, gates, closed, point)");
-      }
-      if (!in.finish()) return false;
+      if (!road_line(in, r) || !in.finish()) return false;
     }
-    const int road_line = lines[first].number;
-    if (centre.size() < 2) {
-      error_ = {road_line, "a road needs at least two points"};
+    if (r.centre.size() < 2) {
+      error_ = {r.line, "a road needs at least two points"};
       return false;
     }
-    if (edges.empty() && gate_every == 0) {
-      error_ = {road_line, "a road needs 'edges' or 'gates'"};
+    if (r.edges.empty() && r.gate_every == 0) {
+      error_ = {r.line, "a road needs 'edges' or 'gates'"};
       return false;
     }
-    for (const Edge& e : edges) {
+    if (!road_edges(r)) return false;
+    return r.gate_every > 0 ? road_gates(r) : true;
+  }
+
+  // One line inside a road block.
+  bool road_line(LineReader& in, Road& r) {
+    const std::string& k = in.keyword();
+    if (k == "step") {
+      if (!in.real("step", r.step)) return false;
+      if (r.step < 1) return in.fail("step must be at least 1 metre");
+      return true;
+    }
+    if (k == "edges") {
+      Road::Edge e{};
+      if (!parse_kind(in, e.kind) || !in.real("edge offset", e.offset)) return false;
+      if (e.offset <= 0) return in.fail("edge offset must be above 0");
+      r.edges.push_back(e);
+      return true;
+    }
+    if (k == "gates") {
+      if (!in.real("gate interval", r.gate_every)) return false;
+      if (r.gate_every < 1) return in.fail("gate interval must be at least 1 metre");
+      return in.at_end() || in.real("gate half width", r.gate_half);
+    }
+    if (k == "closed") {
+      r.closed = true;
+      return true;
+    }
+    if (k == "point") {
+      double x = 0, y = 0;
+      if (!in.real("point x", x) || !in.real("point y", y)) return false;
+      r.centre.push_back({x, y});
+      r.point_lines.push_back(in.number());
+      return true;
+    }
+    return in.fail("unknown road directive '" + k + "' (step, edges, gates, closed, point)");
+  }
+
+  // The walls: each edge on both sides of the centre line, split into pieces of `step`.
+  bool road_edges(const Road& r) {
+    for (const Road::Edge& e : r.edges) {
       for (const double side : {1.0, -1.0}) {
         std::vector<Pt> poly;
         std::size_t bad = 0;
-        if (!offset_polyline(centre, closed, side * e.offset, poly, bad)) {
-          error_ = {point_lines[bad], "the road turns back too sharply at this point"};
+        if (!offset_polyline(r.centre, r.closed, side * e.offset, poly, bad)) {
+          error_ = {r.point_lines[bad], "the road turns back too sharply at this point"};
           return false;
         }
         // The corners first: a leg that runs far off the field would otherwise be split into
         // more pieces than memory holds before the check of its points could refuse it.
-        if (!add_points(poly, road_line, e.kind, false)) return false;
-        const std::vector<Pt> pts = split_legs(poly, closed, step);
-        if (!add_points(pts, road_line, e.kind)) return false;
+        if (!add_points(poly, r.line, e.kind, false)) return false;
+        const std::vector<Pt> pts = split_legs(poly, r.closed, r.step);
+        if (!add_points(pts, r.line, e.kind)) return false;
       }
     }
-    if (gate_every > 0) {
-      double half = gate_half;
-      if (half <= 0)
-        for (const Edge& e : edges) half = std::max(half, e.offset);
-      if (half <= 0) {
-        error_ = {road_line, "'gates' needs a half width when the road has no edges"};
-        return false;
-      }
-      // Every gate is one segment, and a line of length L holds fewer than L / EVERY of them
-      // (none on its ends or corners): count before making them, so that a centre line far off
-      // the field fails here instead of running out of memory.
-      double length = 0;
-      const std::size_t legs = closed ? centre.size() : centre.size() - 1;
-      for (std::size_t i = 0; i < legs; ++i) {
-        const Pt a = centre[i], b = centre[(i + 1) % centre.size()];
-        length += std::hypot(b.x - a.x, b.y - a.y);
-      }
-      if (!(length / gate_every <= kestrun::kMaxSegments + 1)) {
-        error_ = {road_line,
-                  "the road's gates make more than " + std::to_string(kestrun::kMaxSegments) + " segments"};
-        return false;
-      }
-      for (const auto& [a, b] : cross_lines(centre, closed, gate_every, half))
-        if (!add_points({a, b}, road_line, SegmentKind::Arch)) return false;
+    return true;
+  }
+
+  // The gates: arches across the centre line every `gate_every` metres.
+  bool road_gates(const Road& r) {
+    double half = r.gate_half;
+    if (half <= 0)
+      for (const Road::Edge& e : r.edges) half = std::max(half, e.offset);
+    if (half <= 0) {
+      error_ = {r.line, "'gates' needs a half width when the road has no edges"};
+      return false;
     }
+    // Every gate is one segment, and a line of length L holds fewer than L / EVERY of them
+    // (none on its ends or corners): count before making them, so that a centre line far off
+    // the field fails here instead of running out of memory.
+    double length = 0;
+    const std::size_t legs = r.closed ? r.centre.size() : r.centre.size() - 1;
+    for (std::size_t i = 0; i < legs; ++i) {
+      const Pt a = r.centre[i], b = r.centre[(i + 1) % r.centre.size()];
+      length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    if (!(length / r.gate_every <= kestrun::kMaxSegments + 1)) {
+      error_ = {r.line,
+                "the road's gates make more than " + std::to_string(kestrun::kMaxSegments) + " segments"};
+      return false;
+    }
+    for (const auto& [a, b] : cross_lines(r.centre, r.closed, r.gate_every, half))
+      if (!add_points({a, b}, r.line, SegmentKind::Arch)) return false;
     return true;
   }
 
