@@ -150,32 +150,40 @@ void BusObj::GetAccRt(int16_t Mx, int16_t My) {
     Acc = (319 - My) / 160.0;
 }
 
-void BusObj::SetIndex(std::optional<uint8_t> Key) {
-  TBus& b = Bus;
-  // No key, or any key that is not a digit, selects nothing.
-  const int K = Key ? static_cast<int>(*Key) - '0' : -1;
-  const bool forward_key = K >= 1 && K <= b.CountT;
-  if (!b.Auto) {
-    double W;
-    if (forward_key)
-      W = std::fabs(b.Speed / b.tr(K) * b.BestW);
-    else if (K > 0)
-      W = std::fabs(b.Speed / b.tr(-1) * b.BestW);
-    else
-      W = b.w1;
-    if (K == 9 && b.Speed <= 0) {
-      if (b.ManualIndex == 0 && std::fabs(b.w2 - W) < 500 && W < kMaxRpm) b.ManualIndex = -1;
-    } else if (forward_key && b.Speed >= 0) {
-      if (b.ManualIndex == 0 && std::fabs(b.w2 - W) < 500) b.ManualIndex = static_cast<int8_t>(K);
-    } else if (K == 0) {
-      b.ManualIndex = 0;
-    }
-    if (b.Index != b.ManualIndex) {
-      if (b.Index == 0) b.w1 = W;
-      b.Index = b.ManualIndex;
-    }
-    return;
+namespace {
+
+// The output side's speed (rpm) that the road speed gives in gear g.
+double OutputRpm(const TBus& b, int g) {
+  return std::fabs(b.Speed / b.tr(g) * b.BestW);
+}
+
+// The manual box: a gear goes in from neutral only when the engine runs near the speed the gear
+// asks of it (within 500 rpm); reverse also needs that speed below the engine's top.
+void ManualShift(TBus& b, int K, bool forward_key) {
+  double W;
+  if (forward_key)
+    W = OutputRpm(b, K);
+  else if (K > 0)
+    W = OutputRpm(b, -1);
+  else
+    W = b.w1;
+  const bool matched = b.ManualIndex == 0 && std::fabs(b.w2 - W) < 500;
+  if (K == 9 && b.Speed <= 0) {
+    if (matched && W < kMaxRpm) b.ManualIndex = -1;
+  } else if (forward_key && b.Speed >= 0) {
+    if (matched) b.ManualIndex = static_cast<int8_t>(K);
+  } else if (K == 0) {
+    b.ManualIndex = 0;
   }
+  if (b.Index != b.ManualIndex) {
+    if (b.Index == 0) b.w1 = W;
+    b.Index = b.ManualIndex;
+  }
+}
+
+// The automatic box's selector: the key sets the highest gear it may use (reverse and neutral
+// as in the manual box); bus 3 always may use all of them.
+void AutoSelect(TBus& b, int K, bool forward_key) {
   if (K == 9 && b.Speed <= 0)
     b.ManualIndex = -1;
   else if (forward_key && b.Speed >= 0)
@@ -183,7 +191,11 @@ void BusObj::SetIndex(std::optional<uint8_t> Key) {
   else if (K == 0)
     b.ManualIndex = 0;
   if (b.Name == 3 && b.ManualIndex > 0) b.ManualIndex = static_cast<int8_t>(b.CountT);
-  if (b.ManualIndex == 0) b.Index = 0;
+}
+
+// In a forward gear: up one past the gear's speed (below the selected highest), down one below
+// 0.8 of the next lower gear's speed; the output side keeps the road speed.
+void AutoShiftInGear(TBus& b) {
   if (b.Index > 0 && b.Index < b.ManualIndex && b.Speed > b.tr(b.Index)) {
     ++b.Index;
     b.w1 = b.w1 * b.tr(b.Index - 1) / b.tr(b.Index);
@@ -192,13 +204,19 @@ void BusObj::SetIndex(std::optional<uint8_t> Key) {
     --b.Index;
     b.w1 = b.w1 * b.tr(b.Index + 1) / b.tr(b.Index);
   }
+}
+
+// The lowest forward gear whose speed is above the road speed (the top gear when none is).
+int GearForSpeed(const TBus& b) {
+  for (int i = 1; i <= b.CountT; ++i)
+    if (b.Speed < b.tr(i)) return i;
+  return b.CountT;
+}
+
+// From neutral a gear engages when the engine runs 300 to 500 rpm above the speed it asks for.
+void AutoEngage(TBus& b) {
   if (b.Index == 0 && b.ManualIndex > 0) {
-    int g = b.CountT;
-    for (int i = 1; i <= b.CountT; ++i)
-      if (b.Speed < b.tr(i)) {
-        g = i;
-        break;
-      }
+    const int g = GearForSpeed(b);
     const double W = b.Speed / b.tr(g) * b.BestW;
     if (W + 300 < b.w2 && b.w2 < W + 500) {
       b.w1 = W;
@@ -212,6 +230,24 @@ void BusObj::SetIndex(std::optional<uint8_t> Key) {
       b.w1 = -b.Speed / b.tr(-1) * b.BestW;
     }
   }
+}
+
+}  // namespace
+
+void BusObj::SetIndex(std::optional<uint8_t> Key) {
+  TBus& b = Bus;
+  // No key, or any key that is not a digit, selects nothing.
+  const int K = Key ? static_cast<int>(*Key) - '0' : -1;
+  const bool forward_key = K >= 1 && K <= b.CountT;
+  if (!b.Auto) {
+    ManualShift(b, K, forward_key);
+    return;
+  }
+  AutoSelect(b, K, forward_key);
+  if (b.ManualIndex == 0) b.Index = 0;
+  AutoShiftInGear(b);
+  AutoEngage(b);
+  // Below 200 rpm the engine holds no gear: the box drops to neutral.
   if (b.w2 < 200) {
     b.Index = 0;
     b.w1 = 100;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,93 @@ TEST(RctoolInfo, SaysWhyTheRaceOrTheMenuRefusesAFile) {
   const ToolRun o = rctool("info " + q(dir, "e.RCM"));
   EXPECT_EQ(o.code, 1);
   EXPECT_TRUE(contains(o.output, "no usable model set e.D3D beside it")) << o.output;
+}
+
+// A file cut short of what its counts say (random bytes, a broken copy) is refused before anything
+// is listed, and the dump shows only what the file holds, never fields read past its end.
+TEST(RctoolInfo, FilesShorterThanTheirCountsAreRefusedFirstAndListOnlyWhatTheyHold) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> expected;  // in this order
+    const char* listed_mark;            // marks one listed item
+    std::size_t listed;
+    std::vector<std::string> absent;
+    int code = 1;  // the game refuses the file
+  };
+  std::mt19937 random(20487);
+  std::string noise(100, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  noise[0] = 0x07;  // 20487 segments
+  noise[1] = 0x50;
+  const std::string segment = bytes({10, 0x40, 20, 0, 30, 0, 40, 0});
+  const std::string tail = bytes({5, 0, 6, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0});
+  const std::string colours = bytes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const uint16_t T = 12;
+  const std::string record =
+      "SR" + bytes({T, 0, kestrun::first_check_byte(T), kestrun::second_check_byte(T), 0, 1}) +
+      bytes({6, 0, 6, 0, 12, 0, 12, 0});  // 2 of its 11 positions
+  const std::vector<Case> cases = {
+      {"x.rc",
+       noise,
+       {"segments: 20487", "race loader: refuses it: it holds 20487 segments, more than 3000",
+        "the header says 20487 segments, the file holds 100 bytes: the 12 segments in it follow"},
+       ") - (",
+       12,
+       {"start:", "finish:", "format:"}},
+      {"x.rc",
+       bytes({5, 0}) + segment + segment + segment + "\x01\x02\x03",
+       {"race loader: refuses it: the file ends inside the track data (the header says 5 segments, the file "
+        "holds 29 bytes)",
+        "the header says 5 segments, the file holds 29 bytes: the 3 segments in it follow"},
+       ") - (",
+       3,
+       {"start:", "finish:"}},
+      {"x.rc",
+       bytes({1, 0}) + segment + tail.substr(0, 7),
+       {"race loader: refuses it: the file ends inside the track data (the header says 1 segments"},
+       ") - (",
+       1,
+       {"start:", "finish:"}},
+      {"x.rc",
+       bytes({1, 0}) + segment + tail + colours + record,
+       {"path: 11 positions", "the file ends inside the path after 2 of its 11 positions"},
+       " s: (",
+       2,
+       {"stored track name"},
+       0},  // the game reads the missing positions as 26 and keeps the record
+      {"x.D3D",
+       bytes({2, 1, 'A', 30, 1, 2, 3}),
+       {"models: 2", "the file ends after 1 of its 30 segments", "note: the file ends inside a model record"},
+       ") - (",
+       1,
+       {"model 2:"}},
+      {"x.RCM",
+       bytes({200, 1, 10, 0, 20, 0, 0, 1, 30, 0, 40, 0, 64}),
+       {"objects: 200", "the count says 200 objects, the file holds 13 bytes: the 2 objects in it follow",
+        "note: the file ends early"},
+       " at (",
+       2,
+       {"colour:"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write(c.name, c.file);
+    const ToolRun r = rctool(std::string("info ") + q(dir, c.name));
+    EXPECT_EQ(r.code, c.code) << r.output;
+    std::size_t at = 0;
+    for (const std::string& e : c.expected) {
+      const std::size_t found = r.output.find(e, at);
+      EXPECT_NE(found, std::string::npos) << "expected, in order: " << e << "\n" << r.output;
+      if (found != std::string::npos) at = found;
+    }
+    std::size_t listed = 0;
+    for (std::size_t p = r.output.find(c.listed_mark); p != std::string::npos;
+         p = r.output.find(c.listed_mark, p + 1))
+      ++listed;
+    EXPECT_EQ(listed, c.listed) << r.output;
+    for (const std::string& a : c.absent) EXPECT_FALSE(contains(r.output, a)) << a << "\n" << r.output;
+  }
 }
 
 TEST(RctoolInfo, DrivabilityChecks) {

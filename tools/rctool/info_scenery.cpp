@@ -1,5 +1,7 @@
 // rctool info on the scenery files: a model set (.D3D) with its models and segments, and an
 // object list (.RCM) with its objects and colour, each with the verdict of the game's readers.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -14,28 +16,40 @@
 
 namespace rctool {
 
+namespace {
+
+// Lists one model record: its name, its segment count and the segments the file holds.
+void dump_model(models::ByteReader& in, int m, const InfoOptions& options) {
+  const uint8_t stored_length = in.byte();
+  const int length = std::min<int>(stored_length, models::kMaxNameLength);
+  std::string name;
+  for (int i = 0; i < length; ++i) name.push_back(static_cast<char>(in.byte() ^ models::NameMask));
+  const uint8_t lines = in.byte();
+  std::printf("  model %d: \"%s\", %u segments%s%s\n", m, printable(name).c_str(), lines,
+              stored_length > models::kMaxNameLength ? " (name length above 16: read as 16)" : "",
+              lines > models::kMaxLines ? " (more than 30: only the first 30 are kept)" : "");
+  // Only the segments the file holds are listed.
+  const int held = std::min<int>(lines, static_cast<int>(in.rest().size() / 3));
+  for (int i = 1; i <= held; ++i) {
+    const models::T3DPoint p{in.byte(), in.byte(), in.byte()};
+    if (!options.brief && i <= models::kMaxLines)
+      std::printf("    %2d (%d, %d, %d) - (%d, %d, %d)\n", i, p.x0(), p.y0(), p.z0(), p.x1(), p.y1(), p.z1());
+  }
+  if (held < lines) {
+    std::printf("    the file ends after %d of its %u segments\n", held, lines);
+    in.skip(3);  // past the end: the record is marked as cut short
+  }
+}
+
+}  // namespace
+
 int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: model set, %zu bytes\n", shown(path).c_str(), bytes.size());
   models::ByteReader in(bytes);
   const uint8_t count = in.byte();
   std::printf("models: %u\n", count);
   const int listed = std::min<int>(count, models::kMaxModels);
-  for (int m = 1; m <= listed && !in.overran(); ++m) {
-    const uint8_t stored_length = in.byte();
-    const int length = std::min<int>(stored_length, models::kMaxNameLength);
-    std::string name;
-    for (int i = 0; i < length; ++i) name.push_back(static_cast<char>(in.byte() ^ models::NameMask));
-    const uint8_t lines = in.byte();
-    std::printf("  model %d: \"%s\", %u segments%s%s\n", m, printable(name).c_str(), lines,
-                stored_length > models::kMaxNameLength ? " (name length above 16: read as 16)" : "",
-                lines > models::kMaxLines ? " (more than 30: only the first 30 are kept)" : "");
-    for (int i = 1; i <= lines; ++i) {
-      const models::T3DPoint p{in.byte(), in.byte(), in.byte()};
-      if (!options.brief && i <= models::kMaxLines)
-        std::printf("    %2d (%d, %d, %d) - (%d, %d, %d)\n", i, p.x0(), p.y0(), p.z0(), p.x1(), p.y1(),
-                    p.z1());
-    }
-  }
+  for (int m = 1; m <= listed && !in.overran(); ++m) dump_model(in, m, options);
   if (in.overran())
     std::puts("note: the file ends inside a model record");
   else if (count <= models::kMaxModels && !in.rest().empty())
@@ -65,7 +79,12 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
   const uint8_t count = in.byte();
   std::printf("objects: %u\n", count);
   unsigned highest = 0;
-  for (unsigned k = 1; k <= count; ++k) {
+  // Only the objects the file holds are listed (6 bytes each, the colour's 3 after them).
+  const unsigned held = std::min<unsigned>(count, static_cast<unsigned>(in.rest().size() / 6));
+  if (held < count)
+    std::printf("the count says %u objects, the file holds %zu bytes: the %u objects in it follow\n", count,
+                bytes.size(), held);
+  for (unsigned k = 1; k <= held; ++k) {
     const uint8_t index = in.byte();
     const int16_t x = in.integer(), y = in.integer();
     const uint8_t a = in.byte();
@@ -76,9 +95,13 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
                                   : "";
     std::printf("  %3u model %u%s at (%d, %d), heading %u\n", k, index, model.c_str(), x, y, a);
   }
-  const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
-  std::printf("colour: (%u, %u, %u)%s\n", r, g, b, (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
-  if (in.overran()) std::puts("note: the file ends early");
+  if (held < count || in.rest().size() < 3) {
+    in.skip(6 + 3);  // past the end: the list is marked as cut short
+    std::puts("note: the file ends early");
+  } else {
+    const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
+    std::printf("colour: (%u, %u, %u)%s\n", r, g, b, (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
+  }
 
   kestrun::TObjects objects;
   std::array<uint8_t, 3> colour{};

@@ -1,5 +1,7 @@
 // rctool info on a track file: every field as stored, the record block decoded and checked, the
 // race loader's verdict with its reason, and whether the track can be driven from start to finish.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,11 +10,11 @@
 
 #include "cli.h"
 #include "files.h"
+#include "info.h"
 #include "formats/byte_stream.h"
 #include "formats/objects.h"
 #include "formats/records.h"
 #include "formats/track.h"
-#include "info.h"
 #include "kestrun/game/busobj.h"
 #include "trackbuild/checks.h"
 
@@ -66,18 +68,94 @@ std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions
   std::printf("  bus: %u (%s)\n", bus, printable(std::string(kestrun::bus_name(bus))).c_str());
   if (bus > kestrun::kMaxRecordBus) return "the bus number is above 4";
   if (T < 1 || T > kestrun::kMaxRecordTime) return "the time is outside 1..2000 s";
-  const bool ended_before = in.overran();
   std::printf("  path: %u positions (seconds 1..%u)\n", T - 1, T - 1);
-  for (unsigned s = 1; s < T; ++s) {
+  // Only the positions the file holds are listed; the game reads the missing bytes as 26.
+  const unsigned present = std::min<unsigned>(T - 1, static_cast<unsigned>(in.rest().size() / 4));
+  for (unsigned s = 1; s <= present; ++s) {
     const uint16_t x = in.word(), y = in.word();
     if (!options.brief) std::printf("    %4u s: (%.2f, %.2f)\n", s, x / 6.0, y / 6.0);
   }
-  if (!ended_before && in.overran())
-    std::puts("  note: the file ends inside the path; the missing bytes read as 26");
+  if (present < T - 1u) {
+    std::printf(
+        "  note: the file ends inside the path after %u of its %u positions; the missing bytes "
+        "read as 26\n",
+        present, T - 1);
+    return std::nullopt;
+  }
   std::string stored;
   for (const uint8_t b : in.rest()) stored.push_back(static_cast<char>((b + keys::K2) & 0xFF));
   std::printf("  stored track name: \"%s\" (not read by the game)\n", printable(stored).c_str());
   return std::nullopt;
+}
+
+// The segments' kinds as counted in the list.
+struct SegmentTally {
+  std::array<unsigned, 4> counts{};
+};
+
+// Reads and lists `count` segments (all of them held by the file).
+SegmentTally list_segments(models::ByteReader& in, unsigned count, const InfoOptions& options) {
+  SegmentTally tally;
+  for (unsigned i = 1; i <= count; ++i) {
+    const Lines l{in.word(), in.word(), in.word(), in.word()};
+    const SegmentKind k = kestrun::kind_of(l);
+    ++tally.counts[static_cast<std::size_t>(k)];
+    if (!options.brief)
+      std::printf("  %4u %-11s (%u, %u) - (%u, %u)\n", i, kind_name(k), kestrun::x1_of(l), l.Y1, l.X2, l.Y2);
+  }
+  const auto& c = tally.counts;
+  std::printf("  low walls %u, high walls %u, ground lines %u, arches %u\n", c[1], c[2], c[0], c[3]);
+  return tally;
+}
+
+// The colour block after the geometry, when there is one: the format it gives the file, and
+// whether a record block follows.
+struct FormatInfo {
+  const char* format = nullptr;
+  bool record_marker = false;
+};
+
+FormatInfo dump_colour_block(models::ByteReader& in) {
+  if (in.at_end()) return {"old format (no colour block): the 3D view shows only the old-format message"};
+  std::printf("reserved byte: %u\n", in.byte());
+  static constexpr std::array<const char*, 3> kSet = {"ground", "walls ", "arches"};
+  for (const char* set : kSet) {
+    const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
+    std::printf("colour %s: (%u, %u, %u)%s\n", set, r, g, b,
+                (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
+  }
+  const uint8_t marker = in.byte();
+  if (marker != kestrun::kFormatMarker || in.overran())
+    return {
+        "old format (the colour block has no \"S\" marker): the 3D view shows only the old-format message"};
+  FormatInfo out{"current format"};
+  if (!in.rest().empty()) {
+    const uint8_t rm = in.byte();
+    out.record_marker = rm == kestrun::kRecordMarker;
+    if (!out.record_marker)
+      std::printf("note: byte %u after the format marker is not the record marker\n", rm);
+  }
+  return out;
+}
+
+void dump_record_block(models::ByteReader& in, std::span<const uint8_t> bytes, const InfoOptions& options) {
+  std::puts("record block:");
+  const auto offset = in.position();
+  const auto why = dump_record(in, options);
+  const auto theirs = kestrun::decode_record_block(bytes.subspan(offset));
+  if (why)
+    std::printf("  record: rejected (%s); the menu shows no record and any finish under 2000 s replaces it\n",
+                why->c_str());
+  else if (!theirs)
+    std::puts("  record: rejected by the game's reader");
+  else
+    std::puts("  record: valid");
+}
+
+// Bytes of a track file up to the end of its finish rectangle: the segment count, the segments,
+// the start, the heading and the finish rectangle.
+constexpr std::size_t geometry_bytes(std::size_t segments) {
+  return 2 + 8 * segments + 2 + 2 + 1 + 8;
 }
 
 // The checks the track editor shows too, in the order rctool has always printed them.
@@ -142,6 +220,9 @@ std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
   in.byte();
   for (const char* corner : {"x1", "y1", "x2", "y2"})
     if (in.word() > 9999) return std::string("the finish ") + corner + " is above 9999";
+  if (in.overran())
+    return "the file ends inside the track data (the header says " + std::to_string(n) +
+           " segments, the file holds " + std::to_string(bytes.size()) + " bytes)";
   return std::nullopt;
 }
 
@@ -150,77 +231,34 @@ int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const
   models::ByteReader in(bytes);
   const uint16_t n = in.word();
   std::printf("segments: %u\n", n);
-  unsigned counts[4] = {0, 0, 0, 0};
-  const unsigned listed = std::min<unsigned>(n, kestrun::kMaxSegments);
-  for (unsigned i = 1; i <= listed; ++i) {
-    const Lines l{in.word(), in.word(), in.word(), in.word()};
-    const SegmentKind k = kestrun::kind_of(l);
-    ++counts[static_cast<int>(k)];
-    if (!options.brief)
-      std::printf("  %4u %-11s (%u, %u) - (%u, %u)\n", i, kind_name(k), kestrun::x1_of(l), l.Y1, l.X2, l.Y2);
-  }
-  std::printf("  low walls %u, high walls %u, ground lines %u, arches %u\n", counts[1], counts[2], counts[0],
-              counts[3]);
-  if (n > kestrun::kMaxSegments) {
-    std::printf("race loader: refuses it: it holds %u segments, more than 3000\n", n);
+  const auto refusal = loader_refusal(bytes);
+  // A file too short for what its header says (random bytes, a cut copy) is refused before
+  // anything is listed, and only the segments it really holds are shown.
+  if (n > kestrun::kMaxSegments || bytes.size() < geometry_bytes(n)) {
+    std::printf("race loader: refuses it: %s; the menu comes back without a message\n",
+                refusal ? refusal->c_str() : "rejected by the game's loader");
+    const auto held = static_cast<unsigned>(std::min<std::size_t>(n, (bytes.size() - in.position()) / 8));
+    if (held < n)
+      std::printf("the header says %u segments, the file holds %zu bytes: the %u segments in it follow\n", n,
+                  bytes.size(), held);
+    list_segments(in, held, options);
     return 1;
   }
+  const SegmentTally tally = list_segments(in, n, options);
   const int16_t sx = in.integer(), sy = in.integer();
   const uint8_t heading = in.byte();
   const double degrees = heading * 360.0 / 256;
   std::printf("start: (%d, %d), heading %u (%.1f degrees from +x towards -y)\n", sx, sy, heading, degrees);
   const Lines fin{in.word(), in.word(), in.word(), in.word()};
   std::printf("finish: (%u, %u) - (%u, %u)\n", fin.X1, fin.Y1, fin.X2, fin.Y2);
-  const bool geometry_complete = !in.overran();
-  if (!geometry_complete)
-    std::puts("note: the file ends inside the track data; the missing bytes read as 26");
 
-  const char* format = nullptr;
-  bool record_marker = false;
-  if (in.at_end()) {
-    format = "old format (no colour block): the 3D view shows only the old-format message";
-  } else {
-    std::printf("reserved byte: %u\n", in.byte());
-    static constexpr const char* kSet[3] = {"ground", "walls ", "arches"};
-    for (int set = 0; set < 3; ++set) {
-      const uint8_t r = in.byte(), g = in.byte(), b = in.byte();
-      std::printf("colour %s: (%u, %u, %u)%s\n", kSet[set], r, g, b,
-                  (r > 63 || g > 63 || b > 63) ? " (above 63)" : "");
-    }
-    const uint8_t marker = in.byte();
-    if (marker == kestrun::kFormatMarker && !in.overran()) {
-      format = "current format";
-      if (!in.rest().empty()) {
-        const uint8_t rm = in.byte();
-        record_marker = rm == kestrun::kRecordMarker;
-        if (!record_marker)
-          std::printf("note: byte %u after the format marker is not the record marker\n", rm);
-      }
-    } else {
-      format =
-          "old format (the colour block has no \"S\" marker): the 3D view shows only the old-format message";
-    }
-  }
-  std::printf("format: %s\n", format);
-
-  if (record_marker) {
-    std::puts("record block:");
-    const auto offset = in.position();
-    const auto why = dump_record(in, options);
-    const auto theirs = kestrun::decode_record_block(std::span<const uint8_t>(bytes).subspan(offset));
-    if (why)
-      std::printf(
-          "  record: rejected (%s); the menu shows no record and any finish under 2000 s replaces it\n",
-          why->c_str());
-    else if (!theirs)
-      std::puts("  record: rejected by the game's reader");
-    else
-      std::puts("  record: valid");
-  } else {
+  const FormatInfo format = dump_colour_block(in);
+  std::printf("format: %s\n", format.format);
+  if (format.record_marker)
+    dump_record_block(in, bytes, options);
+  else
     std::puts("record: none");
-  }
 
-  const auto refusal = loader_refusal(bytes);
   const auto track = kestrun::decode_track(bytes);
   if (refusal || !track) {
     std::printf("race loader: refuses it: %s; the menu comes back without a message\n",

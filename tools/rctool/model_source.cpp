@@ -29,38 +29,44 @@ bool add_segment(LineReader& in, models::T3DModel& m, GridPoint a, GridPoint b) 
   return true;
 }
 
+// line X Y Z X Y Z [X Y Z ...]: a segment between each two points in turn.
+bool polyline(LineReader& in, models::T3DModel& m) {
+  if (in.remaining() < 6 || in.remaining() % 3 != 0)
+    return in.fail("'line' needs two or more grid points, x y z each");
+  GridPoint a;
+  if (!grid_point(in, a)) return false;
+  while (!in.at_end()) {
+    GridPoint b;
+    if (!grid_point(in, b) || !add_segment(in, m, a, b)) return false;
+    a = b;
+  }
+  return true;
+}
+
+// box X Y Z X Y Z: the twelve edges of the box with those opposite corners.
+bool box(LineReader& in, models::T3DModel& m) {
+  GridPoint a, b;
+  if (!grid_point(in, a) || !grid_point(in, b)) return false;
+  const std::array<int, 2> xs{a.x, b.x}, ys{a.y, b.y}, zs{a.z, b.z};
+  // Four edges along each axis.
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      if (!add_segment(in, m, {xs[0], ys[i], zs[j]}, {xs[1], ys[i], zs[j]}) ||
+          !add_segment(in, m, {xs[i], ys[0], zs[j]}, {xs[i], ys[1], zs[j]}) ||
+          !add_segment(in, m, {xs[i], ys[j], zs[0]}, {xs[i], ys[j], zs[1]}))
+        return false;
+    }
+  return in.finish();
+}
+
 bool model_line(LineReader& in, models::T3DModel& m) {
   const std::string& k = in.keyword();
-  if (k == "line") {
-    if (in.remaining() < 6 || in.remaining() % 3 != 0)
-      return in.fail("'line' needs two or more grid points, x y z each");
-    GridPoint a;
-    if (!grid_point(in, a)) return false;
-    while (!in.at_end()) {
-      GridPoint b;
-      if (!grid_point(in, b) || !add_segment(in, m, a, b)) return false;
-      a = b;
-    }
-    return true;
-  }
+  if (k == "line") return polyline(in, m);
   if (k == "point") {
     GridPoint a;
     return grid_point(in, a) && add_segment(in, m, a, a) && in.finish();
   }
-  if (k == "box") {
-    GridPoint a, b;
-    if (!grid_point(in, a) || !grid_point(in, b)) return false;
-    const std::array<int, 2> xs{a.x, b.x}, ys{a.y, b.y}, zs{a.z, b.z};
-    // Four edges along each axis.
-    for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 2; ++j) {
-        if (!add_segment(in, m, {xs[0], ys[i], zs[j]}, {xs[1], ys[i], zs[j]}) ||
-            !add_segment(in, m, {xs[i], ys[0], zs[j]}, {xs[i], ys[1], zs[j]}) ||
-            !add_segment(in, m, {xs[i], ys[j], zs[0]}, {xs[i], ys[j], zs[1]}))
-          return false;
-      }
-    return in.finish();
-  }
+  if (k == "box") return box(in, m);
   return in.fail("unknown directive '" + k + "' (model, line, box, point)");
 }
 
