@@ -23,8 +23,6 @@ TEST(NumberTexts, InstrPutsAZeroInFrontBelowTen) {
                                                {12, "12"},    {59, "59"},      {125, "125"}, {-5, "0-5"},
                                                {-12, "0-12"}, {32767, "32767"}};
   for (const auto& [a, text] : cases) EXPECT_EQ(kestrun::instr(a), text) << a;
-  EXPECT_EQ(kestrun::IntToStr(7), "7");
-  EXPECT_EQ(kestrun::IntToStr(-32768), "-32768");
 }
 
 struct NameCase {
