@@ -11,6 +11,7 @@
 #include "kestrun/game/number_text.h"
 #include "kestrun/shell/shell.h"
 #include "pc/headless/headless_backend.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"
 
@@ -148,12 +149,7 @@ TEST(AddLog, AppendsLinesAndDropsThemWhenTheFileCannotBeMade) {
 // The whole program on a headless PC: Esc in the menu ends it with exit code 0.
 int run_game(const std::filesystem::path& root, std::string script) {
   auto pc = pc::headless::make_test_pc(root, std::move(script));
-  try {
-    kestrun::kestrun_main(*pc);
-  } catch (const pc::ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
+  return testing_support::exit_code_of([&] { kestrun::kestrun_main(*pc); }).value_or(-1);
 }
 
 TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
@@ -192,11 +188,7 @@ TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
   EXPECT_GT(on, 10);
   EXPECT_LT(on, 33);
 
-  try {
-    kestrun::hal(sh);
-  } catch (const pc::ProgramEnd& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(testing_support::exit_code_of([&] { kestrun::hal(sh); }), 0);
   EXPECT_EQ(dir.read("Name.txt"), std::string("Пётр"_cp));  // no line end
 }
 
