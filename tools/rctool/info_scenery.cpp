@@ -16,7 +16,7 @@ namespace rctool {
 
 int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: model set, %zu bytes\n", shown(path).c_str(), bytes.size());
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint8_t count = in.byte();
   std::printf("models: %u\n", count);
   const int listed = std::min<int>(count, models::kMaxModels);
@@ -61,7 +61,7 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
   const std::string d3d = kestrun::D3D(f.name);
   models::TMap map;
   const bool has_map = models::ReadMap(f.dos, d3d, map);
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint8_t count = in.byte();
   std::printf("objects: %u\n", count);
   unsigned highest = 0;

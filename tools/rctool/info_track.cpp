@@ -43,7 +43,7 @@ std::string two_digits(unsigned v) {
 
 // Walks the record block after the "R" marker, printing each field; the reason it is rejected,
 // or nothing when it is valid.
-std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions& options) {
+std::optional<std::string> dump_record(formats::ByteReader& in, const InfoOptions& options) {
   namespace keys = kestrun::record_keys;
   const uint16_t T = in.word();
   std::printf("  time: %u s", T);
@@ -127,7 +127,7 @@ void scenery(const std::string& path, kestrun::Track track) {
 
 // The race loader's first refusal, following its steps; nothing when it would load the track.
 std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint16_t n = in.word();
   if (n > kestrun::kMaxSegments) return "it holds " + std::to_string(n) + " segments, more than 3000";
   for (unsigned i = 1; i <= n; ++i) {
@@ -145,7 +145,7 @@ std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
 
 int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: track file, %zu bytes\n", shown(path).c_str(), bytes.size());
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint16_t n = in.word();
   std::printf("segments: %u\n", n);
   unsigned counts[4] = {0, 0, 0, 0};
@@ -180,7 +180,7 @@ int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const
 
   const char* format = nullptr;
   bool record_marker = false;
-  if (in.at_end()) {
+  if (in.at_text_end()) {
     format = "old format (no colour block): the 3D view shows only the old-format message";
   } else {
     std::printf("reserved byte: %u\n", in.byte());
