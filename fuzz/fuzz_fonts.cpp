@@ -8,11 +8,7 @@
 
 #include "fontconv/psf1.h"
 #include "fuzz_support.h"
-
-// The stroke font reader lives beside the converter's main, in its own file's namespace.
-#define main strokefont_main
-#include "strokefont/strokefont.cpp"
-#undef main
+#include "strokefont/jhf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzz_support::require;
@@ -32,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   std::string error;
-  const auto glyphs = read_jhf(file, error);
+  const auto glyphs = strokefont::read_jhf(file, error);
   require(glyphs.has_value() || !error.empty());
   return 0;
 }

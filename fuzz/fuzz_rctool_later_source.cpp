@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "formats/byte_reader.h"
+#include "formats/byte_stream.h"
 #include "later/record.h"
 #include "later/track.h"
 #include "later_source.h"
@@ -123,7 +123,7 @@ void check_file(const rctool::LaterTrackSource& source) {
   fuzz_support::put("F.RC", file);
   auto f = pc::File::open_read(fuzz_support::dos(), "F.RC");
   require(f.has_value());
-  later::ByteReader in(*f);
+  formats::ByteReader in(*f, formats::kZeroPastEnd);
   later::TTrack back;
   later::StandRead(in, back);
   require(back.Segments.size() == source.track.Segments.size());

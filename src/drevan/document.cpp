@@ -55,7 +55,7 @@ bool same_geometry(const Document& a, const Document& b) {
 }
 
 std::optional<Document> decode_document(std::span<const uint8_t> bytes, std::string& problem) {
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   Document d;
   const uint16_t n = in.word();
   if (bytes.size() < 2) {
@@ -108,7 +108,7 @@ std::optional<Document> decode_document(std::span<const uint8_t> bytes, std::str
 }
 
 std::vector<uint8_t> encode_document(const Document& doc, Format format, bool drop_record) {
-  models::ByteWriter out;
+  formats::ByteWriter out;
   out.word(static_cast<uint16_t>(doc.segments.size()));
   for (const kestrun::Lines& l : doc.segments) {
     out.word(l.X1);

@@ -5,7 +5,7 @@
 
 namespace models {
 
-void ReadModel(ByteReader& F, T3DModel& Model) {
+void ReadModel(formats::ByteReader& F, T3DModel& Model) {
   const uint8_t L = std::min<uint8_t>(F.byte(), kMaxNameLength);
   Model.Name.clear();
   for (int i = 0; i < L; ++i) Model.Name.push_back(static_cast<char>(F.byte() ^ NameMask));
@@ -22,7 +22,7 @@ void ReadModel(ByteReader& F, T3DModel& Model) {
   }
 }
 
-void WriteModel(ByteWriter& F, const T3DModel& Model) {
+void WriteModel(formats::ByteWriter& F, const T3DModel& Model) {
   const std::size_t L = std::min<std::size_t>(Model.Name.size(), kMaxNameLength);
   F.byte(static_cast<uint8_t>(L));
   for (std::size_t i = 0; i < L; ++i) F.byte(static_cast<uint8_t>(Model.Name[i]) ^ NameMask);
@@ -36,7 +36,7 @@ void WriteModel(ByteWriter& F, const T3DModel& Model) {
 }
 
 bool decode_map(std::span<const uint8_t> bytes, TMap& Map) {
-  ByteReader F(bytes);
+  formats::ByteReader F(bytes, formats::kDosPastEnd);
   Map.Count = F.byte();
   const int records = std::min<int>(Map.Count, kMaxModels);
   for (int i = 0; i < records; ++i) ReadModel(F, Map.Models[static_cast<std::size_t>(i)]);
@@ -50,7 +50,7 @@ bool decode_map(std::span<const uint8_t> bytes, TMap& Map) {
 }
 
 std::vector<uint8_t> encode_map(const TMap& Map) {
-  ByteWriter F;
+  formats::ByteWriter F;
   const uint8_t count = std::min<uint8_t>(Map.Count, kMaxModels);
   F.byte(count);
   for (std::size_t i = 0; i < count; ++i) WriteModel(F, Map.Models[i]);

@@ -56,9 +56,9 @@ struct TMap {
 // Reads one model record at the reader's position. A name length above 16 reads 16 name bytes;
 // a segment count above 30 keeps the first 30 segments and passes over the others, so that the
 // records after it stay in step.
-void ReadModel(ByteReader& F, T3DModel& Model);
+void ReadModel(formats::ByteReader& F, T3DModel& Model);
 // Appends one model record (a name longer than 16 or a count above 30 is cut to fit the format).
-void WriteModel(ByteWriter& F, const T3DModel& Model);
+void WriteModel(formats::ByteWriter& F, const T3DModel& Model);
 
 // A usable set: count 1..10 and every byte of it present. On false `Map` may be partly filled
 // and must not be used; its Count is never above 10 (a count above 10 leaves the 10 records read).

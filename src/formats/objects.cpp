@@ -24,7 +24,7 @@ std::string RCM(std::string_view name) {
 
 bool decode_objects(std::span<const uint8_t> bytes, uint8_t map_count, TObjects& Objects,
                     std::array<uint8_t, 3>& colour) {
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   bool result = true;
   Objects.Count = in.byte();
   for (std::size_t k = 0; k < Objects.Count; ++k) {
@@ -43,7 +43,7 @@ bool decode_objects(std::span<const uint8_t> bytes, uint8_t map_count, TObjects&
 }
 
 std::vector<uint8_t> encode_objects(const TObjects& Objects, const std::array<uint8_t, 3>& colour) {
-  models::ByteWriter out;
+  formats::ByteWriter out;
   out.byte(Objects.Count);
   for (std::size_t k = 0; k < Objects.Count; ++k) {
     const TOneObject& o = Objects.Points[k];

@@ -27,7 +27,7 @@ uint8_t unshift_name_char(uint8_t c, std::size_t i) {
 }
 }  // namespace
 
-std::optional<Record> readrecord(models::ByteReader& in) {
+std::optional<Record> readrecord(formats::ByteReader& in) {
   Record rec;
   const uint16_t T = in.word();
   // The check bytes are compared as whole numbers: a quotient above 255 never matches a byte.
@@ -50,12 +50,12 @@ std::optional<Record> readrecord(models::ByteReader& in) {
 }
 
 std::optional<Record> decode_record_block(std::span<const uint8_t> bytes) {
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   return readrecord(in);
 }
 
 std::vector<uint8_t> encode_record_block(const Record& record, std::string_view track_name) {
-  models::ByteWriter out;
+  formats::ByteWriter out;
   // Only times of 1..2000 read back: a finish rounded down to 0 s is stored as 1 s (a block of
   // 0 s would read as no record and lose the run and the record it beat), and the clock never
   // passes 2000 s.

@@ -47,7 +47,7 @@ uint8_t second_check_byte(uint16_t T);
 // Reads a block at the reader's position (just after the "R" marker). nullopt means no record:
 // a wrong check byte, a name longer than 15, a bus above 4, or a time outside 1..2000 (a longer
 // path would not fit the path table).
-std::optional<Record> readrecord(models::ByteReader& in);
+std::optional<Record> readrecord(formats::ByteReader& in);
 std::optional<Record> decode_record_block(std::span<const uint8_t> bytes);
 
 // The block's bytes (without the "R" marker): time (kept within 1..2000 so that the block always

@@ -9,8 +9,8 @@
 
 namespace kestrun {
 
-using models::ByteReader;
-using models::ByteWriter;
+using formats::ByteReader;
+using formats::ByteWriter;
 
 namespace {
 
@@ -56,7 +56,7 @@ std::array<Lines, 4> finish_sides(const Lines& tpr) {
 }
 
 std::optional<Track> decode_track(std::span<const uint8_t> bytes) {
-  ByteReader in(bytes);
+  ByteReader in(bytes, formats::kDosPastEnd);
   Track t;
   const uint16_t N = in.word();
   if (N > kMaxSegments) return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<Track> decode_track(std::span<const uint8_t> bytes) {
   t.fin = finish_sides(t.tpr);
   t.iscolor = false;
   t.qcolors = false;
-  if (!in.at_end()) {
+  if (!in.at_text_end()) {
     t.iscolor = true;
     in.byte();  // reserved
     for (std::size_t set = 0; set < 3; ++set) {
@@ -100,7 +100,7 @@ std::optional<Track> load_track(const pc::Dos& dos, std::string_view name) {
 }
 
 bool equals_bytes(std::span<const uint8_t> bytes, const Track& track) {
-  ByteReader in(bytes);
+  ByteReader in(bytes, formats::kDosPastEnd);
   const uint16_t N = in.word();
   if (N > kMaxSegments || N != track.col) return false;
   for (std::size_t i = 0; i < N; ++i)
@@ -155,7 +155,7 @@ bool write_record(const pc::Dos& dos, const Track& track, const Record& record) 
 }
 
 TrackPreview decode_preview(std::span<const uint8_t> bytes) {
-  ByteReader in(bytes);
+  ByteReader in(bytes, formats::kDosPastEnd);
   TrackPreview p;
   const uint16_t N = std::min(in.word(), kMaxSegments);
   p.lin.reserve(N);

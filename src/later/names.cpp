@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "formats/byte_reader.h"
+#include "formats/byte_stream.h"
 
 namespace later {
 
@@ -14,9 +14,9 @@ constexpr uint8_t kCR = 13, kLF = 10, kCtrlZ = 26;
 void ReadList(const pc::Dos& dos, TNames& list) {
   auto f = pc::File::open_read(dos, kNamesFile);
   if (!f) return;
-  ByteReader in(*f);
+  formats::ByteReader in(*f, formats::kZeroPastEnd);
   constexpr int kEnd = -1;
-  auto next = [&in]() -> int { return in.at_end() ? kEnd : in.ByteRead(); };
+  auto next = [&in]() -> int { return in.at_end() ? kEnd : in.byte(); };
   bool stop = false;
   while (!stop && !in.at_end() && list.size() < kMaxNames) {
     int c = next();

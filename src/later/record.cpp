@@ -8,18 +8,18 @@
 
 namespace later {
 
-bool ReadRecord(ByteReader& in, TRecord& Racer, int16_t& RRResult) {
+bool ReadRecord(formats::ByteReader& in, TRecord& Racer, int16_t& RRResult) {
   RRResult = 0;
   if (in.at_end()) {
     RRResult = kRREnd;
     return false;
   }
-  if (in.ByteRead() != kResultMarker) {
+  if (in.byte() != kResultMarker) {
     RRResult = kRRNoMarker;
     return false;
   }
-  const uint8_t T1 = in.ByteRead();
-  const uint8_t T2 = in.ByteRead();
+  const uint8_t T1 = in.byte();
+  const uint8_t T2 = in.byte();
   if ((T2 & 7) != (T1 >> 5)) {
     RRResult = kRRTimeCheck;
     return false;
@@ -29,26 +29,26 @@ bool ReadRecord(ByteReader& in, TRecord& Racer, int16_t& RRResult) {
   Racer.Time = T;
   for (int s = 0; s <= T; ++s) {
     auto& p = Racer.Positions[static_cast<std::size_t>(s)];
-    const uint16_t xh = in.ByteRead(), xl = in.ByteRead();
-    const uint16_t yh = in.ByteRead(), yl = in.ByteRead();
+    const uint16_t xh = in.byte(), xl = in.byte();
+    const uint16_t yh = in.byte(), yl = in.byte();
     p.X = static_cast<uint16_t>((xh << 8) | xl);
     p.Y = static_cast<uint16_t>((yh << 8) | yl);
   }
-  const uint8_t L = in.ByteRead();
+  const uint8_t L = in.byte();
   if (L > kMaxNameLen) {
     RRResult = kRRNameLength;
     return false;
   }
   Racer.Name.clear();
-  for (int i = 0; i < L; ++i) Racer.Name.push_back(static_cast<char>(in.ByteRead() ^ ResultNameMask));
-  Racer.Bus = in.ByteRead();
+  for (int i = 0; i < L; ++i) Racer.Name.push_back(static_cast<char>(in.byte() ^ ResultNameMask));
+  Racer.Bus = in.byte();
   if (Racer.Bus >= kBusCount) {
     RRResult = Racer.Bus;
     return false;
   }
-  Racer.MaxSpeed = in.ExtRead();
-  Racer.AvSpeed = in.ExtRead();
-  Racer.Dist = in.ExtRead();
+  Racer.MaxSpeed = in.real();
+  Racer.AvSpeed = in.real();
+  Racer.Dist = in.real();
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/byte_reader.h"
+#include "formats/byte_stream.h"
 #include "formats/bytes.h"
 
 namespace later {
@@ -41,7 +41,7 @@ inline constexpr int16_t kRRNameLength = 2;  // name longer than 15
 
 // Reads one result block at the reader's position into `Racer`; RRResult tells why it failed.
 // A failed read leaves `Racer` partly overwritten.
-bool ReadRecord(ByteReader& in, TRecord& Racer, int16_t& RRResult);
+bool ReadRecord(formats::ByteReader& in, TRecord& Racer, int16_t& RRResult);
 
 // Appends the block of `Gamer` to `out`. False (nothing appended) when the run cannot be stored:
 // its whole seconds are not 0..8191.

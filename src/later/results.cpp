@@ -96,7 +96,7 @@ std::optional<std::string> ResultsBrowser::first() {
   RRResult_ = kRREnd;      // a file that cannot be opened holds no results
   file_ = pc::File::open_read(dos_, FileName_);
   if (file_) {
-    in_.emplace(*file_);
+    in_.emplace(*file_, formats::kZeroPastEnd);
     TTrack skipped;
     StandRead(*in_, skipped);
   }

@@ -64,7 +64,7 @@ class ResultsBrowser {
   std::string FileName_;
   TRecord& Racer_;
   std::optional<pc::File> file_;
-  std::optional<ByteReader> in_;
+  std::optional<formats::ByteReader> in_;
   TRecord scratch_;
   int16_t RRResult_ = kRREnd;
   bool shown_ = false;

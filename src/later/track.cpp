@@ -9,6 +9,8 @@
 
 namespace later {
 
+using formats::ByteReader;
+
 namespace {
 
 constexpr double kHeadingScale = std::numbers::pi / 128.0;
@@ -21,69 +23,66 @@ std::optional<pc::File> open(const pc::Dos& dos, std::string_view name) {
 // One segment as stored: the first word carries the kind in its two top bits.
 TSegment ReadSegment(ByteReader& in) {
   TSegment s;
-  const auto first = static_cast<uint16_t>(in.SimpRead());
+  const auto first = static_cast<uint16_t>(in.integer());
   s.Kind = static_cast<TKind>(first >> 14);
   s.X1 = std::min<int16_t>(static_cast<int16_t>(first & 0x3FFF), kMaxCoord);
-  s.Y1 = in.IntRead(kMaxCoord);
-  s.X2 = in.IntRead(kMaxCoord);
-  s.Y2 = in.IntRead(kMaxCoord);
+  s.Y1 = in.integer_within(kMaxCoord);
+  s.X2 = in.integer_within(kMaxCoord);
+  s.Y2 = in.integer_within(kMaxCoord);
   return s;
 }
 
 TRect ReadRect(ByteReader& in) {
   TRect r;
-  r.X1 = in.IntRead(kMaxCoord);
-  r.Y1 = in.IntRead(kMaxCoord);
-  r.X2 = in.IntRead(kMaxCoord);
-  r.Y2 = in.IntRead(kMaxCoord);
+  r.X1 = in.integer_within(kMaxCoord);
+  r.Y1 = in.integer_within(kMaxCoord);
+  r.X2 = in.integer_within(kMaxCoord);
+  r.Y2 = in.integer_within(kMaxCoord);
   return r;
 }
 
 uint8_t ReadColour(ByteReader& in) {
-  return std::min<uint8_t>(in.ByteRead(), 63);
+  return std::min<uint8_t>(in.byte(), 63);
 }
 
 // One model record; a name longer than 15 bytes keeps its first 15 and skips the rest, so the
 // fields after it are still read from their places.
 void ReadModel(ByteReader& in, TModel& m) {
-  m.NameLen = in.ByteRead();
+  m.NameLen = in.byte();
   m.Name.clear();
   for (int i = 0; i < m.NameLen; ++i) {
-    const auto c = in.ByteRead();
+    const auto c = in.byte();
     if (i < kMaxModelName) m.Name.push_back(static_cast<char>(c));
   }
-  m.Count = std::min<uint8_t>(in.ByteRead(), kMaxModelLines);
+  m.Count = std::min<uint8_t>(in.byte(), kMaxModelLines);
   for (int i = 0; i < m.Count; ++i)
-    for (auto& b : m.Lines[static_cast<std::size_t>(i)]) b = in.ByteRead();
+    for (auto& b : m.Lines[static_cast<std::size_t>(i)]) b = in.byte();
 }
 
 void ReadModels(ByteReader& in, TModels& mods) {
-  mods.Count = std::min<uint8_t>(in.ByteRead(), kMaxModels);
+  mods.Count = std::min<uint8_t>(in.byte(), kMaxModels);
   for (int i = 0; i < mods.Count; ++i) ReadModel(in, mods.Models[static_cast<std::size_t>(i)]);
 }
 
 TObject ReadObject(ByteReader& in) {
   TObject o;
-  o.Model = std::min<uint8_t>(in.ByteRead(), kMaxObjectModel);
-  o.X = in.IntRead(kMaxCoord);
-  o.Y = in.IntRead(kMaxCoord);
-  o.Angle = in.ExtRead();
+  o.Model = std::min<uint8_t>(in.byte(), kMaxObjectModel);
+  o.X = in.integer_within(kMaxCoord);
+  o.Y = in.integer_within(kMaxCoord);
+  o.Angle = in.real();
   return o;
 }
 
 // `n` records one after the other. Once the file has ended every byte reads 0, so every record
-// from there on is the one read from zeros: it is read once and copied, and the count of bytes
-// read moves on past the rest (a count from the file may ask for thousands it does not hold).
+// from there on is the one read from zeros: it is read once and copied (a count from the file may
+// ask for thousands it does not hold).
 template <class Read>
 auto ReadRecords(ByteReader& in, int n, Read read) {
   std::vector<decltype(read(in))> out;
   out.reserve(static_cast<std::size_t>(std::max(n, 0)));
   while (static_cast<int>(out.size()) < n) {
-    if (in.ended()) {
-      const uint32_t start = in.FPos;
+    if (in.overran()) {
       const auto zero = read(in);
-      const auto rest = static_cast<uint32_t>(n - static_cast<int>(out.size()) - 1);
-      in.FPos += (in.FPos - start) * rest;
       out.resize(static_cast<std::size_t>(n), zero);
       break;
     }
@@ -96,10 +95,8 @@ auto ReadRecords(ByteReader& in, int n, Read read) {
 template <class T, class Read, class Same>
 bool EqualRecords(ByteReader& in, const std::vector<T>& want, Read read, Same same) {
   for (std::size_t i = 0; i < want.size(); ++i) {
-    if (in.ended()) {
-      const uint32_t start = in.FPos;
+    if (in.overran()) {
       const T zero = read(in);
-      in.FPos += (in.FPos - start) * static_cast<uint32_t>(want.size() - i - 1);
       return std::all_of(want.begin() + static_cast<std::ptrdiff_t>(i), want.end(),
                          [&](const T& w) { return same(zero, w); });
     }
@@ -109,7 +106,7 @@ bool EqualRecords(ByteReader& in, const std::vector<T>& want, Read read, Same sa
 }
 
 void ReadObjectList(ByteReader& in, std::vector<TObject>& objects) {
-  const int m = in.IntRead(kMaxObjects);
+  const int m = in.integer_within(kMaxObjects);
   objects = ReadRecords(in, m, ReadObject);
 }
 
@@ -136,18 +133,18 @@ bool SameObjects(const std::vector<TObject>& a, const std::vector<TObject>& b) {
 
 // The track part of the file against memory, field by field, read with the same clamps as loading.
 bool EqualTrackPart(ByteReader& in, const TTrack& t) {
-  const int n = in.IntRead(kMaxSegments);
+  const int n = in.integer_within(kMaxSegments);
   if (static_cast<std::size_t>(n) != t.Segments.size()) return false;
   if (!EqualRecords(in, t.Segments, ReadSegment, std::equal_to<TSegment>())) return false;
-  if (in.IntRead(kMaxCoord) != t.StartX || in.IntRead(kMaxCoord) != t.StartY) return false;
-  if (in.ByteRead() != HeadingByte(t.Heading)) return false;
+  if (in.integer_within(kMaxCoord) != t.StartX || in.integer_within(kMaxCoord) != t.StartY) return false;
+  if (in.byte() != HeadingByte(t.Heading)) return false;
   if (ReadRect(in) != t.Finish) return false;
-  in.ByteRead();  // reserved
+  in.byte();  // reserved
   for (std::size_t i = 0; i < 4; ++i) {
     const auto r = ReadColour(in), g = ReadColour(in), b = ReadColour(in);
     if (r != t.R[i] || g != t.G[i] || b != t.B[i]) return false;
   }
-  return in.ByteRead() == t.He;
+  return in.byte() == t.He;
 }
 
 bool IsNewTrack(const TTrack& t) {
@@ -182,13 +179,13 @@ std::string CompanionName(std::string_view FileName, std::string_view ext) {
 }
 
 void StandRead(ByteReader& in, TTrack& t) {
-  const int n = in.IntRead(kMaxSegments);
+  const int n = in.integer_within(kMaxSegments);
   t.Segments = ReadRecords(in, n, ReadSegment);
-  t.StartX = in.IntRead(kMaxCoord);
-  t.StartY = in.IntRead(kMaxCoord);
-  t.Heading = in.ByteRead() * kHeadingScale;
+  t.StartX = in.integer_within(kMaxCoord);
+  t.StartY = in.integer_within(kMaxCoord);
+  t.Heading = in.byte() * kHeadingScale;
   t.Finish = ReadRect(in);
-  in.ByteRead();  // reserved
+  in.byte();  // reserved
   for (std::size_t i = 0; i < 4; ++i) {
     t.R[i] = ReadColour(in);
     t.G[i] = ReadColour(in);
@@ -197,13 +194,13 @@ void StandRead(ByteReader& in, TTrack& t) {
   }
   t.Pal[5] = {static_cast<uint8_t>(t.R[1] >> 1), static_cast<uint8_t>(t.G[1] >> 1),
               static_cast<uint8_t>(t.B[1] >> 1)};
-  t.He = in.ByteRead();
+  t.He = in.byte();
 }
 
 bool ReadMod(const pc::Dos& dos, std::string_view FileName, TModels& mods) {
   auto f = open(dos, FileName);
   if (!f) return false;
-  ByteReader in(*f);
+  ByteReader in(*f, formats::kZeroPastEnd);
   ReadModels(in, mods);
   return true;
 }
@@ -211,7 +208,7 @@ bool ReadMod(const pc::Dos& dos, std::string_view FileName, TModels& mods) {
 bool ReadObjects(const pc::Dos& dos, std::string_view FileName, std::vector<TObject>& objects) {
   auto f = open(dos, FileName);
   if (!f) return false;
-  ByteReader in(*f);
+  ByteReader in(*f, formats::kZeroPastEnd);
   ReadObjectList(in, objects);
   return true;
 }
@@ -220,7 +217,7 @@ bool OpenMap(const pc::Dos& dos, std::string_view FileName, TTrack& track) {
   {
     auto f = open(dos, FileName);
     if (!f) return false;
-    ByteReader in(*f);
+    ByteReader in(*f, formats::kZeroPastEnd);
     StandRead(in, track);
   }
   if (!ReadMod(dos, CompanionName(FileName, "D3D"), track.Mods)) track.Mods.Count = 0;
@@ -233,7 +230,7 @@ bool EqualMap(const pc::Dos& dos, std::string_view FileName, const TTrack& track
   {
     auto f = open(dos, FileName);
     if (!f) return false;
-    ByteReader in(*f);
+    ByteReader in(*f, formats::kZeroPastEnd);
     if (!EqualTrackPart(in, track)) return false;
   }
   // A missing companion file was loaded as "none"; it still matches a track that has none.

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/byte_reader.h"
+#include "formats/byte_stream.h"
 #include "formats/bytes.h"
 #include "pc/dos.h"
 
@@ -73,7 +73,7 @@ struct TTrack {
 TTrack NewTrack();
 
 // The track part of a track file, read from `in` at its position.
-void StandRead(ByteReader& in, TTrack& track);
+void StandRead(formats::ByteReader& in, TTrack& track);
 // Reads the track and its model set and objects. False (track unchanged) when the track file is missing.
 bool OpenMap(const pc::Dos& dos, std::string_view FileName, TTrack& track);
 // Reads a model set; false when the file cannot be opened.

@@ -161,8 +161,8 @@ void Editor::show() {
   kit.writeact(80, 6, kRight);
   kit.writeact(79, 7, kUp);
   kit.writeact(80, 7, kDown);
-  kit.writexy(79, 9, instr(x));
-  kit.writexy(79, 10, instr(y));
+  kit.writexy(79, 9, decimal_text(x));
+  kit.writexy(79, 10, decimal_text(y));
   kit.setattr(kFileAttr);
   kit.writeact(79, 48, "F2");
   kit.writeact(79, 49, text::tr("Ex"));

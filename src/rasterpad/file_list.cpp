@@ -46,7 +46,7 @@ void sort_names(list& a) {
   }
 }
 
-std::string instr(int32_t a) {
+std::string decimal_text(int32_t a) {
   return std::to_string(a);
 }
 

@@ -1,5 +1,5 @@
 // The chooser's helpers: the `list` of picture names a directory search collects (`getfiles`)
-// and the decimal text of a number (`instr`).
+// and the decimal text of a number (`decimal_text`).
 #pragma once
 
 #include <array>
@@ -30,6 +30,8 @@ void getfiles(const pc::Dos& dos, std::string_view mask, list& a);
 // Sorts entries 1..count by character code, a prefix before its longer names.
 void sort_names(list& a);
 
-std::string instr(int32_t a);
+// Decimal text of a, as std::to_string gives it (the system's `instr`; the game's `instr` differs:
+// it puts a zero in front of one digit).
+std::string decimal_text(int32_t a);
 
 }  // namespace rasterpad

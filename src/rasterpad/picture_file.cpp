@@ -18,11 +18,14 @@ bool replaceable(const pc::Dos& dos, std::string_view name) {
 }
 
 bool read_picture(pc::File& file, int16_t& x, int16_t& y, ColorGrid& color) {
-  x = file.read_byte();
-  y = file.read_byte();
-  if (x < 1 || x > kMaxWidth || y < 1 || y > kMaxHeight) return false;
+  formats::ByteReader in(file, formats::kDosPastEnd);
+  const formats::Picture picture = formats::read_picture(in, {.size_limits = true, .cells_past_end = true});
+  x = static_cast<int16_t>(picture.width);
+  y = static_cast<int16_t>(picture.height);
+  if (picture.size_refused) return false;
+  std::size_t k = 0;
   for (int row = 1; row <= y; ++row)
-    for (int col = 1; col <= x; ++col) color[col][row] = file.read_byte() % 16;
+    for (int col = 1; col <= x; ++col) color[col][row] = picture.cells[k++] % 16;
   return true;
 }
 

@@ -6,12 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "formats/picture.h"
 #include "pc/dos.h"
 
 namespace rasterpad {
 
-inline constexpr int kMaxWidth = 78;   // the picture's columns; the panel keeps the last two
-inline constexpr int kMaxHeight = 50;  // the picture's rows
+inline constexpr int kMaxWidth = formats::kMaxPictureWidth;    // columns; the panel keeps the last two
+inline constexpr int kMaxHeight = formats::kMaxPictureHeight;  // the picture's rows
 inline constexpr int kNewSize = 20;    // width and height of a picture with no file yet
 
 // The colour of every cell: grid[c][r] for column c 1..78, row r 1..50 (index 0 unused).

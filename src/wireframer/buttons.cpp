@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/picture.h"
 #include "wireframer/plain_file.h"
 #include "wireframer/window_requests.h"
 
@@ -27,12 +28,14 @@ void show_picture(Devices& dev, const Button& b, std::string_view file, int thre
     g.outtextxy((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, "?");
     return;
   }
-  const int W = f->read_byte();
-  const int H = f->read_byte();
+  formats::ByteReader in(*f, formats::kDosPastEnd);
+  const formats::Picture picture = formats::read_picture(in, {.size_limits = false, .cells_past_end = true});
+  const int W = picture.width, H = picture.height;
   const int left = (b.x1 + b.x2 - W) / 2, top = (b.y1 + b.y2 - H) / 2;
+  std::size_t k = 0;
   for (int j = 1; j <= H; ++j) {
     for (int i = 1; i <= W; ++i) {
-      int c = f->read_byte();
+      int c = picture.cells[k++];
       if (c % 16 != 0 && c > threshold) c = (c >> 3) + 2;
       g.putpixel(left + i, top + j, c % 16);
     }

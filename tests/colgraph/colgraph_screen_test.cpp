@@ -6,6 +6,7 @@
 #include <string>
 
 #include "colgraph_fixture.h"
+#include "support/program_end.h"
 #include "text/cp866.h"
 
 namespace colgraph_test {
@@ -44,13 +45,8 @@ TEST(ColGraphScreen, TooLittleMemoryPrintsTwoLinesAndEnds203) {
   const uint8_t mode_before = pc->bios_get_mode();
   pc->set_memAvail(66047);
   kestrun::ColGraph cg(*pc);
-  int code = -1;
   testing::internal::CaptureStdout();
-  try {
-    cg.bInitGraph();
-  } catch (const pc::ProgramEnd& end) {
-    code = end.code;
-  }
+  const auto code = testing_support::exit_code_of([&] { cg.bInitGraph(); });
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 203);
   EXPECT_EQ(out,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/headless/headless_backend.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -128,14 +129,13 @@ TEST(HeadlessPc, IdlingPastTheGraceAfterTheScriptHalts) {
   auto pc = pc::headless::make_test_pc(dir.path(), "key a\n");
   ASSERT_NE(pc, nullptr);
   int idles = 0;
-  try {
+  const auto code = testing_support::exit_code_of([&] {
     for (;;) {
       pc->idle();
       ++idles;
     }
-  } catch (const pc::ProgramEnd& end) {
-    EXPECT_EQ(end.code, pc::kScriptExhaustedExit);
-  }
+  });
+  EXPECT_EQ(code, pc::kScriptExhaustedExit);
   EXPECT_EQ(idles, 1 + 91);  // the event, then the default grace of 91 ticks (five seconds)
 }
 

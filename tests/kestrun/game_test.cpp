@@ -9,6 +9,7 @@
 #include "formats/track.h"
 #include "kestrun/app/startup.h"
 #include "race_fixture.h"
+#include "support/program_end.h"
 #include "support/run_command.h"
 #include "text/cp866.h"
 
@@ -90,12 +91,7 @@ class GameTest : public RaceTest {
         wait = 0;
       }
     };
-    try {
-      kestrun::kestrun_main(*pc, *game);
-    } catch (const pc::ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
+    return testing_support::exit_code_of([&] { kestrun::kestrun_main(*pc, *game); }).value_or(-1);
   }
   int races = 0;
 };

@@ -24,6 +24,7 @@
 #include "kestrun/shell/shell.h"
 #include "mouse/mouse.h"
 #include "pc/pc.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 
 namespace race_test {
@@ -190,12 +191,7 @@ class RaceTest : public ::testing::Test {
   // Runs one race from the menu screen; the exit code when the program ended, else nullopt.
   std::optional<int> race() {
     if (!graph->is_open()) kestrun::open_menu_screen(*sh);
-    try {
-      kestrun::runfile(*sh);
-    } catch (const pc::ProgramEnd& end) {
-      return end.code;
-    }
-    return std::nullopt;
+    return testing_support::exit_code_of([&] { kestrun::runfile(*sh); });
   }
 
   // The standard pilot: space at the first idle, then drive; Enter once the race has ended, Esc

@@ -11,6 +11,7 @@
 #include "kestrun/game/number_text.h"
 #include "kestrun/shell/shell.h"
 #include "pc/headless/headless_backend.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"
 
@@ -23,8 +24,6 @@ TEST(NumberTexts, InstrPutsAZeroInFrontBelowTen) {
                                                {12, "12"},    {59, "59"},      {125, "125"}, {-5, "0-5"},
                                                {-12, "0-12"}, {32767, "32767"}};
   for (const auto& [a, text] : cases) EXPECT_EQ(kestrun::instr(a), text) << a;
-  EXPECT_EQ(kestrun::IntToStr(7), "7");
-  EXPECT_EQ(kestrun::IntToStr(-32768), "-32768");
 }
 
 struct NameCase {
@@ -150,12 +149,7 @@ TEST(AddLog, AppendsLinesAndDropsThemWhenTheFileCannotBeMade) {
 // The whole program on a headless PC: Esc in the menu ends it with exit code 0.
 int run_game(const std::filesystem::path& root, std::string script) {
   auto pc = pc::headless::make_test_pc(root, std::move(script));
-  try {
-    kestrun::kestrun_main(*pc);
-  } catch (const pc::ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
+  return testing_support::exit_code_of([&] { kestrun::kestrun_main(*pc); }).value_or(-1);
 }
 
 TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
@@ -194,11 +188,7 @@ TEST(Startup, SettingsTakeTheirStartValuesAndTheNameIsSavedOnExit) {
   EXPECT_GT(on, 10);
   EXPECT_LT(on, 33);
 
-  try {
-    kestrun::hal(sh);
-  } catch (const pc::ProgramEnd& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(testing_support::exit_code_of([&] { kestrun::hal(sh); }), 0);
   EXPECT_EQ(dir.read("Name.txt"), std::string("Пётр"_cp));  // no line end
 }
 

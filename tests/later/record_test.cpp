@@ -21,7 +21,7 @@ struct Blocks : ::testing::Test {
   bool read_one(const Bytes& bytes) {
     dir.write("R.BIN", as_string(bytes));
     auto f = pc::File::open_read(dos, "R.BIN");
-    ByteReader in(*f);
+    formats::ByteReader in(*f, formats::kZeroPastEnd);
     return ReadRecord(in, *racer, rr);
   }
 };

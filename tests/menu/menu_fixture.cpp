@@ -5,6 +5,7 @@
 
 #include "kestrun/menu/menu.h"
 #include "pc/headless/headless_backend.h"
+#include "support/program_end.h"
 
 namespace menu_test {
 
@@ -28,13 +29,8 @@ bool MenuTest::run_menu(const std::string& script) {
   sh_.emplace(kestrun::Shell{*pc_, *graph_, *cg_, *mouse_, game_});
   exit_code_.reset();
   kestrun::open_menu_screen(*sh_);
-  try {
-    kestrun::openfile(*sh_);
-    return true;
-  } catch (const pc::ProgramEnd& end) {
-    exit_code_ = end.code;
-    return false;
-  }
+  exit_code_ = testing_support::exit_code_of([&] { kestrun::openfile(*sh_); });
+  return !exit_code_;
 }
 
 uint8_t MenuTest::at(int x, int y) const {

@@ -20,6 +20,7 @@
 #include "kestrun/shell/shell.h"
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"
 
@@ -60,12 +61,7 @@ constexpr uint32_t kWhite = 0xFFFFFF, kLightGreen = 0x55FF55, kYellow = 0xFFFF55
 
 int run_game(const std::filesystem::path& root, std::string script) {
   auto pc = pc::headless::make_test_pc(root, std::move(script));
-  try {
-    kestrun::kestrun_main(*pc);
-  } catch (const pc::ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
+  return testing_support::exit_code_of([&] { kestrun::kestrun_main(*pc); }).value_or(-1);
 }
 
 class GameTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include "fake_backend.h"
 #include "pc/headless/headless_backend.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,12 +35,7 @@ TEST(Halt, SilencesRestoresTextModeAndThrowsTheCode) {
   auto pc = make_fake_pc(host);
   pc->bios_set_mode(pc::kMode13h);
   pc->sound(1000);
-  try {
-    pc->halt(203);
-    FAIL() << "halt returned";
-  } catch (const pc::ProgramEnd& end) {
-    EXPECT_EQ(end.code, 203);
-  }
+  EXPECT_EQ(testing_support::exit_code_of([&] { pc->halt(203); }), 203);
   EXPECT_EQ(pc->bios_get_mode(), pc::kModeText80);
   EXPECT_EQ(host.speaker.back(), 0u);
 }

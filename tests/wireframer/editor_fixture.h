@@ -13,6 +13,7 @@
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
 #include "support/png_pixels.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "wireframer/editor.h"
 
@@ -34,12 +35,8 @@ inline int run_editor(const testing_support::TempDir& dir, const std::string& sc
                       const std::vector<std::string>& args = {}) {
   auto pc = pc::headless::make_test_pc(dir.path(), script);
   if (!pc) return -1;
-  try {
-    wireframer::wireframer_main(*pc, args);
-  } catch (const pc::ProgramEnd& end) {
-    return end.code;
-  }
-  return -2;  // never: the editor ends only through halt
+  // -2 never: the editor ends only through halt.
+  return testing_support::exit_code_of([&] { wireframer::wireframer_main(*pc, args); }).value_or(-2);
 }
 
 inline models::T3DModel model(std::string name, std::vector<models::T3DPoint> lines) {

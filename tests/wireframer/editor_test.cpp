@@ -12,6 +12,7 @@
 
 #include "bench.h"
 #include "editor_fixture.h"
+#include "support/program_end.h"
 #include "text/cp866.h"
 
 namespace wireframer_test {
@@ -503,10 +504,7 @@ TEST(Frames, EveryTickShowsACompleteFrameAndThePagesTakeTurns) {
   pc::Pc::Options pc_options;
   pc_options.root = dir.str();
   pc::Pc pc(std::move(backend), pc_options);
-  try {
-    wireframer::wireframer_main(pc, {"SET.D3D"});
-  } catch (const pc::ProgramEnd&) {
-  }
+  testing_support::exit_code_of([&] { wireframer::wireframer_main(pc, {"SET.D3D"}); });
   EXPECT_GT(watch->complete_, 60);
   EXPECT_EQ(watch->incomplete_, 0);
   // The pages take turns: about one flip a tick (none while the name is typed on page 0).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "support/program_end.h"
 #include "text/cp866.h"
 
 namespace wireframer_test {
@@ -214,13 +215,7 @@ TEST(Program, LeavesThroughThePickersExitWithTheMouseRangeAndTextScreenRestored)
   TempDir dir;
   auto pc = pc::headless::make_test_pc(dir.path(), "wait 3\n" + kPickerExit);
   ASSERT_TRUE(pc);
-  int code = -1;
-  try {
-    wireframer::wireframer_main(*pc, {});
-  } catch (const pc::ProgramEnd& end) {
-    code = end.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(testing_support::exit_code_of([&] { wireframer::wireframer_main(*pc, {}); }), 0);
   EXPECT_EQ(pc->bios_get_mode(), pc::kModeText80);
   EXPECT_FALSE(pc->mouse_cursor_visible());
   // Hal widened the range to 0..639 x 0..399.

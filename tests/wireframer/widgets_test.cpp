@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "support/program_end.h"
 #include "text/cp866.h"
 #include "wireframer/buttons.h"
 
@@ -218,14 +219,13 @@ struct Field {
 std::optional<std::string> run_field(const Field& f, Bench& b) {
   std::string st = f.start;
   if (f.press_first) b.pc->host_mouse_buttons(1);
-  try {
+  const auto ended = testing_support::exit_code_of([&] {
     if (f.file_name)
       wireframer::readname(b.dev, 20, 100, st);
     else
       wireframer::read1name(b.dev, 20, 100, st);
-  } catch (const pc::ProgramEnd&) {
-    return std::nullopt;
-  }
+  });
+  if (ended) return std::nullopt;
   return st;
 }
 

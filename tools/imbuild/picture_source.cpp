@@ -1,12 +1,15 @@
 // Picture sources to bytes and back.
 #include "picture_source.h"
 
+#include <span>
 #include <vector>
+
+#include "formats/picture.h"
 
 namespace imbuild {
 
 namespace {
-constexpr std::size_t kMaxWidth = 78, kMaxHeight = 50;
+constexpr std::size_t kMaxWidth = formats::kMaxPictureWidth, kMaxHeight = formats::kMaxPictureHeight;
 constexpr char kDigits[] = "0123456789abcdef";
 
 std::optional<int> colour_of(char c) {
@@ -60,15 +63,15 @@ std::optional<std::string> parse_picture(std::string_view source, std::string& e
 }
 
 std::optional<std::string> picture_text(std::string_view bytes) {
-  const auto at = [&](std::size_t i) -> unsigned {
-    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 26u;
-  };
-  const unsigned w = at(0), h = at(1);
-  if (w < 1 || w > kMaxWidth || h < 1 || h > kMaxHeight) return std::nullopt;
+  formats::ByteReader in(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                         formats::kDosPastEnd);
+  const formats::Picture picture = formats::read_picture(in, {.size_limits = true, .cells_past_end = true});
+  if (picture.size_refused) return std::nullopt;
+  const auto w = static_cast<std::size_t>(picture.width), h = static_cast<std::size_t>(picture.height);
   std::string out;
-  for (unsigned r = 0; r < h; ++r) {
-    for (unsigned c = 0; c < w; ++c) {
-      const unsigned colour = at(2 + r * w + c) % 16;
+  for (std::size_t r = 0; r < h; ++r) {
+    for (std::size_t c = 0; c < w; ++c) {
+      const unsigned colour = picture.cells[r * w + c] % 16u;
       out.push_back(colour == 0 ? '.' : kDigits[colour]);
     }
     out.push_back('\n');

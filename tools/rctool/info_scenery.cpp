@@ -19,7 +19,7 @@ namespace rctool {
 namespace {
 
 // Lists one model record: its name, its segment count and the segments the file holds.
-void dump_model(models::ByteReader& in, int m, const InfoOptions& options) {
+void dump_model(formats::ByteReader& in, int m, const InfoOptions& options) {
   const uint8_t stored_length = in.byte();
   const int length = std::min<int>(stored_length, models::kMaxNameLength);
   std::string name;
@@ -45,7 +45,7 @@ void dump_model(models::ByteReader& in, int m, const InfoOptions& options) {
 
 int info_models(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: model set, %zu bytes\n", shown(path).c_str(), bytes.size());
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint8_t count = in.byte();
   std::printf("models: %u\n", count);
   const int listed = std::min<int>(count, models::kMaxModels);
@@ -75,7 +75,7 @@ int info_objects(const std::string& path, const std::vector<uint8_t>& bytes, con
   const std::string d3d = kestrun::D3D(f.name);
   models::TMap map;
   const bool has_map = models::ReadMap(f.dos, d3d, map);
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint8_t count = in.byte();
   std::printf("objects: %u\n", count);
   unsigned highest = 0;

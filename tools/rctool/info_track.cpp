@@ -45,7 +45,7 @@ std::string two_digits(unsigned v) {
 
 // Walks the record block after the "R" marker, printing each field; the reason it is rejected,
 // or nothing when it is valid.
-std::optional<std::string> dump_record(models::ByteReader& in, const InfoOptions& options) {
+std::optional<std::string> dump_record(formats::ByteReader& in, const InfoOptions& options) {
   namespace keys = kestrun::record_keys;
   const uint16_t T = in.word();
   std::printf("  time: %u s", T);
@@ -94,7 +94,7 @@ struct SegmentTally {
 };
 
 // Reads and lists `count` segments (all of them held by the file).
-SegmentTally list_segments(models::ByteReader& in, unsigned count, const InfoOptions& options) {
+SegmentTally list_segments(formats::ByteReader& in, unsigned count, const InfoOptions& options) {
   SegmentTally tally;
   for (unsigned i = 1; i <= count; ++i) {
     const Lines l{in.word(), in.word(), in.word(), in.word()};
@@ -115,8 +115,8 @@ struct FormatInfo {
   bool record_marker = false;
 };
 
-FormatInfo dump_colour_block(models::ByteReader& in) {
-  if (in.at_end()) return {"old format (no colour block): the 3D view shows only the old-format message"};
+FormatInfo dump_colour_block(formats::ByteReader& in) {
+  if (in.at_text_end()) return {"old format (no colour block): the 3D view shows only the old-format message"};
   std::printf("reserved byte: %u\n", in.byte());
   static constexpr std::array<const char*, 3> kSet = {"ground", "walls ", "arches"};
   for (const char* set : kSet) {
@@ -138,7 +138,7 @@ FormatInfo dump_colour_block(models::ByteReader& in) {
   return out;
 }
 
-void dump_record_block(models::ByteReader& in, std::span<const uint8_t> bytes, const InfoOptions& options) {
+void dump_record_block(formats::ByteReader& in, std::span<const uint8_t> bytes, const InfoOptions& options) {
   std::puts("record block:");
   const auto offset = in.position();
   const auto why = dump_record(in, options);
@@ -207,7 +207,7 @@ void scenery(const std::string& path, kestrun::Track track) {
 
 // The race loader's first refusal, following its steps; nothing when it would load the track.
 std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint16_t n = in.word();
   if (n > kestrun::kMaxSegments) return "it holds " + std::to_string(n) + " segments, more than 3000";
   for (unsigned i = 1; i <= n; ++i) {
@@ -228,7 +228,7 @@ std::optional<std::string> loader_refusal(std::span<const uint8_t> bytes) {
 
 int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const InfoOptions& options) {
   std::printf("%s: track file, %zu bytes\n", shown(path).c_str(), bytes.size());
-  models::ByteReader in(bytes);
+  formats::ByteReader in(bytes, formats::kDosPastEnd);
   const uint16_t n = in.word();
   std::printf("segments: %u\n", n);
   const auto refusal = loader_refusal(bytes);

@@ -70,99 +70,145 @@ struct Parsed {
   std::string error;
 };
 
+// The argument being read: the option as typed without "=value" (only "--" options take a value
+// after '='), that value, and the first mistake found.
+struct ArgCursor {
+  const std::vector<std::string>& args;
+  std::size_t i = 0;
+  std::string name;
+  std::optional<std::string> inline_value;
+  std::string why;  // empty while there is no mistake
+};
+
+void split_option(ArgCursor& c) {
+  c.name = c.args[c.i];
+  c.inline_value.reset();
+  if (!c.name.starts_with("--")) return;
+  if (const auto eq = c.name.find('='); eq != std::string::npos) {
+    c.inline_value = c.name.substr(eq + 1);
+    c.name.resize(eq);
+  }
+}
+
+// The option's value: the one after '=', else the next argument.
+std::optional<std::string> take_value(ArgCursor& c) {
+  if (c.inline_value) return c.inline_value;
+  if (c.i + 1 >= c.args.size()) return std::nullopt;
+  return c.args[++c.i];
+}
+
+// A real value in [lo, hi], or nothing with a message naming the option and the value; `raw` is
+// the value as given.
+std::optional<double> take_real(ArgCursor& c, double lo, double hi, std::string& raw) {
+  const auto v = take_value(c);
+  raw = v.value_or("");
+  if (!v) {
+    c.why = shown(c.name) + " needs a value";
+    return std::nullopt;
+  }
+  const auto n = number(*v);
+  if (!n || *n < lo || *n > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g..%g", lo, hi);
+    c.why = shown(c.name) + " wants a number " + range + ", not '" + shown(*v) + "'";
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::optional<double> take_real(ArgCursor& c, double lo, double hi) {
+  std::string raw;
+  return take_real(c, lo, hi, raw);
+}
+
+// A whole value in [lo, hi], or nothing with a message as take_real's.
+std::optional<int> take_whole(ArgCursor& c, int lo, int hi) {
+  std::string raw;
+  const auto v = take_real(c, lo, hi, raw);
+  if (!v) {
+    if (const auto at = c.why.find(" a number "); at != std::string::npos)
+      c.why.replace(at, 10, " a whole number ");
+    return std::nullopt;
+  }
+  if (*v != std::floor(*v)) {
+    c.why = shown(c.name) + " wants a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
+            ", not '" + shown(raw) + "'";
+    return std::nullopt;
+  }
+  return static_cast<int>(*v);
+}
+
+// Where --x, --y, --heading and --rotation go; nullptr for any other argument.
+std::optional<double>* placement(Options& o, const std::string& a) {
+  if (a == "--x") return &o.x;
+  if (a == "--y") return &o.y;
+  if (a == "--heading") return &o.heading;
+  if (a == "--rotation") return &o.rotation;
+  return nullptr;
+}
+
+// --x, --y, --heading, --rotation, --sky, --range and --time; false for any other argument.
+bool read_number_option(ArgCursor& c, Options& o) {
+  const std::string& a = c.name;
+  if (auto* field = placement(o, a)) {
+    if (const auto v = take_real(c, -1e9, 1e9)) *field = v;
+  } else if (a == "--sky") {
+    if (const auto v = take_whole(c, 1, 4)) o.sky = *v;
+  } else if (a == "--range") {
+    if (const auto v = take_whole(c, 0, 3)) o.range = *v;
+  } else if (a == "--time") {
+    if (const auto v = take_real(c, 0, 2000)) o.time = *v;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// --no-stars, --no-objects, --aspect[=W], --font, -o and --out; false for any other argument.
+bool read_look_or_file_option(ArgCursor& c, Options& o) {
+  const std::string& a = c.name;
+  if (a == "--no-stars" && !c.inline_value) {
+    o.stars = false;
+  } else if (a == "--no-objects" && !c.inline_value) {
+    o.objects = false;
+  } else if (a == "--aspect") {
+    if (c.inline_value && *c.inline_value != "320" && *c.inline_value != "640")
+      c.why = "--aspect wants the width 320 or 640, not '" + shown(*c.inline_value) + "'";
+    o.aspect_width = c.inline_value == "320" ? 320 : 640;
+  } else if (a == "--font" || a == "-o" || a == "--out") {
+    const auto f = take_value(c);
+    if (!f || f->empty())
+      c.why = shown(a) + " needs a file name";
+    else
+      (a == "--font" ? o.font : o.out) = *f;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// An argument that is no option of the command: the track, or the mistake.
+void read_other_argument(ArgCursor& c, Options& o) {
+  const std::string& a = c.name;
+  if (a.size() > 1 && a.starts_with("-"))
+    c.why = c.inline_value && (a == "--no-stars" || a == "--no-objects")
+                ? shown(a) + " takes no value"
+                : "unknown option '" + shown(a) + "'";
+  else if (o.track.empty())
+    o.track = c.args[c.i];
+  else
+    c.why = "takes one track file ('" + shown(c.args[c.i]) + "' is a second)";
+}
+
 Parsed parse(const std::vector<std::string>& args) {
   Options o;
-  auto fail = [](std::string message) { return Parsed{std::nullopt, std::move(message)}; };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    std::optional<std::string> inline_value;
-    if (a.starts_with("--")) {
-      if (const auto eq = a.find('='); eq != std::string::npos) {
-        inline_value = a.substr(eq + 1);
-        a.resize(eq);
-      }
-    }
-    const std::string shown_a = shown(a);
-    auto value = [&]() -> std::optional<std::string> {
-      if (inline_value) return inline_value;
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    // A real value in [lo, hi], or a message naming the option and the value.
-    std::string why, raw;
-    auto real = [&](double lo, double hi) -> std::optional<double> {
-      const auto v = value();
-      raw = v.value_or("");
-      if (!v) {
-        why = shown_a + " needs a value";
-        return std::nullopt;
-      }
-      const auto n = number(*v);
-      if (!n || *n < lo || *n > hi) {
-        char range[64];
-        std::snprintf(range, sizeof range, "%g..%g", lo, hi);
-        why = shown_a + " wants a number " + range + ", not '" + shown(*v) + "'";
-        return std::nullopt;
-      }
-      return n;
-    };
-    auto whole = [&](int lo, int hi) -> std::optional<int> {
-      const auto v = real(lo, hi);
-      if (!v) {
-        if (const auto at = why.find(" a number "); at != std::string::npos)
-          why.replace(at, 10, " a whole number ");
-        return std::nullopt;
-      }
-      if (*v != std::floor(*v)) {
-        why = shown_a + " wants a whole number " + std::to_string(lo) + ".." + std::to_string(hi) +
-              ", not '" + shown(raw) + "'";
-        return std::nullopt;
-      }
-      return static_cast<int>(*v);
-    };
-    auto no_value = [&]() { return !inline_value; };
-    if (a == "--x" || a == "--y" || a == "--heading" || a == "--rotation") {
-      const auto v = real(-1e9, 1e9);
-      if (!v) return fail(why);
-      (a == "--x" ? o.x : a == "--y" ? o.y : a == "--heading" ? o.heading : o.rotation) = v;
-    } else if (a == "--sky") {
-      const auto v = whole(1, 4);
-      if (!v) return fail(why);
-      o.sky = *v;
-    } else if (a == "--range") {
-      const auto v = whole(0, 3);
-      if (!v) return fail(why);
-      o.range = *v;
-    } else if (a == "--time") {
-      const auto v = real(0, 2000);
-      if (!v) return fail(why);
-      o.time = *v;
-    } else if (a == "--no-stars" && no_value()) {
-      o.stars = false;
-    } else if (a == "--no-objects" && no_value()) {
-      o.objects = false;
-    } else if (a == "--aspect") {
-      o.aspect_width = 640;
-      if (inline_value) {
-        if (*inline_value != "320" && *inline_value != "640")
-          return fail("--aspect wants the width 320 or 640, not '" + shown(*inline_value) + "'");
-        o.aspect_width = *inline_value == "320" ? 320 : 640;
-      }
-    } else if (a == "--font" || a == "-o" || a == "--out") {
-      const auto f = value();
-      if (!f || f->empty()) return fail(shown_a + " needs a file name");
-      (a == "--font" ? o.font : o.out) = *f;
-    } else if (a.size() > 1 && a.starts_with("-")) {
-      return fail(inline_value && (a == "--no-stars" || a == "--no-objects")
-                      ? shown_a + " takes no value"
-                      : "unknown option '" + shown_a + "'");
-    } else if (o.track.empty()) {
-      o.track = args[i];
-    } else {
-      return fail("takes one track file ('" + shown(args[i]) + "' is a second)");
-    }
+  ArgCursor c{args};
+  for (; c.i < args.size(); ++c.i) {
+    split_option(c);
+    if (!read_number_option(c, o) && !read_look_or_file_option(c, o)) read_other_argument(c, o);
+    if (!c.why.empty()) return Parsed{std::nullopt, c.why};
   }
-  if (o.track.empty()) return fail("needs a TRACK.rc");
+  if (o.track.empty()) return Parsed{std::nullopt, "needs a TRACK.rc"};
   return Parsed{o, ""};
 }
 
@@ -187,11 +233,38 @@ pc::RgbFrame stretched(const pc::RgbFrame& frame, int width) {
   return out;
 }
 
-// The race's frame background: sky, the band fading from the sky colour to black, the ground.
-void paint_background(kestrun::ColGraph& cg) {
-  cg.bBar(0, 125, 319, 199, 0);
-  for (int i = 0; i <= 24; ++i) cg.bHorLine(0, 319, 100 + i, static_cast<uint8_t>(55 - i));
-  cg.bBar(0, 0, 319, 99, 55);
+// The track's record, as the race takes it for the ghost.
+void take_record(const pc::Dos& dos, const std::string& name, kestrun::Game& game) {
+  const auto preview = kestrun::read_preview(dos, name);
+  if (!preview || !preview->record) return;
+  const kestrun::Record& rec = *preview->record;
+  game.isrec = true;
+  game.rectime = rec.time;
+  game.recname = rec.name;
+  game.recbus = rec.bus;
+  for (std::size_t s = 1; s < rec.path.size() && s < game.koord.size(); ++s) {
+    game.koord[s].X2 = rec.path[s].x;
+    game.koord[s].Y2 = rec.path[s].y;
+  }
+}
+
+// The font the frame's texts are drawn with: the one given, else the one beside the track, as
+// the race reads it, else the one the build lays out; DOS names resolve against the track's
+// directory and an absolute name is used as it is.
+std::string font_file(const pc::Dos& dos, const std::string& given) {
+  std::string font_name =
+      given.empty() ? std::string("stand8x8.fnt") : std::filesystem::absolute(given).string();
+  if (given.empty() && !dos.exists(font_name)) {
+    const auto built = std::filesystem::absolute(std::filesystem::path(KESTRUN_DATA_DIR) / "stand8x8.fnt");
+    if (std::filesystem::is_regular_file(built)) font_name = built.string();
+  }
+  // The race ignores a missing font silently; a tool user should hear why texts are invisible.
+  if (!dos.exists(font_name))
+    std::fprintf(stderr,
+                 "rctool view: warning: no font stand8x8.fnt beside the track or in %s, texts in the frame "
+                 "stay invisible (see --font)\n",
+                 shown(KESTRUN_DATA_DIR).c_str());
+  return font_name;
 }
 
 }  // namespace
@@ -229,17 +302,7 @@ int cmd_view(const std::vector<std::string>& args) {
   }
   game->track = std::move(*track);
   kestrun::load_scenery(pc->dos(), game->track, game->scenery);
-  if (const auto preview = kestrun::read_preview(pc->dos(), name); preview && preview->record) {
-    const kestrun::Record& rec = *preview->record;
-    game->isrec = true;
-    game->rectime = rec.time;
-    game->recname = rec.name;
-    game->recbus = rec.bus;
-    for (std::size_t s = 1; s < rec.path.size() && s < game->koord.size(); ++s) {
-      game->koord[s].X2 = rec.path[s].x;
-      game->koord[s].Y2 = rec.path[s].y;
-    }
-  }
+  take_record(pc->dos(), name, *game);
 
   game->ScC = static_cast<uint8_t>(opt->sky);
   game->rassto = static_cast<uint8_t>(opt->range);
@@ -249,21 +312,7 @@ int cmd_view(const std::vector<std::string>& args) {
 
   kestrun::ColGraph cg(*pc);
   cg.bInitGraph();
-  // The font beside the track, as the race reads it, else the one the build lays out; DOS names
-  // resolve against the track's directory and an absolute name is used as it is.
-  std::string font_name =
-      opt->font.empty() ? std::string("stand8x8.fnt") : std::filesystem::absolute(opt->font).string();
-  if (opt->font.empty() && !pc->dos().exists(font_name)) {
-    const auto built = std::filesystem::absolute(std::filesystem::path(KESTRUN_DATA_DIR) / "stand8x8.fnt");
-    if (std::filesystem::is_regular_file(built)) font_name = built.string();
-  }
-  // The race ignores a missing font silently; a tool user should hear why texts are invisible.
-  if (!pc->dos().exists(font_name))
-    std::fprintf(stderr,
-                 "rctool view: warning: no font stand8x8.fnt beside the track or in %s, texts in the frame "
-                 "stay invisible (see --font)\n",
-                 shown(KESTRUN_DATA_DIR).c_str());
-  cg.bReadCharTable(font_name);
+  cg.bReadCharTable(font_file(pc->dos(), opt->font));
 
   kestrun::RaceColours colours;
   colours.r = game->track.r;
@@ -287,7 +336,7 @@ int cmd_view(const std::vector<std::string>& args) {
   if (opt->heading) rotation = 3 * std::numbers::pi / 2 - *opt->heading * 2 * std::numbers::pi / 256;
   if (opt->rotation) rotation = *opt->rotation;
 
-  paint_background(cg);
+  kestrun::draw_background(cg);
   // The frame as the race shows it: the world, then the overlay over it.
   kestrun::DrawWorld(*game, cg, x, y, rotation);
   kestrun::DrawOverlay(*game, cg, rotation);

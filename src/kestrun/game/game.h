@@ -72,14 +72,18 @@ struct DisplaySettings {
 
 // The layout of the view, the overlay and the finish screen, and the colours of stars, texts and the
 // ghost (dark ones on a bright background, set by the palette); every race starts from a fresh
-// group. YY..yy7 and yyy1..yyy4 are rows and sizes of the dials and the map.
+// group.
 struct HudLayout {
   uint16_t horizont = 100;  // the horizon row
   uint16_t koeff1 = 2000;   // heights to rows
   uint16_t koeff2 = 69;
   double koeff3 = 5.0 / 12.0;
+  // The dials: YY the row of their centres, YY1 the height of the speed marks' arc, YY2 the
+  // dial outlines' half height, YY3 that of the revolution marks and the needles' long end, YY4
+  // of the needles' short end. The in-race map: YY5 the divisor of its rows, YY6 its centre row.
+  // yy7 is set and read by nothing.
   uint16_t YY = 172, YY1 = 20, YY2 = 25, YY3 = 17, YY4 = 5, YY5 = 4, YY6 = 100, yy7 = 16;
-  uint16_t yyy1 = 70, yyy2 = 85, yyy3 = 100, yyy4 = 115;
+  uint16_t yyy1 = 70, yyy2 = 85, yyy3 = 100, yyy4 = 115;  // rows of the finish screen's four lines
   uint8_t Wht = 15, Grn = 10, Yll = 14;
 };
 

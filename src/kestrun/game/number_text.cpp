@@ -17,8 +17,4 @@ std::string instr(int a) {
   return std::string(buf, put_two_digits(buf, a));
 }
 
-std::string IntToStr(int X) {
-  return std::to_string(X);
-}
-
 }  // namespace kestrun

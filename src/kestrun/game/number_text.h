@@ -11,7 +11,5 @@ std::string instr(int a);
 // instr written into a buffer from `out` (for texts made every frame); returns the end. Room for
 // 12 characters is enough for any int.
 char* put_two_digits(char* out, int a);
-// Decimal text of X.
-std::string IntToStr(int X);
 
 }  // namespace kestrun

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/segment_grid.h"
+#include "kestrun/game/nearest.h"
 #include "kestrun/hud/gap.h"
 #include "kestrun/hud/hud_cache.h"
 #include "kestrun/render/view.h"
@@ -18,14 +19,6 @@
 namespace kestrun {
 
 namespace {
-
-// Rounded to the nearest integer, kept far inside int so that no position converts with overflow.
-// Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call.
-int nearest_int(double v) {
-  if (!std::isfinite(v)) return 0;
-  constexpr double kRound = 6755399441055744.0;
-  return static_cast<int>((std::clamp(v, -1e7, 1e7) + kRound) - kRound);
-}
 
 // A line of the in-race map; a line whose both ends lie beyond the same edge of the frame has no
 // pixel on it, and the trail of a long race has many of them.
@@ -60,7 +53,7 @@ MapPoint map_cell(const Game& game, int dx, int dy) {
 }  // namespace
 
 MapPoint map_point(const Game& game, double bx, double by, double x, double y) {
-  return map_cell(game, nearest_int(x - bx), nearest_int(y - by));
+  return map_cell(game, nearest_or_zero(x - bx), nearest_or_zero(y - by));
 }
 
 bool near_bus(double bx, double by, double x, double y) {
@@ -81,8 +74,8 @@ struct BusRounding {
   BusRounding(double bx, double by) {
     constexpr double kFar = 1048576.0, kHair = 1.0 / 1048576;
     if (!(std::abs(bx) < kFar && std::abs(by) < kFar)) return;
-    rx = nearest_int(bx);
-    ry = nearest_int(by);
+    rx = nearest_or_zero(bx);
+    ry = nearest_or_zero(by);
     exact = std::abs(bx - rx) < 0.5 - kHair && std::abs(by - ry) < 0.5 - kHair;
   }
 };
@@ -158,11 +151,11 @@ void create1minimap(Game& game, ColGraph& cg, HudCache& cache, double aa) {
   KeptDrawing<std::array<uint64_t, 3>>& kept_bus = cache.bus;
   kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
     canvas.bCircle(160, game.horizont, 2, kMapBus);
-    canvas.bLine(160, 100, nearest_int(160 - 15 * std::sin(aa)), nearest_int(100 + 7.5 * std::cos(aa)),
-                 kMapBus);
+    canvas.bLine(160, 100, nearest_or_zero(160 - 15 * std::sin(aa)),
+                 nearest_or_zero(100 + 7.5 * std::cos(aa)), kMapBus);
   });
   if (game.ismap == 2 && game.time >= 1) {
-    const int seconds = std::min(nearest_int(std::trunc(game.time)), kPathSeconds);
+    const int seconds = std::min(nearest_or_zero(std::trunc(game.time)), kPathSeconds);
     // The trail: the same every frame while the bus stands and no second is added.
     KeptDrawing<TrailKey>& kept_trail = cache.trail;
     const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};

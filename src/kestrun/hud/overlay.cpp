@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "kestrun/game/nearest.h"
 #include "kestrun/game/number_text.h"
 #include "kestrun/hud/gap.h"
 #include "kestrun/hud/hud_cache.h"
@@ -19,13 +20,6 @@ namespace kestrun {
 
 namespace {
 
-// Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call.
-int nearest_int(double v) {
-  if (!std::isfinite(v)) return 0;
-  constexpr double kRound = 6755399441055744.0;
-  return static_cast<int>((std::clamp(v, -1e7, 1e7) + kRound) - kRound);
-}
-
 constexpr uint8_t kNeedle = 4;
 constexpr int kSpeedDial = 210, kRevDial = 275;
 
@@ -34,8 +28,8 @@ constexpr int kSpeedDial = 210, kRevDial = 275;
 template <class Canvas>
 void needle(const Game& game, Canvas& cg, int cx, double a) {
   const int yy = game.YY;
-  cg.bLine(cx + nearest_int(6 * std::cos(a)), yy + nearest_int(game.YY4 * std::sin(a)),
-           cx - nearest_int(21 * std::cos(a)), yy - nearest_int(game.YY3 * std::sin(a)), kNeedle);
+  cg.bLine(cx + nearest_or_zero(6 * std::cos(a)), yy + nearest_or_zero(game.YY4 * std::sin(a)),
+           cx - nearest_or_zero(21 * std::cos(a)), yy - nearest_or_zero(game.YY3 * std::sin(a)), kNeedle);
 }
 
 // The dials' outlines and marks, all in the text colour.
@@ -46,12 +40,12 @@ void draw_dial_faces(const Game& game, Canvas& cg) {
   cg.bEllipse(kRevDial, yy, 30, game.YY2, game.Wht);
   for (int i = 0; i <= 12; ++i) {  // one mark per 10 km/h, 0..120
     const double a = (i - 2) / 2.5;
-    cg.bPutPixel(nearest_int(kSpeedDial - 22 * std::cos(a)), nearest_int(yy - game.YY1 * std::sin(a)),
+    cg.bPutPixel(nearest_or_zero(kSpeedDial - 22 * std::cos(a)), nearest_or_zero(yy - game.YY1 * std::sin(a)),
                  game.Wht);
   }
   for (int i = 0; i <= 5; ++i) {  // one mark per 500 revolutions, 0..2500
     const double a = i - 1;
-    cg.bPutPixel(nearest_int(kRevDial - 21 * std::cos(a)), nearest_int(yy - game.YY3 * std::sin(a)),
+    cg.bPutPixel(nearest_or_zero(kRevDial - 21 * std::cos(a)), nearest_or_zero(yy - game.YY3 * std::sin(a)),
                  game.Wht);
   }
 }
@@ -60,8 +54,8 @@ void instruments(Game& game, ColGraph& cg, HudCache& cache) {
   const double speed = static_cast<double>(game.tekbus.speed);
   const double oborot = static_cast<double>(game.tekbus.oborot);
   if (!game.ispribor) {
-    cg.bFillTextXY(200, cg.bGetMaxY - 20, instr(nearest_int(speed)), game.Wht);
-    cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_int(oborot)), game.Wht);
+    cg.bFillTextXY(200, cg.bGetMaxY - 20, instr(nearest_or_zero(speed)), game.Wht);
+    cg.bFillTextXY(200, cg.bGetMaxY - 10, instr(nearest_or_zero(oborot)), game.Wht);
     return;
   }
   const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
@@ -83,7 +77,7 @@ void instruments(Game& game, ColGraph& cg, HudCache& cache) {
 }  // namespace
 
 std::string clock_text(double time) {
-  const int R = nearest_int(time);
+  const int R = nearest_or_zero(time);
   char buf[32];
   char* p = put_two_digits(buf, R / 60);
   *p++ = '.';

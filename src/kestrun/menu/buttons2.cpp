@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/picture.h"
 #include "kestrun/shell/window_requests.h"
 
 namespace kestrun {
@@ -62,13 +63,15 @@ void draw_picture(const Widgets& w, const Button& b, std::string_view file_name,
     w.graph.settextjustify(graph::LeftText, graph::CenterText);
     return;
   }
-  const int W = file->read_byte();
-  const int H = file->read_byte();
+  formats::ByteReader in(*file, formats::kDosPastEnd);
+  const formats::Picture picture = formats::read_picture(in, {.size_limits = false, .cells_past_end = false});
+  const int W = picture.width, H = picture.height;
   const int left = (b.x1 + b.x2 - W) / 2, top = (b.y1 + b.y2 - H) / 2;
+  std::size_t k = 0;
   for (int i = 1; i <= H; ++i) {
     for (int j = 1; j <= W; ++j) {
-      if (file->eof()) return;
-      int V = file->read_byte();
+      if (k == picture.cells.size()) return;
+      int V = picture.cells[k++];
       if (look == Look::kNormal) {
         if (V % 16 != 0 && V > threshold) V = V / 8 + 2;
         w.graph.putpixel(left + j, top + i, V % 16);

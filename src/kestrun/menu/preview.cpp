@@ -6,6 +6,7 @@
 
 #include "graph/graph.h"
 #include "kestrun/game/busobj.h"
+#include "kestrun/game/nearest.h"
 #include "kestrun/game/number_text.h"
 #include "text/i18n.h"
 
@@ -13,25 +14,17 @@ namespace kestrun {
 
 namespace {
 
-// Rounded to the nearest integer, kept far inside int so that no position converts with overflow.
-// Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call.
-int nearest_int(double v) {
-  if (!std::isfinite(v)) return 0;
-  constexpr double kRound = 6755399441055744.0;
-  return static_cast<int>((std::clamp(v, -1e7, 1e7) + kRound) - kRound);
-}
-
 // Colours of the preview (menu palette).
 constexpr int kPreviewSegment = graph::Yellow, kPreviewStart = graph::Green, kPreviewFinish = graph::Cyan;
 
 }  // namespace
 
 int PreviewScale::column(double x) const {
-  return kPreviewLeft + nearest_int((x - min_x) * koo);
+  return kPreviewLeft + nearest_or_zero((x - min_x) * koo);
 }
 
 int PreviewScale::row(double y) const {
-  return kPreviewTop + nearest_int((y - min_y) * koo);
+  return kPreviewTop + nearest_or_zero((y - min_y) * koo);
 }
 
 PreviewScale preview_scale(const TrackPreview& p) {

@@ -11,6 +11,7 @@
 #include "kestrun/race/race_frame.h"
 #include "kestrun/race/show_world.h"
 #include "kestrun/render/palette.h"
+#include "kestrun/render/view.h"
 #include "kestrun/shell/window_requests.h"
 #include "text/i18n.h"
 

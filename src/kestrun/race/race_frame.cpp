@@ -8,12 +8,6 @@
 
 namespace kestrun {
 
-void draw_background(ColGraph& cg) {
-  cg.bBar(0, 125, 319, 199, 0);
-  for (int i = 0; i <= 24; ++i) cg.bHorLine(0, 319, 100 + i, static_cast<uint8_t>(55 - i));
-  cg.bBar(0, 0, 319, 99, 55);
-}
-
 void draw_overrun(ColGraph& cg, uint8_t latency) {
   if (latency >= 40) return;
   for (int i = 1; i <= latency; ++i) cg.bRectangle(317 - 5 * i, 1, 320 - 5 * i, 4, 4);

@@ -1,5 +1,5 @@
 // The pieces of a race that its frame loop and its endings share: the gearbox texts of the start
-// line, the frame background, the collision and finish tests, the key of a frame read by the
+// line, the collision and finish tests, the key of a frame read by the
 // character or by the key's place, the screenshot dump, and the texts of times and distances.
 #pragma once
 
@@ -26,9 +26,6 @@ inline constexpr double kMaxRaceTime = 2000;
 inline constexpr uint8_t kEsc = 27, kEnter = 13, kSpace = 32, kNoKey = 1;
 inline constexpr uint8_t kF1 = 59, kF7 = 65, kUp = 72, kDown = 80, kAltF4 = 107;
 inline constexpr uint8_t kLeft = 75, kRight = 77;
-
-// Ground, the band fading from the sky colour to black, and the sky.
-void draw_background(ColGraph& cg);
 
 // The frame-time indicator: one small red square per tick the last frame overran, right to left
 // along the top edge; nothing for 40 ticks or more.

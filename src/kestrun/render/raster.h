@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "kestrun/game/nearest.h"
 #include "kestrun/render/colgraph.h"
 
 namespace kestrun {
@@ -22,20 +23,6 @@ struct WallCache;
 inline constexpr int kViewColumns = 320;
 inline constexpr int kViewRows = 200;
 inline constexpr int kTextureStripes = 33;
-
-// Rounds to the nearest whole number, ties to even, and keeps the result inside the range of int
-// (rows of very near walls can lie thousands of rows outside the frame; infinities stay far out).
-// Adding and taking away 1.5 * 2^52 rounds as nearbyint does (in the current rounding mode),
-// without a library call: the sum has no bits below the units. (Strict floating point, as the
-// build has it: -ffast-math would fold the two away.)
-inline int nearest(double v) {
-  // Held inside +-1e9 first (not a number goes to -1e9), without a branch: the comparisons
-  // compile to a maximum and a minimum.
-  v = v > -1e9 ? v : -1e9;
-  v = v < 1e9 ? v : 1e9;
-  constexpr double kRound = 6755399441055744.0;
-  return static_cast<int>((v + kRound) - kRound);
-}
 
 // q0 = a0 / b0 and q1 = a1 / b1, each rounded as a division of its own (two at a time with SSE2).
 inline void divide_pair(double a0, double a1, double b0, double b1, double& q0, double& q1) {

@@ -474,4 +474,10 @@ void DrawWorld(Game& game, ColGraph& cg, RenderCache& cache, double X, double Y,
   for (const Lines& f : track.fin) flat_segment(cam, ras, f.X1, f.Y1, f.X2, f.Y2, 3);
 }
 
+void draw_background(ColGraph& cg) {
+  cg.bBar(0, 125, 319, 199, 0);
+  for (int i = 0; i <= 24; ++i) cg.bHorLine(0, 319, 100 + i, static_cast<uint8_t>(55 - i));
+  cg.bBar(0, 0, 319, 99, 55);
+}
+
 }  // namespace kestrun

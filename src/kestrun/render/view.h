@@ -29,6 +29,10 @@ double rast(uint8_t rassto, double a, double b, double c, double d);
 // Sets game.racer from the record path for the race time (call only with a record and time > 1).
 void SetRacer(Game& game);
 
+// The frame's background, painted before the view: ground, the band fading from the sky colour to
+// black, and the sky.
+void draw_background(ColGraph& cg);
+
 // Draws one frame of the view for the bus at (X, Y) with heading Alpha into the frame of `cg`
 // (whose background the caller has painted): the world without the overlay (also the old-format
 // message in its place). Changes only the frame, game.racer and, with falling stars, the star

@@ -1,0 +1,58 @@
+// Reading Hershey ".jhf" files.
+#include "jhf.h"
+
+#include <charconv>
+#include <fstream>
+#include <system_error>
+
+namespace strokefont {
+
+std::optional<std::vector<HGlyph>> read_jhf(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be opened";
+    return std::nullopt;
+  }
+  std::vector<HGlyph> out;
+  std::string line, pending;
+  int line_number = 0;
+  while (std::getline(in, line)) {
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pending += line;
+    if (pending.size() < 8) continue;
+    // The count field is right-aligned digits; anything else is not a Hershey glyph line.
+    const std::string field = pending.substr(5, 3);
+    const std::size_t digits = field.find_first_not_of(' ');
+    int count = 0;
+    const char* end = field.data() + field.size();
+    const auto parsed = digits == std::string::npos
+                            ? std::from_chars_result{field.data(), std::errc::invalid_argument}
+                            : std::from_chars(field.data() + digits, end, count);
+    if (parsed.ec != std::errc{} || parsed.ptr != end || count < 1) {
+      error = file + ":" + std::to_string(line_number) + ": not a glyph line (vertex count '" + field + "')";
+      return std::nullopt;
+    }
+    if (pending.size() < 8 + 2 * static_cast<size_t>(count)) continue;  // glyph continues below
+    const std::string data = pending.substr(8);
+    pending.clear();
+    HGlyph g;
+    g.left = data[0] - 'R';
+    g.right = data[1] - 'R';
+    Stroke cur;
+    for (int i = 1; i < count; ++i) {
+      const char a = data[2 * i], b = data[2 * i + 1];
+      if (a == ' ' && b == 'R') {
+        if (!cur.empty()) g.strokes.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back({a - 'R', b - 'R'});
+      }
+    }
+    if (!cur.empty()) g.strokes.push_back(cur);
+    out.push_back(g);
+  }
+  return out;
+}
+
+}  // namespace strokefont
