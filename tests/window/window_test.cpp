@@ -443,9 +443,9 @@ TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
   }
   start_probe({"--no-cursor"});
   probe_.key({"F12"});
-  EXPECT_TRUE(wait_title(probe_, "saved screen-0002.png")) << window_title(probe_);
+  EXPECT_TRUE(wait_title(probe_, "screen-0002.png сохранён")) << window_title(probe_);
   probe_.key({"F12"});
-  EXPECT_TRUE(wait_title(probe_, "saved screen-0003.png")) << window_title(probe_);
+  EXPECT_TRUE(wait_title(probe_, "screen-0003.png сохранён")) << window_title(probe_);
   probe_.key({"Escape"});
   EXPECT_EQ(exit_code(), 0) << probe_.log();
   EXPECT_EQ(probe_.read("screen-0001.png"), "an older picture");

@@ -11,7 +11,6 @@ namespace pc::sdl {
 
 namespace {
 
-constexpr uint16_t kAltF4Scan = 107;
 // Key ids of the pedals held by a controller, apart from SDL's scan codes of the keyboard.
 constexpr uint16_t kPadThrottleId = 0xF001, kPadBrakeId = 0xF002;
 
@@ -127,7 +126,7 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
     // Sent when the last window is asked to close (the window's own close event comes with it,
     // so only this one counts); signal handlers are off, so Ctrl+C in a terminal is not one.
     case SDL_QUIT:
-      close_request(pc);
+      pc.host_close_request();
       break;
     default:
       break;
@@ -343,20 +342,19 @@ void SdlInput::pointer_by(Pc& pc, const Rect& picture, int dx, int dy) {
     pc.host_mouse_relative(static_cast<int>(whole_x), static_cast<int>(whole_y));
 }
 
-void SdlInput::sync_pointer_mode(Pc& pc) {
+void SdlInput::sync_pointer_mode(Pc& pc, const Rect& picture) {
   const bool want = pc.mouse_range_exceeds_screen();
   if (want == wanted_relative_) return;
   wanted_relative_ = want;
+  const bool was_relative = relative_;
   // Where the host cannot give relative motion, the pointer still covers the screen part.
   relative_ = SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
   carry_x_ = carry_y_ = 0;
-}
-
-void SdlInput::close_request(Pc& pc) {
-  const Uint64 now = SDL_GetTicks64();
-  if (last_close_ms_ && now - *last_close_ms_ <= kCloseAgainMs) pc.halt(0);
-  last_close_ms_ = now;
-  pc.host_key_stroke(0, kAltF4Scan);
+  // Relative motion moved the driver on its own; the host pointer is where it was.
+  int x = 0, y = 0;
+  SDL_Window* focus = SDL_GetMouseFocus();
+  SDL_GetMouseState(&x, &y);
+  if (was_relative && !relative_ && focus) pointer_to(pc, picture, x, y);
 }
 
 }  // namespace pc::sdl
