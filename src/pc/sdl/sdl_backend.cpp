@@ -109,6 +109,9 @@ class SdlBackend final : public Backend {
     shown_title_ = title_;
     focused_ = (SDL_GetWindowFlags(SDL_GetWindowFromID(window_->id())) & SDL_WINDOW_INPUT_FOCUS) != 0;
     SDL_StartTextInput();
+    // The window system's own key events tell when a key that reaches SDL as text alone is let
+    // go (see SdlInput).
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Controllers: without one this costs nothing; one plugged in later is found then.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllers_ = true;
     speaker_ = std::make_unique<SdlSpeaker>();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <array>
 #include <map>
@@ -60,6 +61,7 @@ class SdlInput {
 
  private:
   void key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect);
+  void window_system_event(const SDL_SysWMmsg* msg, Pc& pc);
   void key_up(const SDL_KeyboardEvent& key, Pc& pc);
   void text(const char* utf8, Pc& pc);
   void press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan);
@@ -87,6 +89,12 @@ class SdlInput {
     bool held;
   };
   std::optional<AwaitingText> awaiting_text_;
+  // Keys the host's key map has no place for (X11: a key code bound for a moment, as xdotool does
+  // for a character the layout lacks) reach SDL as text alone, without key events; the window
+  // system's own press and release events still come. A press whose key event did not follow:
+  // its key code, so that the text behind it is held until that code's release.
+  std::optional<unsigned> unplaced_press_;
+  std::map<unsigned, uint16_t> unplaced_held_;  // key code -> the PC's key id
   uint8_t buttons_ = 0;
   uint8_t sent_buttons_ = 0;
   // Per button, when its press was sent and how many level reads the driver had served then.
