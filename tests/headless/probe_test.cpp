@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
 #include "support/png_pixels.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -165,6 +167,25 @@ TEST(Probe, NoticesShowOnlyInShotsThatAskForThemAndOnStderr) {
   EXPECT_EQ(plain->at(107, 4), probe_colour(0));
   EXPECT_EQ(late->at(107, 4), probe_colour(0));
   EXPECT_EQ(plain->pixels, late->pixels);
+}
+
+// A save killed before its commit leaves a temporary file; the next start removes it (its writer
+// is gone) and leaves everything else.
+TEST(Probe, TheStartRemovesTemporariesOfDeadWriters) {
+  testing_support::TempDir dir;
+  const std::string pattern = pc::temporary_pattern(dir.path(), "Name.txt");
+  const std::string mine = std::filesystem::path(pattern).filename().string();
+  // The same host's writer with a process id no process has (above the kernel's limit).
+  const std::string prefix = mine.substr(0, mine.rfind('-', mine.rfind('-') - 1));
+  const std::string stale = prefix + "-99999999-Ab12Cd";
+  dir.write(stale, "half a file");
+  dir.write("Name.txt", "Ivan");
+  dir.write("script.txt", "key Esc\n");
+  const auto run = testing_support::run_command("cd '" + dir.str() + "' && " + PC_PROBE_PATH +
+                                                " --headless --script script.txt");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / stale));
+  EXPECT_EQ(dir.read("Name.txt"), "Ivan");
 }
 
 TEST(Probe, UnknownHostOptionValueIsRejected) {
