@@ -605,7 +605,8 @@ void remove_stale_temps(const fs::path& dir, const std::string& prefix, const st
 std::string temporary_pattern(const fs::path& dir, std::string_view base) {
   // Cut so that the temporary name stays within the host's name length.
   const std::string cut(base.substr(0, 160));
-  return (dir / ("." + cut + std::string(kTempTag) + host_tag() + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+  return (dir /
+          ("." + cut + std::string(kTempTag) + host_tag() + "-" + std::to_string(::getpid()) + "-XXXXXX"))
       .string();
 }
 

@@ -46,8 +46,8 @@ class MouseDriver {
   int counter_ = -1;  // 0 shows the cursor; function 1 never takes it above 0
   uint8_t buttons_ = 0;
   std::array<PressInfo, 3> presses_{};
-  uint32_t requests_ = 0;     // INT 33h calls served, whatever the function
-  uint32_t level_reads_ = 0;  // calls that told the button levels (functions 3 and 5)
+  uint32_t requests_ = 0;       // INT 33h calls served, whatever the function
+  uint32_t level_reads_ = 0;    // calls that told the button levels (functions 3 and 5)
   uint32_t position_sets_ = 0;  // calls that moved the cursor (function 4)
 };
 

@@ -29,7 +29,8 @@ void draw_glyph(RgbFrame& frame, int x, int y, uint8_t code) {
   for (int row = 0; row < kGlyph; ++row) {
     const uint8_t bits = glyphs[static_cast<std::size_t>(code) * kGlyph + row];
     for (int col = 0; col < kGlyph; ++col)
-      if (bits & (0x80 >> col)) frame.pixels[static_cast<std::size_t>(y + row) * frame.width + x + col] = kInk;
+      if (bits & (0x80 >> col))
+        frame.pixels[static_cast<std::size_t>(y + row) * frame.width + x + col] = kInk;
   }
 }
 

@@ -192,9 +192,9 @@ class Pc {
   bool mouse_cursor_visible() const;
   int mouse_x() const;
   int mouse_y() const;
-  uint8_t mouse_buttons() const;    // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
-  uint32_t mouse_requests() const;  // INT 33h calls so far: lets tests see which calls reach the driver
-  uint32_t mouse_level_reads() const;  // of those, the ones that told the button levels (3 and 5)
+  uint8_t mouse_buttons() const;         // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
+  uint32_t mouse_requests() const;       // INT 33h calls so far: lets tests see which calls reach the driver
+  uint32_t mouse_level_reads() const;    // of those, the ones that told the button levels (3 and 5)
   uint32_t mouse_position_sets() const;  // of those, the ones that moved the cursor (4)
   // What the screen shows, palette applied, without the cursor. `changed` is cleared by take.
   RgbFrame render() const;

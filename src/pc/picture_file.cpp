@@ -20,7 +20,8 @@ RgbFrame stretched(const RgbFrame& frame, int width, int height) {
     const int sy = static_cast<int>(static_cast<long long>(y) * frame.height / height);
     for (int x = 0; x < width; ++x) {
       const int sx = static_cast<int>(static_cast<long long>(x) * frame.width / width);
-      out.pixels[static_cast<size_t>(y) * width + x] = frame.pixels[static_cast<size_t>(sy) * frame.width + sx];
+      out.pixels[static_cast<size_t>(y) * width + x] =
+          frame.pixels[static_cast<size_t>(sy) * frame.width + sx];
     }
   }
   return out;

@@ -45,7 +45,7 @@ TEST(StaleTemporaries, ThoseOfDeadWritersGoAtStartAndNothingElse) {
       {".kestrun-shot.png.kestrun-tmp-" + host + "-" + dead + "-Q9w8e7", true},  // an F12 picture's
       {".Name.txt.kestrun-tmp-" + host + "-" + alive + "-a1B2c3", false},        // its writer lives
       {".Name.txt.kestrun-tmp-" + host + "-" + std::to_string(::getpid()) + "-a1B2c3", false},
-      {".Name.txt.kestrun-tmp-otherhost-" + dead + "-a1B2c3", false},  // another machine's
+      {".Name.txt.kestrun-tmp-otherhost-" + dead + "-a1B2c3", false},    // another machine's
       {"Name.txt.kestrun-tmp-" + host + "-" + dead + "-a1B2c3", false},  // not hidden: not ours
       {".Name.txt.kestrun-tmp-" + host + "-" + dead + "-abc", false},    // not mkstemp's six
       {".Name.txt.kestrun-tmp-" + host + "-x" + dead + "-a1B2c3", false},
@@ -59,7 +59,8 @@ TEST(StaleTemporaries, ThoseOfDeadWritersGoAtStartAndNothingElse) {
 
   pc::remove_dead_writers_temporaries(dir.path());
   for (const Case& c : cases) EXPECT_EQ(!std::filesystem::exists(dir.path() / c.name), c.removed) << c.name;
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / (".d.kestrun-tmp-" + host + "-" + dead + "-a1B2c3")));
+  EXPECT_TRUE(
+      std::filesystem::is_directory(dir.path() / (".d.kestrun-tmp-" + host + "-" + dead + "-a1B2c3")));
 }
 
 TEST(StaleTemporaries, AMissingDirectoryIsNoError) {

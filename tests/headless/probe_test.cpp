@@ -138,7 +138,7 @@ TEST(Probe, CloseIsTheWindowsCloseAndASecondOneSoonAfterEndsTheProgram) {
   ASSERT_TRUE(before && first);
   EXPECT_EQ(before->at(319, 199), probe_colour(0));
   EXPECT_EQ(first->at(319, 199), probe_colour(200));  // the request stands
-  EXPECT_EQ(first->at(0, 0), probe_colour(0));         // Alt+F4: 0, then 107
+  EXPECT_EQ(first->at(0, 0), probe_colour(0));        // Alt+F4: 0, then 107
   EXPECT_EQ(first->at(1, 0), probe_colour(107));
 }
 

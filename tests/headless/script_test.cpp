@@ -86,10 +86,9 @@ TEST(Script, ExpandsIntoSingleIdleEvents) {
   using K = pc::headless::ScriptEvent::Kind;
   std::vector<K> kinds;
   for (const auto& e : s->events) kinds.push_back(e.kind);
-  EXPECT_EQ(kinds,
-            (std::vector<K>{K::kWait, K::kStroke, K::kStroke, K::kStroke, K::kStroke, K::kKeyDown, K::kWait,
-                            K::kKeyUp, K::kMouse, K::kPress, K::kWait, K::kRelease, K::kShot, K::kClose,
-                            K::kShot}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::kWait, K::kStroke, K::kStroke, K::kStroke, K::kStroke, K::kKeyDown,
+                                   K::kWait, K::kKeyUp, K::kMouse, K::kPress, K::kWait, K::kRelease, K::kShot,
+                                   K::kClose, K::kShot}));
   EXPECT_EQ(s->events[0].ticks, 3u);
   EXPECT_EQ(s->events[3].key.ch, '"');
   EXPECT_EQ(s->events[4].key.ch, 0xA6);

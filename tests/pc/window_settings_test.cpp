@@ -16,9 +16,9 @@ using pc::host::WindowScale;
 
 TEST(WindowSettings, ScaleIsFitOrAWholeNumber) {
   const std::pair<const char*, std::optional<WindowScale>> cases[] = {
-      {"fit", WindowScale{true, 0}}, {"FIT", WindowScale{true, 0}}, {" fit ", WindowScale{true, 0}},
+      {"fit", WindowScale{true, 0}}, {"FIT", WindowScale{true, 0}},  {" fit ", WindowScale{true, 0}},
       {"1", WindowScale{false, 1}},  {"16", WindowScale{false, 16}}, {"0", std::nullopt},
-      {"17", std::nullopt},          {"2x", std::nullopt},            {"", std::nullopt},
+      {"17", std::nullopt},          {"2x", std::nullopt},           {"", std::nullopt},
       {"-1", std::nullopt},          {"fitt", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(pc::host::parse_window_scale(text), expected) << text;
@@ -55,7 +55,8 @@ TEST(WindowSettings, AreWrittenWholeAndReadBack) {
     ASSERT_TRUE(pc::host::write_window_settings(dos, s));
     EXPECT_EQ(pc::host::read_window_settings(dos).scale, scale);
   }
-  EXPECT_EQ(dir.read("window.cfg"), "# The window of the PC, kept between starts (see docs/desktop.md).\nscale=4\n");
+  EXPECT_EQ(dir.read("window.cfg"),
+            "# The window of the PC, kept between starts (see docs/desktop.md).\nscale=4\n");
   // A directory where the file would go: the write fails, nothing else is left behind.
   testing_support::TempDir blocked;
   std::filesystem::create_directory(blocked.path() / "window.cfg");

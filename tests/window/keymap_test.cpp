@@ -10,6 +10,7 @@
 
 #include "pc/sdl/sdl_input.h"
 
+// Last: the window system's headers behind it define macros (None, Bool) that gtest's names use.
 #include <SDL_syswm.h>
 
 namespace pc::sdl {

@@ -69,9 +69,10 @@ TEST(ProgramOptions, EveryProgramAnswersTheCommonOptionsWithTheRightExitCode) {
   }
   // The game's --version names the menu's own version line as the original's text.
   const auto version = run_command("'" + kPrograms[0] + "' --version");
-  EXPECT_EQ(version.output,
-            "kestrun 1.0\n(the line \"Kestrun V 1.09\" on its screen is the original program's own text, kept "
-            "as it was)\n");
+  EXPECT_EQ(
+      version.output,
+      "kestrun 1.0\n(the line \"Kestrun V 1.09\" on its screen is the original program's own text, kept "
+      "as it was)\n");
   EXPECT_EQ(run_command("'" + kPrograms[1] + "' --version").output, "wireframer 1.0\n");
   // The game takes no file; the editors take one.
   EXPECT_EQ(run_command("env -u DISPLAY '" + kPrograms[0] + "' --headless x.rc").exit_code, 2);

@@ -471,7 +471,7 @@ TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
   };
   EXPECT_EQ(pixel(160, 120).substr(0, 6), "FF0000");
   EXPECT_EQ(pixel(480, 360).substr(0, 6), "FFFF00");
-  EXPECT_EQ(pixel(10, 10).substr(0, 6), "FF00FF");  // the marker
+  EXPECT_EQ(pixel(10, 10).substr(0, 6), "FF00FF");   // the marker
   EXPECT_EQ(pixel(123, 18).substr(0, 6), "FF0000");  // no notice in the picture
 }
 
@@ -510,8 +510,8 @@ TEST_F(WindowTest, TheDrawnCursorFollowsThePointerAtEveryWindowSize) {
     bool fullscreen;
   };
   size_t logged = 0;
-  for (const Size size : {Size{640, 480, false}, Size{1000, 700, false}, Size{777, 555, false},
-                          Size{1280, 1024, true}}) {
+  for (const Size size :
+       {Size{640, 480, false}, Size{1000, 700, false}, Size{777, 555, false}, Size{1280, 1024, true}}) {
     if (size.fullscreen) {
       probe_.key({"alt+Return"});
     } else {

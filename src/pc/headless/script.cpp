@@ -302,7 +302,8 @@ Refused parse_shot(const Line& line, Events& ev) {
   // Shots land in the shots directory only: a plain file name, no path.
   if (f.find('/') != std::string::npos || f.find('\\') != std::string::npos || f == "." || f == "..")
     return bad("shot takes a plain file name, not a path: '" + f + "'");
-  if (f.size() < 5 || lower(f.substr(f.size() - 4)) != ".png") return bad("shot file must end in .png: '" + f + "'");
+  if (f.size() < 5 || lower(f.substr(f.size() - 4)) != ".png")
+    return bad("shot file must end in .png: '" + f + "'");
   const bool with_notice = line.words.size() == 3;
   if (with_notice && lower(line.words[2]) != "with-notice") return usage();
   ScriptEvent e = event(line, ScriptEvent::Kind::kShot);

@@ -24,13 +24,13 @@ struct ScriptKey {
 struct ScriptEvent {
   enum class Kind { kWait, kStroke, kKeyDown, kKeyUp, kMouse, kPress, kRelease, kShot, kClose };
   Kind kind = Kind::kWait;
-  int line = 0;         // where it came from, for messages
-  uint32_t ticks = 0;   // kWait: ticks to let pass (at least 1)
-  ScriptKey key;        // kStroke, kKeyDown
-  uint16_t key_id = 0;  // kKeyDown, kKeyUp
-  int x = 0, y = 0;     // kMouse
-  uint8_t button = 0;   // kPress, kRelease: 1 left, 2 right, 4 middle
-  std::string file;     // kShot
+  int line = 0;              // where it came from, for messages
+  uint32_t ticks = 0;        // kWait: ticks to let pass (at least 1)
+  ScriptKey key;             // kStroke, kKeyDown
+  uint16_t key_id = 0;       // kKeyDown, kKeyUp
+  int x = 0, y = 0;          // kMouse
+  uint8_t button = 0;        // kPress, kRelease: 1 left, 2 right, 4 middle
+  std::string file;          // kShot
   bool with_notice = false;  // kShot: the notice drawn over the picture
 };
 

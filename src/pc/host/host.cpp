@@ -50,9 +50,11 @@ std::string whole_number(const char* option, const std::string& value, uint32_t&
 }
 
 constexpr std::array<Option, 10> kOptions = {{
-    {"--headless", false, [](HostOptions& o, const std::string&) { return (o.headless = true, std::string()); }},
+    {"--headless", false,
+     [](HostOptions& o, const std::string&) { return (o.headless = true, std::string()); }},
     {"--help", false, [](HostOptions& o, const std::string&) { return (o.help = true, std::string()); }},
-    {"--version", false, [](HostOptions& o, const std::string&) { return (o.version = true, std::string()); }},
+    {"--version", false,
+     [](HostOptions& o, const std::string&) { return (o.version = true, std::string()); }},
     {"--fullscreen", false,
      [](HostOptions& o, const std::string&) { return (o.fullscreen = true, std::string()); }},
     // Scripts and shots only exist on the headless PC.
@@ -171,7 +173,8 @@ void print_version(const Program& p) {
 
 #ifdef KESTRUN_HAVE_SDL
 // The window's scale: the one given now (and kept for the next start), or the one kept.
-std::unique_ptr<Backend> window_backend(HostOptions& options, const std::string& title, const std::string& name) {
+std::unique_ptr<Backend> window_backend(HostOptions& options, const std::string& title,
+                                        const std::string& name) {
   const Dos here(options.pc_options.root);
   const WindowScale scale = options.scale.value_or(read_window_settings(here).scale);
   sdl::SdlOptions sdl_options;
@@ -182,8 +185,8 @@ std::unique_ptr<Backend> window_backend(HostOptions& options, const std::string&
   sdl_options.fullscreen = options.fullscreen;
   auto backend = sdl::make_sdl_backend(sdl_options);
   if (!backend) {
-    std::fprintf(stderr, "%s: no window here; to run without one: %s --headless --script FILE\n", name.c_str(),
-                 name.c_str());
+    std::fprintf(stderr, "%s: no window here; to run without one: %s --headless --script FILE\n",
+                 name.c_str(), name.c_str());
   } else if (options.scale) {
     WindowSettings kept = read_window_settings(here);
     if (!(kept.scale == *options.scale)) {

@@ -49,7 +49,8 @@ Point point_of_unit(const Rect& picture, int ux, int uy, int range_w, int range_
   // ceil((u + 1) * size / range); the middle of that run maps back to u.
   const auto middle = [](int u, int size, int range) {
     const long long first = (static_cast<long long>(std::clamp(u, 0, range - 1)) * size + range - 1) / range;
-    const long long next = (static_cast<long long>(std::clamp(u, 0, range - 1) + 1) * size + range - 1) / range;
+    const long long next =
+        (static_cast<long long>(std::clamp(u, 0, range - 1) + 1) * size + range - 1) / range;
     return static_cast<int>(next > first ? (first + next - 1) / 2 : first);
   };
   return {picture.x + middle(ux, picture.w, range_w), picture.y + middle(uy, picture.h, range_h)};

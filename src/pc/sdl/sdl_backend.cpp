@@ -189,8 +189,8 @@ class SdlBackend final : public Backend {
     if (sets == position_sets_) return;
     position_sets_ = sets;
     if (input_.relative() || !window_->focused() || !window_->pointer_in_window()) return;
-    const Point p =
-        point_of_unit(picture_now(pc), pc.mouse_x(), pc.mouse_y(), pc.mouse_screen_width(), pc.mouse_screen_height());
+    const Point p = point_of_unit(picture_now(pc), pc.mouse_x(), pc.mouse_y(), pc.mouse_screen_width(),
+                                  pc.mouse_screen_height());
     window_->warp_pointer(p.x, p.y);
   }
 

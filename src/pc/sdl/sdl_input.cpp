@@ -1,6 +1,8 @@
 // Host input into the PC (sdl_input.h).
 #include "pc/sdl/sdl_input.h"
 
+#include <SDL_syswm.h>
+
 #include <cmath>
 #include <string_view>
 

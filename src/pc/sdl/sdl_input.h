@@ -7,7 +7,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <array>
 #include <map>
