@@ -619,7 +619,8 @@ TEST_F(WindowTest, ScaleFitFillsTheWindowAndIsKeptForTheNextStart) {
 // A key the layout has no place for (xdotool binds Cyrillic_u to a spare key code for the moment
 // on a US layout) is held and repeats until released, like the key the user sees it on.
 TEST_F(WindowTest, AKeyTheLayoutLacksIsHeldWhileItIsDown) {
-  start_probe();
+  // The key map changing under it trips SDL's own X11 keyboard code in the sanitizer build.
+  start_probe({}, {{"ASAN_OPTIONS", "detect_leaks=0:suppressions=" KESTRUN_ASAN_SUPPRESSIONS}});
   probe_.xdotool({"keydown", "Cyrillic_u"});
   std::this_thread::sleep_for(1200ms);
   probe_.xdotool({"keyup", "Cyrillic_u"});
