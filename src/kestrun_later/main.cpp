@@ -6,9 +6,11 @@
 
 #include "kestrun_later/program.h"
 #include "pc/host/host.h"
+#include "text/i18n.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!text::choose_language(args, "kestrun-later")) return pc::host::kExitBadCommandLine;
   int code = 0;
   auto pc = pc::host::make_pc(
       args,

@@ -559,6 +559,29 @@ std::string host_tag() {
   return tag.empty() ? std::string("host") : tag;
 }
 
+// The writer of a temporary file, from the end of its name ("...kestrun-tmp-HOST-PID-XXXXXX"
+// after `prefix`); nullopt for a name that does not end so.
+struct TempOwner {
+  std::string host;
+  long pid = 0;
+};
+std::optional<TempOwner> temp_owner(const std::string& rest) {
+  const auto last_dash = rest.rfind('-');
+  if (last_dash == std::string::npos || last_dash == 0) return std::nullopt;
+  const auto pid_dash = rest.rfind('-', last_dash - 1);
+  if (pid_dash == std::string::npos) return std::nullopt;
+  TempOwner owner{rest.substr(0, pid_dash), 0};
+  const char* first = rest.data() + pid_dash + 1;
+  const char* last = rest.data() + last_dash;
+  if (std::from_chars(first, last, owner.pid).ptr != last || owner.pid <= 0) return std::nullopt;
+  return owner;
+}
+
+bool process_gone(const TempOwner& owner, const std::string& host) {
+  return owner.host == host && owner.pid != static_cast<long>(::getpid()) &&
+         ::kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH;
+}
+
 // Removes the temporary files earlier writers of the same file left behind: those of this host
 // whose process no longer exists, and any older than kStaleTempSeconds. A live writer's file is
 // never touched (its process exists, and it is young).
@@ -568,27 +591,41 @@ void remove_stale_temps(const fs::path& dir, const std::string& prefix, const st
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
     if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
-    // The rest is HOST-PID-XXXXXX.
-    const std::string rest = entry.substr(prefix.size());
-    const auto last_dash = rest.rfind('-');
-    if (last_dash == std::string::npos || last_dash == 0) continue;
-    const auto pid_dash = rest.rfind('-', last_dash - 1);
-    if (pid_dash == std::string::npos) continue;
-    const std::string entry_host = rest.substr(0, pid_dash);
-    long pid = 0;
-    const char* first = rest.data() + pid_dash + 1;
-    const char* last = rest.data() + last_dash;
-    if (std::from_chars(first, last, pid).ptr != last || pid <= 0) continue;
+    const auto owner = temp_owner(entry.substr(prefix.size()));
+    if (!owner) continue;
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const bool gone = entry_host == host && pid != static_cast<long>(::getpid()) &&
-                      ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
     const bool old = now - st.st_mtime > kStaleTempSeconds;
-    if (gone || old) ::unlink(it->path().c_str());
+    if (process_gone(*owner, host) || old) ::unlink(it->path().c_str());
   }
 }
 
 }  // namespace
+
+std::string temporary_pattern(const fs::path& dir, std::string_view base) {
+  // Cut so that the temporary name stays within the host's name length.
+  const std::string cut(base.substr(0, 160));
+  return (dir /
+          ("." + cut + std::string(kTempTag) + host_tag() + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+      .string();
+}
+
+void remove_dead_writers_temporaries(const fs::path& dir) {
+  const std::string host = host_tag();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    const auto tag = entry.rfind(kTempTag);
+    if (entry.empty() || entry[0] != '.' || tag == std::string::npos || tag == 0) continue;
+    // The six characters mkstemp puts at the end.
+    const std::string rest = entry.substr(tag + kTempTag.size());
+    const auto owner = temp_owner(rest);
+    if (!owner || rest.size() - rest.rfind('-') != 7) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (process_gone(*owner, host)) ::unlink(it->path().c_str());
+  }
+}
 
 std::optional<SafeWriter> SafeWriter::begin(const Dos& dos, std::string_view name) {
   if (MemoryFiles* memory = dos.memory()) {
@@ -614,13 +651,10 @@ std::optional<SafeWriter> SafeWriter::begin(const Dos& dos, std::string_view nam
     return std::nullopt;
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  // Hidden beside the target so the rename stays on one file system; the name is cut so that
-  // the temporary name stays within the host's name length.
+  // Hidden beside the target so the rename stays on one file system.
   const std::string base = target.filename().string().substr(0, 160);
-  const std::string prefix = "." + base + std::string(kTempTag);
-  const std::string host = host_tag();
-  remove_stale_temps(dir, prefix, host);
-  std::string pattern = (dir / (prefix + host + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+  remove_stale_temps(dir, "." + base + std::string(kTempTag), host_tag());
+  std::string pattern = temporary_pattern(dir, base);
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return std::nullopt;
   // The new file gets the old one's permissions, or what a newly created file would get.

@@ -104,6 +104,17 @@ class File {
 // gone (same host), and any older than kStaleTempSeconds.
 inline constexpr long kStaleTempSeconds = 3600;
 
+// The path pattern of a new temporary file for `base` in `dir`, in the writers' naming (the
+// trailing XXXXXX for mkstemp): for files that are written otherwise than through SafeWriter
+// but must be cleaned up the same way.
+std::string temporary_pattern(const std::filesystem::path& dir, std::string_view base);
+
+// Removes from `dir` the temporary files (in the writers' naming above) of writers of this host
+// whose process is gone, whatever file they were writing. Called at program start, so that a
+// save killed half-way leaves nothing behind for longer than the next start. Other files, and
+// the temporary files of live processes and of other hosts, are never touched.
+void remove_dead_writers_temporaries(const std::filesystem::path& dir);
+
 class SafeWriter {
  public:
   static std::optional<SafeWriter> begin(const Dos& dos, std::string_view name);

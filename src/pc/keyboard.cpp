@@ -15,6 +15,14 @@ char us_character(uint8_t scan) {
   return scan < kUs.size() ? kUs[scan] : 0;
 }
 
+uint8_t us_scan(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (c == 0) return 0;
+  for (uint8_t scan = 1; scan < 51; ++scan)
+    if (us_character(scan) == c) return scan;
+  return 0;
+}
+
 bool KeyBuffer::push(KeyCode key) {
   if (count_ == kCapacity) return false;
   ring_[(head_ + count_) % kCapacity] = key;

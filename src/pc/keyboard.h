@@ -17,6 +17,9 @@ struct KeyCode {
 // the top row ('1'..'9', '0'); 0 for every other scan code. Lets a program act on where a key is,
 // whatever the layout made of it.
 char us_character(uint8_t scan);
+// The other way: the scan code of the key a US keyboard types `c` with ('a'..'z', 'A'..'Z', the
+// digits); 0 for every other character.
+uint8_t us_scan(char c);
 
 class KeyBuffer {
  public:

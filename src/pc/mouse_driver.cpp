@@ -102,6 +102,7 @@ void MouseDriver::int33(Registers& r) {
       r.dx = as_word(y_);
       break;
     case 4:  // set position
+      ++position_sets_;
       move_to(as_signed(r.cx), as_signed(r.dx));
       break;
     case 5: {  // button press information

@@ -32,6 +32,7 @@ class MouseDriver {
   bool visible() const { return counter_ == 0; }
   uint32_t requests() const { return requests_; }
   uint32_t level_reads() const { return level_reads_; }
+  uint32_t position_sets() const { return position_sets_; }
   bool range_exceeds_screen() const;
   struct Range {
     int min_x, max_x, min_y, max_y;
@@ -54,8 +55,9 @@ class MouseDriver {
   int wheel_ = 0;
   bool wheel_api_ = false;
   std::array<PressInfo, 3> presses_{};
-  uint32_t requests_ = 0;     // INT 33h calls served, whatever the function
-  uint32_t level_reads_ = 0;  // calls that told the button levels (functions 3 and 5)
+  uint32_t requests_ = 0;       // INT 33h calls served, whatever the function
+  uint32_t level_reads_ = 0;    // calls that told the button levels (functions 3 and 5)
+  uint32_t position_sets_ = 0;  // calls that moved the cursor (function 4)
 };
 
 }  // namespace pc

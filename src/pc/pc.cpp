@@ -12,6 +12,10 @@
 
 namespace pc {
 
+namespace {
+constexpr uint8_t kAltF4Scan = 107;
+}  // namespace
+
 struct Pc::State {
   explicit State(const Options& o)
       : options(o), dos(o.root), mem_avail(o.mem_avail), seed(o.seed.value_or(0)) {}
@@ -27,6 +31,11 @@ struct Pc::State {
   uint32_t seed;  // Borland's RandSeed
   std::string open_file;
   bool pointer_grab = false;
+  bool close_requested = false;
+  std::optional<uint32_t> last_close_tick;
+  std::deque<std::string> notices;
+  uint32_t notice_count = 0;
+  uint32_t notice_tick = 0;
 };
 
 Pc::Pc(std::unique_ptr<Backend> backend, Options options)
@@ -134,6 +143,9 @@ uint32_t Pc::mouse_requests() const {
 }
 uint32_t Pc::mouse_level_reads() const {
   return s_->mouse.level_reads();
+}
+uint32_t Pc::mouse_position_sets() const {
+  return s_->mouse.position_sets();
 }
 
 // --- Video ---
@@ -254,6 +266,44 @@ uint16_t Pc::random(uint16_t n) {
 
 Dos& Pc::dos() {
   return s_->dos;
+}
+
+// --- The user's requests ---
+
+bool Pc::close_requested() const {
+  return s_->close_requested;
+}
+void Pc::clear_close_request() {
+  s_->close_requested = false;
+}
+
+void Pc::host_close_request() {
+  const uint32_t now = ticks();
+  if (s_->last_close_tick && now - *s_->last_close_tick <= kCloseAgainTicks) halt(0);
+  s_->last_close_tick = now;
+  s_->close_requested = true;
+  s_->keys.push(KeyCode{0, kAltF4Scan});
+}
+
+// --- Notices ---
+
+void Pc::notice(std::string_view cp866_text) {
+  s_->notices.emplace_back(cp866_text);
+  if (s_->notices.size() > kNoticeLog) s_->notices.pop_front();
+  ++s_->notice_count;
+  s_->notice_tick = ticks();
+}
+
+std::string Pc::notice_now() {
+  if (s_->notice_count == 0 || ticks() - s_->notice_tick >= kNoticeTicks) return {};
+  return s_->notices.back();
+}
+
+const std::deque<std::string>& Pc::notices_posted() const {
+  return s_->notices;
+}
+uint32_t Pc::notice_count() const {
+  return s_->notice_count;
 }
 
 void Pc::set_open_file(std::string_view dos_name) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,6 +43,13 @@ struct ProgramEnd {
 
 // Exit code of a headless run whose script ended while the program still waited for input.
 inline constexpr int kScriptExhaustedExit = 3;
+
+// A second close request this many ticks (about 2 s) after the first ends the program at once.
+inline constexpr uint32_t kCloseAgainTicks = 36;
+// How long a notice shows: 37 ticks, about 2 s.
+inline constexpr uint32_t kNoticeTicks = 37;
+// How many posted notices Pc::notices_posted() keeps.
+inline constexpr std::size_t kNoticeLog = 64;
 
 // One 24-bit picture of what the screen shows (palette applied, no mouse cursor).
 struct RgbFrame {
@@ -137,6 +145,29 @@ class Pc {
   // --- DOS file services in the current directory ---
   Dos& dos();
 
+  // --- The user's requests from the host ---
+  // The user asked the program to end: the window's close button, the window manager's Alt+F4,
+  // `close` in a headless script. Latched: true from the first request on, until the program
+  // calls clear_close_request() (it decided to go on) or ends. Each request also puts the key
+  // Alt+F4 (character 0, scan code 107) into the keyboard buffer, as a DOS program would see
+  // it, and a second request within kCloseAgainTicks of the first ends the program at once with
+  // halt(0): a program that ignores the request can still be closed.
+  bool close_requested() const;
+  void clear_close_request();
+
+  // --- Notices: a line the window layer shows over the picture ---
+  // Shows `cp866_text` (one line, code page 866 like every on-screen text of the programs) for
+  // kNoticeTicks in a dark box over the presented picture; a newer notice replaces it. Never
+  // drawn into video memory: render(), screenshots and the program's own reads stay the picture
+  // the program drew. The headless PC prints each notice on stderr.
+  void notice(std::string_view cp866_text);
+  // The notice showing now; empty when none is.
+  std::string notice_now();
+  // Every notice posted, oldest first (the last kNoticeLog), and how many were posted in all
+  // (backends compare it to see a new one).
+  const std::deque<std::string>& notices_posted() const;
+  uint32_t notice_count() const;
+
   // --- Host hints (no effect on the headless PC) ---
   // The file the program has open (its DOS name, code page 866); the window's title names it.
   void set_open_file(std::string_view dos_name);
@@ -146,6 +177,7 @@ class Pc {
   bool pointer_grab() const;
 
   // --- For backends ---
+  void host_close_request();  // see close_requested(); may end the program (halt(0))
   void host_key_down(uint16_t key_id, uint8_t ch, uint8_t scan);  // starts typematic repeat
   void host_key_up(uint16_t key_id);
   void host_key_stroke(uint8_t ch, uint8_t scan);  // one key, no repeat
@@ -162,9 +194,10 @@ class Pc {
   bool mouse_cursor_visible() const;
   int mouse_x() const;
   int mouse_y() const;
-  uint8_t mouse_buttons() const;       // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
-  uint32_t mouse_requests() const;     // INT 33h calls so far: lets tests see which calls reach the driver
-  uint32_t mouse_level_reads() const;  // of those, the ones that told the button levels (3 and 5)
+  uint8_t mouse_buttons() const;         // the levels the driver holds now (bit 0 left, 1 right, 2 middle)
+  uint32_t mouse_requests() const;       // INT 33h calls so far: lets tests see which calls reach the driver
+  uint32_t mouse_level_reads() const;    // of those, the ones that told the button levels (3 and 5)
+  uint32_t mouse_position_sets() const;  // of those, the ones that moved the cursor (4)
   // What the screen shows, palette applied, without the cursor. `changed` is cleared by take.
   RgbFrame render() const;
   bool take_screen_changed();

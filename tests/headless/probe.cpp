@@ -1,6 +1,7 @@
 // pc_probe: a tiny program for the headless tests. In mode 13h every key byte read is painted as
 // the next pixel of row 0 in the colour of its value; every left press paints a 4x4 block of
-// colour 15 at the press position (pixel = driver x / 2). Esc ends the program with code 0.
+// colour 15 at the press position (pixel = driver x / 2). Esc ends the program with code 0; 'n'
+// posts a notice ("probe notice"); while a close request stands, pixel (319, 199) is colour 200.
 // The palette is programmed so a colour's value can be read back from the picture:
 // entry k = (k >> 2, k & 63, 63 - (k >> 2)).
 #include <string>
@@ -31,9 +32,11 @@ void probe(pc::Pc& pc) {
     while (pc.keypressed()) {
       const uint8_t k = pc.readkey();
       if (k == 27 && !scan_next) pc.halt(0);
+      if (k == 'n' && !scan_next) pc.notice("probe notice");
       scan_next = k == 0 && !scan_next;
       if (column < 320) screen[static_cast<std::size_t>(column++)] = k;
     }
+    screen[199 * 320 + 319] = pc.close_requested() ? 200 : 0;
     pc::Registers press{5, 0, 0, 0};
     pc.int33(press);
     if (press.bx > 0) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
 #include "support/png_pixels.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -114,6 +116,76 @@ TEST(Probe, AShotThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(run.exit_code, 4);
   EXPECT_NE(run.output.find("headless: script line 2: cannot write the shot"), std::string::npos)
       << run.output;
+}
+
+// The window's close in a script: the latched request and the Alt+F4 key; a second close more
+// than two seconds later is a new first one, one right after it ends the program with 0.
+TEST(Probe, CloseIsTheWindowsCloseAndASecondOneSoonAfterEndsTheProgram) {
+  testing_support::TempDir dir;
+  const auto run = run_probe(dir,
+                             "shot before.png\n"
+                             "close\n"
+                             "wait 2\n"
+                             "shot first.png\n"
+                             "wait 40\n"
+                             "close\n"
+                             "wait 30\n"
+                             "close\n"
+                             "key a\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const auto before = testing_support::read_png(dir.path() / "before.png");
+  const auto first = testing_support::read_png(dir.path() / "first.png");
+  ASSERT_TRUE(before && first);
+  EXPECT_EQ(before->at(319, 199), probe_colour(0));
+  EXPECT_EQ(first->at(319, 199), probe_colour(200));  // the request stands
+  EXPECT_EQ(first->at(0, 0), probe_colour(0));        // Alt+F4: 0, then 107
+  EXPECT_EQ(first->at(1, 0), probe_colour(107));
+}
+
+// A notice is kept out of the picture: a plain shot is what the program drew, `with-notice`
+// shows it as the window would (a dark box at the top), for about two seconds; each notice is
+// also a line on stderr.
+TEST(Probe, NoticesShowOnlyInShotsThatAskForThemAndOnStderr) {
+  testing_support::TempDir dir;
+  const auto run = run_probe(dir,
+                             "key n\n"
+                             "wait 2\n"
+                             "shot plain.png\n"
+                             "shot lit.png with-notice\n"
+                             "wait 40\n"
+                             "shot late.png with-notice\n"
+                             "key Esc\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("headless: notice at tick 1: probe notice"), std::string::npos) << run.output;
+  const auto plain = testing_support::read_png(dir.path() / "plain.png");
+  const auto lit = testing_support::read_png(dir.path() / "lit.png");
+  const auto late = testing_support::read_png(dir.path() / "late.png");
+  ASSERT_TRUE(plain && lit && late);
+  // The box of 12 characters is 106 wide, centred: its edge at x 107, y 4; inside it dark.
+  EXPECT_EQ(lit->at(107, 4), 0x9A9A9Au);
+  EXPECT_EQ(lit->at(109, 6), 0x101010u);
+  EXPECT_EQ(plain->at(107, 4), probe_colour(0));
+  EXPECT_EQ(late->at(107, 4), probe_colour(0));
+  EXPECT_EQ(plain->pixels, late->pixels);
+}
+
+// A save killed before its commit leaves a temporary file; the next start removes it (its writer
+// is gone) and leaves everything else.
+TEST(Probe, TheStartRemovesTemporariesOfDeadWriters) {
+  testing_support::TempDir dir;
+  const std::string pattern = pc::temporary_pattern(dir.path(), "Name.txt");
+  const std::string mine = std::filesystem::path(pattern).filename().string();
+  // The same host's writer with a process id no process has (above the kernel's limit).
+  const std::string prefix = mine.substr(0, mine.rfind('-', mine.rfind('-') - 1));
+  const std::string stale = prefix + "-99999999-Ab12Cd";
+  dir.write(stale, "half a file");
+  dir.write("Name.txt", "Ivan");
+  dir.write("script.txt", "key Esc\n");
+  const auto run = testing_support::run_command("cd '" + dir.str() + "' && " + PC_PROBE_PATH +
+                                                " --headless --script script.txt");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / stale));
+  EXPECT_EQ(dir.read("Name.txt"), "Ivan");
 }
 
 TEST(Probe, UnknownHostOptionValueIsRejected) {

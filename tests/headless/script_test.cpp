@@ -58,6 +58,10 @@ TEST(Script, MistakesNameTheLine) {
       {"click left 5", "script line 1: expected 'click left|right|middle X Y'"},
       {"shot a.bmp", "script line 1: shot file must end in .png: 'a.bmp'"},
       {"shot ../a.png", "script line 1: shot takes a plain file name, not a path: '../a.png'"},
+      {"shot a.png b.png", "script line 1: expected 'shot FILE.png [with-notice]'"},
+      {"shot", "script line 1: expected 'shot FILE.png [with-notice]'"},
+      {"close now", "script line 1: expected 'close'"},
+      {"\"close\"", "script line 1: unknown command 'close'"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -75,22 +79,27 @@ TEST(Script, ExpandsIntoSingleIdleEvents) {
       "click right 10 20\n"
       "wait 0\n"
       "shot s.png\n"
+      "Close\n"
+      "shot t.png With-Notice\n"
       "\n",
       error);
   ASSERT_TRUE(s.has_value()) << error;
   using K = pc::headless::ScriptEvent::Kind;
   std::vector<K> kinds;
   for (const auto& e : s->events) kinds.push_back(e.kind);
-  EXPECT_EQ(kinds,
-            (std::vector<K>{K::kWait, K::kStroke, K::kStroke, K::kStroke, K::kStroke, K::kKeyDown, K::kWait,
-                            K::kKeyUp, K::kMouse, K::kPress, K::kWait, K::kRelease, K::kShot}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::kWait, K::kStroke, K::kStroke, K::kStroke, K::kStroke, K::kKeyDown,
+                                   K::kWait, K::kKeyUp, K::kMouse, K::kPress, K::kWait, K::kRelease, K::kShot,
+                                   K::kClose, K::kShot}));
   EXPECT_EQ(s->events[0].ticks, 3u);
   EXPECT_EQ(s->events[3].key.ch, '"');
   EXPECT_EQ(s->events[4].key.ch, 0xA6);
   EXPECT_EQ(s->events[6].ticks, 4u);  // held 5 ticks: the press idle and four more
   EXPECT_EQ(s->events[10].ticks, 1u);
   EXPECT_EQ(s->events[12].file, "s.png");
-  EXPECT_EQ(s->last_line, 6);
+  EXPECT_FALSE(s->events[12].with_notice);
+  EXPECT_EQ(s->events[13].line, 7);
+  EXPECT_TRUE(s->events[14].with_notice);
+  EXPECT_EQ(s->last_line, 8);
   // A quoted # is the key itself.
   const auto hash = parse_script("key \"#\" # the hash key\nhold \"#\" 2\n", error);
   ASSERT_TRUE(hash.has_value()) << error;

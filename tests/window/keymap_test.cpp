@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "pc/sdl/sdl_input.h"
+
+// Last: the window system's headers behind it define macros (None, Bool) that gtest's names use.
+#include <SDL_syswm.h>
 
 namespace pc::sdl {
 namespace {
@@ -161,6 +165,102 @@ TEST(SdlInput, LettersOnACyrillicLayoutKeepThePhysicalScanCode) {
   EXPECT_FALSE(pc.keypressed());
   SDL_Quit();
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A clock the test moves: the PC's typematic repeat counts its ticks.
+class SteppedBackend final : public pc::Backend {
+ public:
+  explicit SteppedBackend(uint32_t& now) : now_(now) {}
+  uint32_t ticks() override { return now_; }
+  void idle(pc::Pc&) override {}
+  void speaker(unsigned) override {}
+  void shutdown(pc::Pc&) override {}
+
+ private:
+  uint32_t& now_;
+};
+
+// The window system's own key event, as SDL passes it on with SDL_SYSWMEVENT.
+SDL_Event x_key_event(SDL_SysWMmsg& msg, int type, unsigned keycode) {
+  msg = SDL_SysWMmsg{};
+  msg.subsystem = SDL_SYSWM_X11;
+  msg.msg.x11.event.type = type;
+  msg.msg.x11.event.xkey.keycode = keycode;
+  SDL_Event e{};
+  e.type = SDL_SYSWMEVENT;
+  e.syswm.msg = &msg;
+  return e;
+}
+
+std::string read_all(pc::Pc& pc) {
+  std::string out;
+  while (pc.keypressed()) out.push_back(static_cast<char>(pc.readkey()));
+  return out;
+}
+
+// A key the layout has no place for (xdotool binds such a character to a spare key code for the
+// moment) reaches SDL as text alone: no key event, no release. The window system's press and
+// release still come, so the key is held and repeats like any other, with a US keyboard's
+// place for a Latin letter, until that key code goes up. (Before, it was one stroke: a throttle
+// key held this way gave the bus no throttle.)
+TEST(SdlInput, AKeyKnownOnlyAsTextIsHeldUntilTheWindowSystemReleasesIt) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  uint32_t now = 100;
+  pc::Pc pc(std::make_unique<SteppedBackend>(now), {});
+  SdlInput input;
+  const Rect picture{0, 0, 640, 400};
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_SysWMmsg msg;
+
+  input.handle(x_key_event(msg, KeyPress, 247), pc, picture);
+  input.handle(text_event("e"), pc, picture);
+  const auto first = pc.bios_readkey();
+  EXPECT_EQ(first.ch, 'e');
+  EXPECT_EQ(first.scan, 18);  // the place of E
+  // Held for two seconds: the PC's repeat, about 16 keys.
+  for (int tick = 1; tick <= 37; ++tick) {
+    now = 100 + static_cast<uint32_t>(tick);
+    pc.idle();
+  }
+  const std::string held = read_all(pc);
+  EXPECT_GE(held.size(), 14u);
+  EXPECT_EQ(held.find_first_not_of('e'), std::string::npos) << held;
+  // An X autorepeat of the same code does not start it again; its release stops it.
+  input.handle(x_key_event(msg, KeyPress, 247), pc, picture);
+  input.handle(text_event("e"), pc, picture);
+  input.handle(x_key_event(msg, KeyRelease, 247), pc, picture);
+  read_all(pc);
+  for (int tick = 38; tick <= 80; ++tick) {
+    now = 100 + static_cast<uint32_t>(tick);
+    pc.idle();
+  }
+  EXPECT_EQ(read_all(pc), "");
+
+  // An ordinary key's press comes with its key event: nothing changes for it.
+  input.handle(x_key_event(msg, KeyPress, 26), pc, picture);
+  SDL_Event behind = text_event("e");
+  SDL_PushEvent(&behind);
+  input.handle(key_event(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e), pc, picture);
+  input.handle(x_key_event(msg, KeyRelease, 26), pc, picture);
+  input.handle(key_event(SDL_KEYUP, SDL_SCANCODE_E, SDLK_e), pc, picture);
+  EXPECT_EQ(read_all(pc), "e");
+
+  // A Cyrillic character known only as text is held too, without a place; losing the focus
+  // lets it go.
+  input.handle(x_key_event(msg, KeyPress, 250), pc, picture);
+  input.handle(text_event("у"), pc, picture);
+  const auto u = pc.bios_readkey();
+  EXPECT_EQ(u.ch, 0xE3);
+  EXPECT_EQ(u.scan, 0);
+  input.release_all(pc);
+  for (int tick = 81; tick <= 120; ++tick) {
+    now = 100 + static_cast<uint32_t>(tick);
+    pc.idle();
+  }
+  EXPECT_EQ(read_all(pc), "");
+  SDL_Quit();
+}
+#endif
 
 SDL_Event button_event(Uint32 type, Uint8 button) {
   SDL_Event e{};

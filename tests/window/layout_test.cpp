@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace pc::sdl {
 namespace {
 
@@ -55,6 +59,82 @@ TEST(Layout, WindowPointsMapOntoTheRangeAndClampAtTheBorders) {
   for (const auto& c : cases)
     EXPECT_EQ(map_to_range(picture, c.px, c.py, 640, 200), c.expected) << c.px << "," << c.py;
   EXPECT_EQ(map_to_range(Rect{}, 10, 10, 640, 200), Point{});
+}
+
+TEST(Layout, FitIsTheLargestPictureOfItsAspectWithoutWholeMultiples) {
+  const RectCase cases[] = {
+      {1920, 1080, 640, {240, 0, 1440, 1080}},  // full HD: 1440x1080, not 1280x960
+      {1920, 1080, 320, {240, 0, 1440, 1080}}, {1280, 1024, 640, {0, 32, 1280, 960}},  // a whole multiple
+                                                                                       // anyway
+      {1000, 700, 640, {33, 0, 933, 700}},     {700, 1000, 320, {0, 237, 700, 525}},  {0, 480, 320, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(picture_rect(c.out_w, c.out_h, c.frame_w, 4.0 / 3.0, Scaling::kFit), c.expected)
+        << c.out_w << "x" << c.out_h << " frame width " << c.frame_w;
+  }
+}
+
+// The whole way from the host pointer to the drawn arrow: a window point maps to the driver's
+// unit, the arrow's tip is drawn at that unit's frame pixel, and that pixel lies on the window
+// within one driver unit of the point. For every video mode's driver space (mode 13h's 640x200
+// over 320x200, 640x350 pages, 640x480, 80x50 text over 640x400), at window sizes from below one
+// multiple to full HD, whole multiples and fit.
+TEST(Layout, TheDrawnCursorLiesWithinOneDriverUnitOfTheHostPointer) {
+  struct Mode {
+    const char* name;
+    int frame_w, frame_h, range_w, range_h;
+  };
+  const Mode modes[] = {{"13h", 320, 200, 640, 200},
+                        {"640x350", 640, 350, 640, 350},
+                        {"640x480", 640, 480, 640, 480},
+                        {"text 80x50", 640, 400, 640, 400}};
+  struct Window {
+    int w, h;
+  };
+  const Window windows[] = {{500, 400}, {640, 480}, {1000, 700}, {1280, 1024}, {1920, 1080}, {1366, 768}};
+  for (const Mode& m : modes) {
+    for (const Window& win : windows) {
+      for (const Scaling scaling : {Scaling::kWhole, Scaling::kFit}) {
+        const Rect pic = picture_rect(win.w, win.h, m.frame_w, 4.0 / 3.0, scaling);
+        const double unit_w = static_cast<double>(pic.w) / m.range_w;
+        const double unit_h = static_cast<double>(pic.h) / m.range_h;
+        for (int py = pic.y; py < pic.y + pic.h; py += 7) {
+          for (int px = pic.x; px < pic.x + pic.w; px += 13) {
+            const Point d = map_to_range(pic, px, py, m.range_w, m.range_h);
+            const Point tip = driver_to_frame(d.x, d.y, m.range_w, m.range_h, m.frame_w, m.frame_h);
+            // Where the frame pixel of the tip begins on the window.
+            const double wx = pic.x + static_cast<double>(tip.x) * pic.w / m.frame_w;
+            const double wy = pic.y + static_cast<double>(tip.y) * pic.h / m.frame_h;
+            ASSERT_LE(std::abs(wx - px), std::max(unit_w, static_cast<double>(pic.w) / m.frame_w) + 1)
+                << m.name << " in " << win.w << "x" << win.h << " at " << px << "," << py;
+            ASSERT_LE(std::abs(wy - py), std::max(unit_h, static_cast<double>(pic.h) / m.frame_h) + 1)
+                << m.name << " in " << win.w << "x" << win.h << " at " << px << "," << py;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The host pointer put where the program put its cursor (INT 33h function 4) maps back to the
+// same driver unit.
+TEST(Layout, APointOfAUnitMapsBackToThatUnit) {
+  for (const Rect pic :
+       {Rect{180, 110, 640, 480}, Rect{0, 32, 1280, 960}, Rect{240, 0, 1440, 1080}, Rect{17, 0, 266, 200}}) {
+    for (const auto& [rw, rh] : {std::pair{640, 200}, std::pair{640, 350}, std::pair{640, 480}}) {
+      for (int uy = 0; uy < rh; uy += 3) {
+        for (int ux = 0; ux < rw; ux += 5) {
+          const Point p = point_of_unit(pic, ux, uy, rw, rh);
+          const Point back = map_to_range(pic, p.x, p.y, rw, rh);
+          // A unit smaller than an output pixel may share it with its neighbour.
+          ASSERT_LE(std::abs(back.x - ux), pic.w < rw ? 2 : 0) << ux << "," << uy << " in " << pic.w;
+          ASSERT_LE(std::abs(back.y - uy), pic.h < rh ? 2 : 0) << ux << "," << uy << " in " << pic.h;
+        }
+      }
+    }
+  }
+  // Outside the range: the nearest unit's point.
+  EXPECT_EQ(point_of_unit(Rect{0, 0, 640, 480}, 1200, -5, 640, 480), (Point{639, 0}));
 }
 
 }  // namespace

@@ -33,7 +33,14 @@ TEST(ProgramOptions, EveryProgramAnswersTheCommonOptionsWithTheRightExitCode) {
       {"--version", 0, " 1.0"},
       {"--bogus", 2, "unknown option --bogus"},
       {"--scale", 2, "--scale needs a value"},
-      {"--scale 0", 2, "--scale wants a whole number 1..16, not '0'"},
+      {"--help", 0, "--scale fit"},
+      {"--help", 0, "--lang ru|en"},
+      {"--scale 0", 2, "--scale wants fit or a whole number 1..16, not '0'"},
+      {"--scale fitt", 2, "not 'fitt'"},
+      {"--lang de", 2, "no language 'de' (ru or en)"},
+      {"--lang", 2, "--lang needs a language: ru or en"},
+      {"--headless --lang en --scale fit", 3, ""},
+      {"--headless --lang=ru --scale=FIT", 3, ""},
       {"--scale 17", 2, "not '17'"},
       {"--scale=x", 2, "not 'x'"},
       {"--seed -1", 2, "--seed wants a whole number"},
@@ -60,6 +67,13 @@ TEST(ProgramOptions, EveryProgramAnswersTheCommonOptionsWithTheRightExitCode) {
     const auto help = run_command("'" + program + "' --help");
     EXPECT_EQ(help.output.rfind("usage: " + name_of(program), 0), 0u) << help.output;
   }
+  // The game's --version names the menu's own version line as the original's text.
+  const auto version = run_command("'" + kPrograms[0] + "' --version");
+  EXPECT_EQ(
+      version.output,
+      "kestrun 1.0\n(the line \"Kestrun V 1.09\" on its screen is the original program's own text, kept "
+      "as it was)\n");
+  EXPECT_EQ(run_command("'" + kPrograms[1] + "' --version").output, "wireframer 1.0\n");
   // The game takes no file; the editors take one.
   EXPECT_EQ(run_command("env -u DISPLAY '" + kPrograms[0] + "' --headless x.rc").exit_code, 2);
   EXPECT_EQ(run_command("env -u DISPLAY '" + kPrograms[1] + "' --headless a.d3d b.d3d").exit_code, 2);

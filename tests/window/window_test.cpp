@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -435,7 +437,7 @@ TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
 }
 
 // F12 saves the screen as a 640x480 PNG under the first free number, never over an older
-// picture, says so in the title, and never reaches the program.
+// picture, says so in a notice over the picture and in the title, and never reaches the program.
 TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
   {
     std::ofstream older(dir_.path() / "screen-0001.png");
@@ -443,9 +445,16 @@ TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
   }
   start_probe({"--no-cursor"});
   probe_.key({"F12"});
-  EXPECT_TRUE(wait_title(probe_, "saved screen-0002.png")) << window_title(probe_);
+  EXPECT_TRUE(wait_title(probe_, "screen-0002.png сохранён")) << window_title(probe_);
+  // The notice over the picture: a dark box near the top, gone after about two seconds; the
+  // picture saved is the program's own (red in the box's place).
+  expect_picture(probe_, 640, 480,
+                 {{123, 18, 0x101010, "inside the notice's box"}, {123, 60, 0xFF0000, "below the box"}},
+                 "F12's notice");
+  std::this_thread::sleep_for(2500ms);
+  expect_picture(probe_, 640, 480, {{123, 18, 0xFF0000, "where the notice was"}}, "after the notice");
   probe_.key({"F12"});
-  EXPECT_TRUE(wait_title(probe_, "saved screen-0003.png")) << window_title(probe_);
+  EXPECT_TRUE(wait_title(probe_, "screen-0003.png сохранён")) << window_title(probe_);
   probe_.key({"Escape"});
   EXPECT_EQ(exit_code(), 0) << probe_.log();
   EXPECT_EQ(probe_.read("screen-0001.png"), "an older picture");
@@ -462,7 +471,169 @@ TEST_F(WindowTest, F12SavesANumberedPictureAndSaysSo) {
   };
   EXPECT_EQ(pixel(160, 120).substr(0, 6), "FF0000");
   EXPECT_EQ(pixel(480, 360).substr(0, 6), "FFFF00");
-  EXPECT_EQ(pixel(10, 10).substr(0, 6), "FF00FF");  // the marker
+  EXPECT_EQ(pixel(10, 10).substr(0, 6), "FF00FF");   // the marker
+  EXPECT_EQ(pixel(123, 18).substr(0, 6), "FF0000");  // no notice in the picture
+}
+
+// Where the driver's arrow is drawn in a capture: its tip, found from the first white pixel of its
+// inside (row 2, column 1 of the arrow) within `area`, or nullopt when no arrow is there.
+// `unit_w` and `unit_h` are the window pixels of one frame pixel.
+std::optional<std::pair<double, double>> arrow_tip(const Capture& c, const Rect& area, double unit_w,
+                                                   double unit_h) {
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, c.height); ++y)
+    for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, c.width); ++x)
+      if (c.at(x, y) == 0xFFFFFF) return std::pair{x - unit_w, y - 2 * unit_h};
+  return std::nullopt;
+}
+
+// The driver's position the probe logged last: "x y buttons memory".
+std::pair<int, int> last_mouse(const Probe& probe) {
+  const auto lines = mouse_lines(probe);
+  if (lines.empty()) return {-1, -1};
+  std::istringstream in(lines.back());
+  int x = -1, y = -1;
+  in >> x >> y;
+  return {x, y};
+}
+
+// The 640x350 pages at three window sizes and in full screen: the pointer's place gives the
+// driver's unit under it, and the arrow is drawn within one driver unit of the pointer.
+TEST_F(WindowTest, TheDrawnCursorFollowsThePointerAtEveryWindowSize) {
+  start_probe();
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  const std::string& w = probe_.window();
+  probe_.key({"space", "space"});
+  ASSERT_TRUE(probe_.wait_stage(3));
+  probe_.xdotool({"windowmove", w, "0", "0"});
+  struct Size {
+    int w, h;
+    bool fullscreen;
+  };
+  size_t logged = 0;
+  for (const Size size :
+       {Size{640, 480, false}, Size{1000, 700, false}, Size{777, 555, false}, Size{1280, 1024, true}}) {
+    if (size.fullscreen) {
+      probe_.key({"alt+Return"});
+    } else {
+      probe_.xdotool({"windowsize", w, std::to_string(size.w), std::to_string(size.h)});
+    }
+    ASSERT_TRUE(probe_.wait_geometry(size.w, size.h));
+    // Whole multiples: 640x480 times the largest k that fits, centred (640x350 shows 4:3).
+    const int k = std::max(1, std::min(size.w / 640, size.h / 480));
+    const Rect pic{(size.w - 640 * k) / 2, (size.h - 480 * k) / 2, 640 * k, 480 * k};
+    const double unit_w = pic.w / 640.0, unit_h = pic.h / 350.0;
+    for (const auto& [px, py] : {std::pair{pic.x + pic.w * 3 / 4, pic.y + pic.h * 3 / 4},
+                                 std::pair{pic.x + 100 * k + 7, pic.y + 300 * k + 5}}) {
+      probe_.xdotool({"mousemove", "--window", w, std::to_string(px), std::to_string(py)});
+      std::this_thread::sleep_for(300ms);
+      probe_.key({"m"});
+      ASSERT_TRUE(probe_.wait_size("mouse.txt", logged + 8)) << "no log of the mouse";
+      std::this_thread::sleep_for(200ms);
+      logged = probe_.read("mouse.txt").size();
+      const auto [dx, dy] = last_mouse(probe_);
+      const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " at " +
+                                std::to_string(px) + "," + std::to_string(py);
+      EXPECT_NEAR(dx, (px - pic.x) / unit_w, 1.0) << where;
+      EXPECT_NEAR(dy, (py - pic.y) / unit_h, 1.0) << where;
+      const auto c = probe_.capture();
+      ASSERT_TRUE(c) << where;
+      const auto tip = arrow_tip(*c, Rect{px - 20, py - 20, 60, 60}, unit_w, unit_h);
+      ASSERT_TRUE(tip) << "no arrow near the pointer, " << where;
+      EXPECT_NEAR(tip->first, px, unit_w + 1) << where;
+      EXPECT_NEAR(tip->second, py, unit_h + 1) << where;
+    }
+  }
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// The pointer gone from the window leaves no arrow behind at the edge; back over the window, the
+// arrow is under it again.
+TEST_F(WindowTest, NoArrowIsLeftBehindWhenThePointerLeavesTheWindow) {
+  start_probe();
+  ASSERT_TRUE(probe_.wait_geometry(640, 480));
+  const std::string& w = probe_.window();
+  probe_.key({"space"});  // 640x480: driver units are window pixels
+  ASSERT_TRUE(probe_.wait_stage(2));
+  probe_.xdotool({"windowmove", w, "300", "300"});
+  std::this_thread::sleep_for(300ms);
+  const Rect whole{0, 0, 640, 480};
+  const Rect marker{0, 0, 64 + 2, 48 + 2};
+  const auto arrow_outside_marker = [&](const Capture& c) {
+    for (int y = 0; y < 480; y += 1)
+      for (int x = 0; x < 640; ++x)
+        if (c.at(x, y) == 0xFFFFFF && !(x < marker.w && y < marker.h)) return true;
+    return false;
+  };
+  probe_.xdotool({"mousemove", "--window", w, "30", "200"});
+  std::this_thread::sleep_for(300ms);
+  auto c = probe_.capture();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(arrow_tip(*c, Rect{10, 180, 60, 60}, 1, 1)) << "no arrow under the pointer";
+  // Out past the left edge, then far away.
+  probe_.xdotool({"mousemove", "5", "500"});
+  std::this_thread::sleep_for(500ms);
+  c = probe_.capture();
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(arrow_outside_marker(*c)) << "an arrow was left in the window";
+  probe_.key({"m"});
+  ASSERT_TRUE(probe_.wait_size("mouse.txt", 4));
+  EXPECT_EQ(last_mouse(probe_).first, 0);  // the driver stays where the pointer went out
+  probe_.xdotool({"mousemove", "--window", w, "400", "300"});
+  std::this_thread::sleep_for(400ms);
+  c = probe_.capture();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(arrow_tip(*c, Rect{380, 280, 60, 60}, 1, 1)) << "no arrow when the pointer came back";
+  (void)whole;
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+}
+
+// --scale fit: the largest 4:3 picture (smooth at the last fraction), kept in window.cfg so the
+// next start without --scale shows it the same way.
+TEST_F(WindowTest, ScaleFitFillsTheWindowAndIsKeptForTheNextStart) {
+  for (const bool given : {true, false}) {
+    start_probe(given ? std::vector<std::string>{"--no-cursor", "--scale", "fit"}
+                      : std::vector<std::string>{"--no-cursor"});
+    ASSERT_TRUE(probe_.wait_geometry(640, 480));
+    probe_.xdotool({"windowmove", probe_.window(), "0", "0"});
+    probe_.xdotool({"windowsize", probe_.window(), "1000", "700"});
+    ASSERT_TRUE(probe_.wait_geometry(1000, 700));
+    // 933x700 at x 33 (not 640x480 with borders): each quadrant well inside, black beside.
+    expect_picture(probe_, 1000, 700,
+                   {{33 + 233, 175, 0xFF0000, "top left quadrant"},
+                    {33 + 700, 175, 0x00FF00, "top right quadrant"},
+                    {33 + 233, 525, 0x0000FF, "bottom left quadrant"},
+                    {33 + 700, 525, 0xFFFF00, "bottom right quadrant"},
+                    {33 + 150, 5, 0xFF0000, "near the top: no border"},
+                    {33 + 700, 694, 0xFFFF00, "near the bottom: no border"},
+                    {20, 350, 0x000000, "left border"},
+                    {985, 350, 0x000000, "right border"}},
+                   given ? "--scale fit" : "kept from the last start");
+    probe_.key({"Escape"});
+    EXPECT_EQ(exit_code(), 0) << probe_.log();
+    EXPECT_NE(probe_.read("window.cfg").find("scale=fit\n"), std::string::npos) << probe_.read("window.cfg");
+  }
+}
+
+// A key the layout has no place for (xdotool binds Cyrillic_u to a spare key code for the moment
+// on a US layout) is held and repeats until released, like the key the user sees it on.
+TEST_F(WindowTest, AKeyTheLayoutLacksIsHeldWhileItIsDown) {
+  // The key map changing under it trips SDL's own X11 keyboard code in the sanitizer build.
+  start_probe({}, {{"ASAN_OPTIONS", "detect_leaks=0:suppressions=" KESTRUN_ASAN_SUPPRESSIONS}});
+  probe_.xdotool({"keydown", "Cyrillic_u"});
+  std::this_thread::sleep_for(1200ms);
+  probe_.xdotool({"keyup", "Cyrillic_u"});
+  std::this_thread::sleep_for(400ms);
+  probe_.key({"Escape"});
+  EXPECT_EQ(exit_code(), 0) << probe_.log();
+  const std::string keys = probe_.read("keys.bin");
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), '\x1b');
+  const std::string held = keys.substr(0, keys.size() - 1);
+  EXPECT_GE(held.size(), 5u) << "not repeated while held";
+  EXPECT_LE(held.size(), 12u) << "repeated after its release";
+  EXPECT_EQ(held.find_first_not_of('\xE3'), std::string::npos);  // у in code page 866
 }
 
 // SDL's disk audio driver writes what would be played into a file: 16-bit mono at 48000 Hz here.

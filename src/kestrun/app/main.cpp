@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
        "kestrun [options]  (the bus race; tracks *.rc in the current directory)\n"
        "       kestrun --timedemo SCRIPT  (SCRIPT's race without a window, as fast as the machine\n"
        "       goes; then the frames drawn, the seconds and the frames a second)",
-       0},
+       0, "Kestrun V 1.09"},
       code);
   if (!pc) return code;
   return pc::host::run(*pc, [](pc::Pc& p) { kestrun::kestrun_main(p); });

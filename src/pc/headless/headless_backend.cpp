@@ -2,11 +2,14 @@
 // delivers at most one input event per idle, so a press and its release never meet in one idle.
 #include "pc/headless/headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "pc/headless/script.h"
+#include "pc/notice.h"
+#include "text/cp866.h"
 
 namespace pc::headless {
 
@@ -20,6 +23,7 @@ class HeadlessBackend final : public Backend {
   uint32_t ticks() override { return now_; }
 
   void idle(Pc& pc) override {
+    report_notices(pc);
     if (!script_) {  // no script: time just passes
       ++now_;
       return;
@@ -50,9 +54,24 @@ class HeadlessBackend final : public Backend {
   }
 
   void speaker(unsigned hz) override { speaker_hz_ = hz; }
-  void shutdown(Pc&) override { speaker_hz_ = 0; }
+  void shutdown(Pc& pc) override {
+    speaker_hz_ = 0;
+    report_notices(pc);
+  }
 
  private:
+  // The notices posted since the last look, one line each on stderr (there is no window to show
+  // them in).
+  void report_notices(Pc& pc) {
+    const uint32_t count = pc.notice_count();
+    const auto& posted = pc.notices_posted();
+    const std::size_t fresh = std::min<std::size_t>(count - notices_seen_, posted.size());
+    for (std::size_t i = posted.size() - fresh; i < posted.size(); ++i)
+      std::fprintf(stderr, "headless: notice at tick %u: %s\n", static_cast<unsigned>(now_),
+                   text::to_utf8(posted[i]).c_str());
+    notices_seen_ = count;
+  }
+
   void apply(const ScriptEvent& e, Pc& pc) {
     using K = ScriptEvent::Kind;
     switch (e.kind) {
@@ -82,9 +101,14 @@ class HeadlessBackend final : public Backend {
         buttons_ &= static_cast<uint8_t>(~e.button);
         pc.host_mouse_buttons(buttons_);
         break;
+      case K::kClose:
+        pc.host_close_request();
+        break;
       case K::kShot: {
         const auto file = options_.shots_dir / e.file;
-        if (!save_png(pc.render(), file)) {
+        RgbFrame frame = pc.render();
+        if (e.with_notice) draw_notice(frame, pc.notice_now());
+        if (!save_png(frame, file)) {
           std::fprintf(stderr, "headless: script line %d: cannot write the shot %s\n", e.line,
                        file.string().c_str());
           pc.halt(kShotFailedExit);
@@ -102,6 +126,7 @@ class HeadlessBackend final : public Backend {
   uint32_t idles_after_end_ = 0;
   uint8_t buttons_ = 0;
   unsigned speaker_hz_ = 0;
+  uint32_t notices_seen_ = 0;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pc/pc.h"
+#include "pc/picture_file.h"
 
 namespace pc::headless {
 
@@ -29,8 +30,9 @@ std::unique_ptr<Backend> make_headless_backend(HeadlessOptions options, std::str
 // The same, printing the message to stderr.
 std::unique_ptr<Backend> make_headless_backend(HeadlessOptions options);
 
-// Saves what the screen shows now (palette applied, no cursor) as a PNG file. False on failure.
-bool save_png(const RgbFrame& frame, const std::filesystem::path& file);
+// The PNG writer lives in the PC itself (picture_file.h); the tests and tools that save their
+// pictures through the headless PC keep this name for it.
+using pc::save_png;
 
 // A ready headless PC for tests: the given script (or none), fixed seed 1, the given current
 // directory; shots go to `root`. nullptr (after printing the message) when the script is wrong.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "text/cp866.h"
 
@@ -135,140 +137,271 @@ std::optional<ScriptKey> key_by_name(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// One line of the script, split into words.
+struct Line {
+  std::string_view text;
+  std::vector<std::string> words;
+  std::vector<bool> quoted;
+  int number = 0;
+};
+
+// Why a line was refused: a message, or (usage) the command's form is to be shown.
+struct Refusal {
+  std::string message;
+  bool usage = false;
+};
+using Refused = std::optional<Refusal>;
+using Events = std::vector<ScriptEvent>;
+
+Refused bad(std::string message) {
+  return Refusal{std::move(message), false};
+}
+Refused usage() {
+  return Refusal{{}, true};
+}
+
+ScriptEvent event(const Line& line, ScriptEvent::Kind kind) {
+  ScriptEvent e;
+  e.kind = kind;
+  e.line = line.number;
+  return e;
+}
+
+std::optional<ScriptKey> key_word(const std::string& word, Refused& refused) {
+  const auto k = key_by_name(word);
+  if (!k) refused = bad("unknown key '" + word + "'");
+  return k;
+}
+
+std::optional<uint8_t> button_word(const std::string& word, Refused& refused) {
+  const auto b = button_by_name(word);
+  if (!b) refused = bad("unknown button '" + word + "'");
+  return b;
+}
+
+std::optional<std::pair<int, int>> point_words(const std::string& x, const std::string& y, Refused& refused) {
+  const auto px = number(x, -32768, 32767), py = number(y, -32768, 32767);
+  if (!px || !py) {
+    refused = bad("bad coordinates '" + x + " " + y + "'");
+    return std::nullopt;
+  }
+  return std::pair<int, int>{static_cast<int>(*px), static_cast<int>(*py)};
+}
+
+Refused parse_wait(const Line& line, Events& ev) {
+  const auto n = number(line.words[1], 0, 100000000);
+  if (!n) return bad("bad number of ticks '" + line.words[1] + "'");
+  if (*n == 0) return std::nullopt;  // waits nothing
+  ScriptEvent e = event(line, ScriptEvent::Kind::kWait);
+  e.ticks = static_cast<uint32_t>(*n);
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_key(const Line& line, Events& ev) {
+  Refused refused;
+  const auto k = key_word(line.words[1], refused);
+  if (!k) return refused;
+  ScriptEvent e = event(line, ScriptEvent::Kind::kStroke);
+  e.key = *k;
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_type(const Line& line, Events& ev) {
+  if (!line.quoted[1]) return usage();
+  const std::string& text = line.words[1];
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    if (!text::cp866_from_unicode(text::next_utf8(text, i)))
+      return bad("'" + text.substr(start, i - start) + "' has no code page 866 character");
+    ScriptEvent e = event(line, ScriptEvent::Kind::kStroke);
+    e.key = *key_by_name(text.substr(start, i - start));
+    ev.push_back(e);
+  }
+  return std::nullopt;
+}
+
+// Down, the wait, up: held for TICKS idles in all.
+Refused parse_hold(const Line& line, Events& ev) {
+  Refused refused;
+  const auto k = key_word(line.words[1], refused);
+  if (!k) return refused;
+  const auto n = number(line.words[2], 1, 100000000);
+  if (!n) return bad("bad number of ticks '" + line.words[2] + "'");
+  ScriptEvent e = event(line, ScriptEvent::Kind::kKeyDown);
+  e.key = *k;
+  e.key_id = key_id_of(*k);
+  ev.push_back(e);
+  if (*n > 1) {
+    ScriptEvent wait = e;
+    wait.kind = ScriptEvent::Kind::kWait;
+    wait.ticks = static_cast<uint32_t>(*n - 1);
+    ev.push_back(wait);
+  }
+  e.kind = ScriptEvent::Kind::kKeyUp;
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_mouse(const Line& line, Events& ev) {
+  Refused refused;
+  const auto p = point_words(line.words[1], line.words[2], refused);
+  if (!p) return refused;
+  ScriptEvent e = event(line, ScriptEvent::Kind::kMouse);
+  e.x = p->first;
+  e.y = p->second;
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_button(const Line& line, Events& ev, ScriptEvent::Kind kind) {
+  Refused refused;
+  const auto b = button_word(line.words[1], refused);
+  if (!b) return refused;
+  ScriptEvent e = event(line, kind);
+  e.button = *b;
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_press(const Line& line, Events& ev) {
+  return parse_button(line, ev, ScriptEvent::Kind::kPress);
+}
+
+Refused parse_release(const Line& line, Events& ev) {
+  return parse_button(line, ev, ScriptEvent::Kind::kRelease);
+}
+
+// Move, press, hold for two ticks, release: four idles.
+Refused parse_click(const Line& line, Events& ev) {
+  Refused refused;
+  const auto b = button_word(line.words[1], refused);
+  if (!b) return refused;
+  const auto p = point_words(line.words[2], line.words[3], refused);
+  if (!p) return refused;
+  ScriptEvent e = event(line, ScriptEvent::Kind::kMouse);
+  e.x = p->first;
+  e.y = p->second;
+  ev.push_back(e);
+  e.kind = ScriptEvent::Kind::kPress;
+  e.button = *b;
+  ev.push_back(e);
+  e.kind = ScriptEvent::Kind::kWait;
+  e.ticks = 1;
+  ev.push_back(e);
+  e.kind = ScriptEvent::Kind::kRelease;
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_shot(const Line& line, Events& ev) {
+  const std::string& f = line.words[1];
+  // Shots land in the shots directory only: a plain file name, no path.
+  if (f.find('/') != std::string::npos || f.find('\\') != std::string::npos || f == "." || f == "..")
+    return bad("shot takes a plain file name, not a path: '" + f + "'");
+  if (f.size() < 5 || lower(f.substr(f.size() - 4)) != ".png")
+    return bad("shot file must end in .png: '" + f + "'");
+  const bool with_notice = line.words.size() == 3;
+  if (with_notice && lower(line.words[2]) != "with-notice") return usage();
+  ScriptEvent e = event(line, ScriptEvent::Kind::kShot);
+  e.file = f;
+  e.with_notice = with_notice;
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+// Notches of the mouse wheel (negative: away from the user).
+Refused parse_wheel(const Line& line, Events& ev) {
+  const auto n = number(line.words[1], -127, 127);
+  if (!n || *n == 0) return bad("bad wheel notches '" + line.words[1] + "' (-127..127, not 0)");
+  ScriptEvent e = event(line, ScriptEvent::Kind::kWheel);
+  e.x = static_cast<int>(*n);
+  ev.push_back(e);
+  return std::nullopt;
+}
+
+Refused parse_close(const Line& line, Events& ev) {
+  ev.push_back(event(line, ScriptEvent::Kind::kClose));
+  return std::nullopt;
+}
+
+struct Command {
+  std::string_view name;
+  std::string_view form;  // shown when the words do not fit it
+  std::size_t min_args, max_args;
+  Refused (*parse)(const Line&, Events&);
+};
+
+constexpr std::array<Command, 11> kCommands = {{
+    {"wait", "wait TICKS", 1, 1, parse_wait},
+    {"key", "key NAME", 1, 1, parse_key},
+    {"type", "type \"TEXT\"", 1, 1, parse_type},
+    {"hold", "hold NAME TICKS", 2, 2, parse_hold},
+    {"mouse", "mouse X Y", 2, 2, parse_mouse},
+    {"press", "press left|right|middle", 1, 1, parse_press},
+    {"release", "release left|right|middle", 1, 1, parse_release},
+    {"click", "click left|right|middle X Y", 3, 3, parse_click},
+    {"wheel", "wheel NOTCHES", 1, 1, parse_wheel},
+    {"shot", "shot FILE.png [with-notice]", 1, 2, parse_shot},
+    {"close", "close", 0, 0, parse_close},
+}};
+
+// A quoted first word is never a command.
+const Command* command_named(const Line& line) {
+  if (line.quoted[0]) return nullptr;
+  const std::string name = lower(line.words[0]);
+  for (const Command& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+// The events of one line (none for a blank one), or the reason it is refused.
+Refused parse_line(const Line& line, Events& ev) {
+  if (line.words.empty()) return std::nullopt;
+  const Command* c = command_named(line);
+  if (!c) return bad("unknown command '" + line.words[0] + "'");
+  const std::size_t args = line.words.size() - 1;
+  Refused refused = args < c->min_args || args > c->max_args ? usage() : c->parse(line, ev);
+  if (!refused || !refused->usage) return refused;
+  // "key #" loses its key to the comment; say how to name that key.
+  const bool comment_ate_it =
+      line.text.find('#') != std::string_view::npos && (c->name == "key" || c->name == "hold");
+  return bad("expected '" + std::string(c->form) + "'" +
+             (comment_ate_it ? " (# starts a comment: write \"#\" for the # key)" : ""));
+}
+
+}  // namespace
+
 std::optional<Script> parse_script(std::string_view text, std::string& error) {
   Script script;
-  int line_no = 0;
+  Line line;
   std::size_t pos = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;  // a byte order mark some editors write
-  while (pos <= text.size()) {
+  for (bool last = false; !last;) {
     std::size_t eol = text.find('\n', pos);
     if (eol == std::string_view::npos) eol = text.size();
-    const std::string_view line = text.substr(pos, eol - pos);
+    last = eol >= text.size();
+    line.text = text.substr(pos, eol - pos);
     pos = eol + 1;
-    ++line_no;
-    const auto fail = [&](const std::string& what) {
-      error = "script line " + std::to_string(line_no) + ": " + what;
-      return std::nullopt;
-    };
-    std::vector<std::string> w;
-    std::vector<bool> quoted;
+    ++line.number;
+    line.words.clear();
+    line.quoted.clear();
     std::string split_error;
-    if (!split(line, w, quoted, split_error)) return fail(split_error);
-    if (w.empty()) continue;
-    const std::string cmd = quoted[0] ? std::string("\"") : lower(w[0]);
-    const auto want = [&](std::size_t args) { return w.size() == args + 1; };
-    const auto usage = [&](const char* form) {
-      // "key #" loses its key to the comment; say how to name that key.
-      const bool comment_ate_it = line.find('#') != std::string_view::npos && (cmd == "key" || cmd == "hold");
-      return fail(std::string("expected '") + form + "'" +
-                  (comment_ate_it ? " (# starts a comment: write \"#\" for the # key)" : ""));
-    };
-    ScriptEvent e;
-    e.line = line_no;
-    auto& ev = script.events;
-    const std::size_t before = ev.size();
-
-    if (cmd == "wait") {
-      if (!want(1)) return usage("wait TICKS");
-      const auto n = number(w[1], 0, 100000000);
-      if (!n) return fail("bad number of ticks '" + w[1] + "'");
-      if (*n > 0) {
-        e.kind = ScriptEvent::Kind::kWait;
-        e.ticks = static_cast<uint32_t>(*n);
-        ev.push_back(e);
-      }
-    } else if (cmd == "key") {
-      if (!want(1)) return usage("key NAME");
-      const auto k = key_by_name(w[1]);
-      if (!k) return fail("unknown key '" + w[1] + "'");
-      e.kind = ScriptEvent::Kind::kStroke;
-      e.key = *k;
-      ev.push_back(e);
-    } else if (cmd == "type") {
-      if (!want(1) || !quoted[1]) return usage("type \"TEXT\"");
-      for (std::size_t i = 0; i < w[1].size();) {
-        const std::size_t start = i;
-        const auto code = text::cp866_from_unicode(text::next_utf8(w[1], i));
-        if (!code) return fail("'" + w[1].substr(start, i - start) + "' has no code page 866 character");
-        e.kind = ScriptEvent::Kind::kStroke;
-        e.key = *key_by_name(w[1].substr(start, i - start));
-        ev.push_back(e);
-      }
-    } else if (cmd == "hold") {
-      if (!want(2)) return usage("hold NAME TICKS");
-      const auto k = key_by_name(w[1]);
-      if (!k) return fail("unknown key '" + w[1] + "'");
-      const auto n = number(w[2], 1, 100000000);
-      if (!n) return fail("bad number of ticks '" + w[2] + "'");
-      e.kind = ScriptEvent::Kind::kKeyDown;
-      e.key = *k;
-      e.key_id = key_id_of(*k);
-      ev.push_back(e);
-      if (*n > 1) {
-        ScriptEvent wait = e;
-        wait.kind = ScriptEvent::Kind::kWait;
-        wait.ticks = static_cast<uint32_t>(*n - 1);
-        ev.push_back(wait);
-      }
-      e.kind = ScriptEvent::Kind::kKeyUp;
-      ev.push_back(e);
-    } else if (cmd == "mouse") {
-      if (!want(2)) return usage("mouse X Y");
-      const auto x = number(w[1], -32768, 32767), y = number(w[2], -32768, 32767);
-      if (!x || !y) return fail("bad coordinates '" + w[1] + " " + w[2] + "'");
-      e.kind = ScriptEvent::Kind::kMouse;
-      e.x = static_cast<int>(*x);
-      e.y = static_cast<int>(*y);
-      ev.push_back(e);
-    } else if (cmd == "press" || cmd == "release") {
-      if (!want(1)) return usage(cmd == "press" ? "press left|right|middle" : "release left|right|middle");
-      const auto b = button_by_name(w[1]);
-      if (!b) return fail("unknown button '" + w[1] + "'");
-      e.kind = cmd == "press" ? ScriptEvent::Kind::kPress : ScriptEvent::Kind::kRelease;
-      e.button = *b;
-      ev.push_back(e);
-    } else if (cmd == "wheel") {
-      if (!want(1)) return usage("wheel NOTCHES");
-      const auto n = number(w[1], -127, 127);
-      if (!n || *n == 0) return fail("bad wheel notches '" + w[1] + "' (-127..127, not 0)");
-      e.kind = ScriptEvent::Kind::kWheel;
-      e.x = static_cast<int>(*n);
-      ev.push_back(e);
-    } else if (cmd == "click") {
-      if (!want(3)) return usage("click left|right|middle X Y");
-      const auto b = button_by_name(w[1]);
-      if (!b) return fail("unknown button '" + w[1] + "'");
-      const auto x = number(w[2], -32768, 32767), y = number(w[3], -32768, 32767);
-      if (!x || !y) return fail("bad coordinates '" + w[2] + " " + w[3] + "'");
-      // Move, press, hold for two ticks, release: four idles.
-      e.kind = ScriptEvent::Kind::kMouse;
-      e.x = static_cast<int>(*x);
-      e.y = static_cast<int>(*y);
-      ev.push_back(e);
-      e.kind = ScriptEvent::Kind::kPress;
-      e.button = *b;
-      ev.push_back(e);
-      e.kind = ScriptEvent::Kind::kWait;
-      e.ticks = 1;
-      ev.push_back(e);
-      e.kind = ScriptEvent::Kind::kRelease;
-      ev.push_back(e);
-    } else if (cmd == "shot") {
-      if (!want(1)) return usage("shot FILE.png");
-      const std::string& f = w[1];
-      // Shots land in the shots directory only: a plain file name, no path.
-      if (f.find('/') != std::string::npos || f.find('\\') != std::string::npos || f == "." || f == "..")
-        return fail("shot takes a plain file name, not a path: '" + f + "'");
-      if (f.size() < 5 || lower(f.substr(f.size() - 4)) != ".png")
-        return fail("shot file must end in .png: '" + f + "'");
-      e.kind = ScriptEvent::Kind::kShot;
-      e.file = f;
-      ev.push_back(e);
+    Refused refused;
+    const std::size_t before = script.events.size();
+    if (!split(line.text, line.words, line.quoted, split_error)) {
+      refused = bad(split_error);
     } else {
-      return fail("unknown command '" + w[0] + "'");
+      refused = parse_line(line, script.events);
     }
-    if (ev.size() != before) script.last_line = line_no;
-    if (eol == text.size()) break;
+    if (refused) {
+      error = "script line " + std::to_string(line.number) + ": " + refused->message;
+      return std::nullopt;
+    }
+    if (script.events.size() != before) script.last_line = line.number;
   }
   return script;
 }

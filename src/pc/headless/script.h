@@ -1,7 +1,10 @@
 // The headless PC's input script: one event a line, parsed whole before the program starts so a
 // mistake is reported with its line number instead of halfway through a run.
 //   wait N | key NAME | type "text" | hold NAME N | mouse X Y | press B | release B |
-//   click B X Y | wheel N | shot FILE.png        ('#' starts a comment, blank lines are fine)
+//   click B X Y | wheel N | shot FILE.png [with-notice] | close
+// ('#' starts a comment, blank lines are fine). `close` is the window's close button (or the
+// window manager's Alt+F4); `shot ... with-notice` draws the window layer's notice of the moment
+// over the picture as the window would show it, a plain `shot` is the picture alone.
 #pragma once
 
 #include <cstdint>
@@ -19,15 +22,16 @@ struct ScriptKey {
 };
 
 struct ScriptEvent {
-  enum class Kind { kWait, kStroke, kKeyDown, kKeyUp, kMouse, kPress, kRelease, kShot, kWheel };
+  enum class Kind { kWait, kStroke, kKeyDown, kKeyUp, kMouse, kPress, kRelease, kShot, kWheel, kClose };
   Kind kind = Kind::kWait;
-  int line = 0;         // where it came from, for messages
-  uint32_t ticks = 0;   // kWait: ticks to let pass (at least 1)
-  ScriptKey key;        // kStroke, kKeyDown
-  uint16_t key_id = 0;  // kKeyDown, kKeyUp
-  int x = 0, y = 0;     // kMouse; x: kWheel's notches (negative: away from the user)
-  uint8_t button = 0;   // kPress, kRelease: 1 left, 2 right, 4 middle
-  std::string file;     // kShot
+  int line = 0;              // where it came from, for messages
+  uint32_t ticks = 0;        // kWait: ticks to let pass (at least 1)
+  ScriptKey key;             // kStroke, kKeyDown
+  uint16_t key_id = 0;       // kKeyDown, kKeyUp
+  int x = 0, y = 0;          // kMouse; x: kWheel's notches (negative: away from the user)
+  uint8_t button = 0;        // kPress, kRelease: 1 left, 2 right, 4 middle
+  std::string file;          // kShot
+  bool with_notice = false;  // kShot: the notice drawn over the picture
 };
 
 struct Script {

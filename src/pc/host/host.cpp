@@ -2,11 +2,14 @@
 // or the SDL window; run() turns the program's halt() into its exit code.
 #include "pc/host/host.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "pc/headless/headless_backend.h"
+#include "pc/host/window_settings.h"
 #ifdef KESTRUN_HAVE_SDL
 #include "pc/sdl/sdl_backend.h"
 #endif
@@ -14,8 +17,6 @@
 namespace pc::host {
 
 namespace {
-
-constexpr uint32_t kMaxScale = 16;
 
 std::optional<uint32_t> parse_u32(const std::string& s) {
   uint32_t v = 0;
@@ -28,91 +29,107 @@ struct HostOptions {
   bool headless = false;
   bool help = false, version = false;
   bool fullscreen = false;
-  int scale = 0;
+  std::optional<WindowScale> scale;  // as given on the command line
   headless::HeadlessOptions headless_options;
   Pc::Options pc_options;
 };
+
+// One option of the PC: its name, whether a value follows, and what it does with it. `apply`
+// returns an error message, or an empty string when the value was good.
+struct Option {
+  std::string_view name;
+  bool takes_value;
+  std::string (*apply)(HostOptions&, const std::string& value);
+};
+
+std::string whole_number(const char* option, const std::string& value, uint32_t& out) {
+  const auto n = parse_u32(value);
+  if (!n) return std::string(option) + " wants a whole number 0..4294967295, not '" + value + "'";
+  out = *n;
+  return {};
+}
+
+constexpr std::array<Option, 9> kOptions = {{
+    {"--headless", false,
+     [](HostOptions& o, const std::string&) { return (o.headless = true, std::string()); }},
+    {"--help", false, [](HostOptions& o, const std::string&) { return (o.help = true, std::string()); }},
+    {"--version", false,
+     [](HostOptions& o, const std::string&) { return (o.version = true, std::string()); }},
+    {"--fullscreen", false,
+     [](HostOptions& o, const std::string&) { return (o.fullscreen = true, std::string()); }},
+    // Scripts and shots only exist on the headless PC.
+    {"--script", true,
+     [](HostOptions& o, const std::string& v) {
+       o.headless = true;
+       o.headless_options.script_file = v;
+       return std::string();
+     }},
+    {"--shots", true,
+     [](HostOptions& o, const std::string& v) {
+       o.headless = true;
+       o.headless_options.shots_dir = v;
+       return std::string();
+     }},
+    {"--seed", true,
+     [](HostOptions& o, const std::string& v) {
+       uint32_t n = 0;
+       std::string error = whole_number("--seed", v, n);
+       if (error.empty()) o.pc_options.seed = n;
+       return error;
+     }},
+    {"--mem", true,
+     [](HostOptions& o, const std::string& v) { return whole_number("--mem", v, o.pc_options.mem_avail); }},
+    {"--scale", true,
+     [](HostOptions& o, const std::string& v) {
+       o.scale = parse_window_scale(v);
+       if (o.scale) return std::string();
+       return "--scale wants fit or a whole number 1.." + std::to_string(kMaxScale) + ", not '" + v + "'";
+     }},
+}};
+
+const Option* option_named(std::string_view name) {
+  for (const Option& o : kOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
 
 enum class Unknown { kKeep, kReject };
 
 // Removes the PC's options from `args`; false (after a message) when one is malformed.
 bool take_options(std::vector<std::string>& args, HostOptions& out, Unknown unknown, const std::string& who) {
   std::vector<std::string> rest;
-  bool options_end = false;
+  const auto fail = [&](const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", who.c_str(), message.c_str());
+    return false;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (options_end || arg.rfind("--", 0) != 0) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
       rest.push_back(arg);
       continue;
     }
     if (arg == "--" && unknown == Unknown::kReject) {
-      options_end = true;  // what follows is the program's, even if it looks like an option
+      // What follows is the program's, even if it looks like an option.
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    const auto eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const Option* option = option_named(name);
+    if (!option) {
+      if (unknown == Unknown::kReject) return fail("unknown option " + arg);
+      rest.push_back(arg);
       continue;
     }
-    std::optional<std::string> inline_value;
-    if (const auto eq = arg.find('='); eq != std::string::npos) {
-      inline_value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-    }
-    const bool flag = arg == "--headless" || arg == "--help" || arg == "--version" || arg == "--fullscreen";
-    if (flag) {
-      if (inline_value) {
-        std::fprintf(stderr, "%s: %s takes no value\n", who.c_str(), arg.c_str());
-        return false;
-      }
-      if (arg == "--headless") out.headless = true;
-      if (arg == "--help") out.help = true;
-      if (arg == "--version") out.version = true;
-      if (arg == "--fullscreen") out.fullscreen = true;
-      continue;
-    }
-    const bool takes_value =
-        arg == "--script" || arg == "--shots" || arg == "--seed" || arg == "--mem" || arg == "--scale";
-    if (!takes_value) {
-      if (unknown == Unknown::kReject) {
-        std::fprintf(stderr, "%s: unknown option %s\n", who.c_str(), args[i].c_str());
-        return false;
-      }
-      rest.push_back(args[i]);
-      continue;
-    }
+    if (!option->takes_value && eq != std::string::npos) return fail(name + " takes no value");
     std::string value;
-    if (inline_value) {
-      value = *inline_value;
-    } else if (i + 1 < args.size()) {
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else if (option->takes_value) {
+      if (i + 1 >= args.size()) return fail(name + " needs a value");
       value = args[++i];
-    } else {
-      std::fprintf(stderr, "%s: %s needs a value\n", who.c_str(), arg.c_str());
-      return false;
     }
-    if (arg == "--script" || arg == "--shots") {
-      // Scripts and shots only exist on the headless PC.
-      out.headless = true;
-      if (arg == "--script")
-        out.headless_options.script_file = value;
-      else
-        out.headless_options.shots_dir = value;
-      continue;
-    }
-    const auto n = parse_u32(value);
-    if (arg == "--scale") {
-      if (!n || *n < 1 || *n > kMaxScale) {
-        std::fprintf(stderr, "%s: --scale wants a whole number 1..%u, not '%s'\n", who.c_str(), kMaxScale,
-                     value.c_str());
-        return false;
-      }
-      out.scale = static_cast<int>(*n);
-      continue;
-    }
-    if (!n) {
-      std::fprintf(stderr, "%s: %s wants a whole number 0..4294967295, not '%s'\n", who.c_str(), arg.c_str(),
-                   value.c_str());
-      return false;
-    }
-    if (arg == "--seed")
-      out.pc_options.seed = *n;
-    else
-      out.pc_options.mem_avail = *n;
+    if (const std::string error = option->apply(out, value); !error.empty()) return fail(error);
   }
   args = std::move(rest);
   return true;
@@ -124,7 +141,11 @@ void print_help(const Program& p) {
       "\n"
       "Window:\n"
       "  --fullscreen     start in full screen (Alt+Enter switches; F12 saves a picture)\n"
-      "  --scale N        a window of N times 640x480 (1..%u; default: the largest that fits)\n"
+      "  --scale N        a window of N times 640x480 (1..%u; default: the largest that fits), the\n"
+      "                   picture at whole multiples of its size\n"
+      "  --scale fit      the picture as large as the window allows (no borders beyond its 4:3)\n"
+      "                   (the choice is kept in %s for the next start)\n"
+      "  --lang ru|en     the language of the texts on the screen (default: the locale's)\n"
       "Without a window:\n"
       "  --headless       no window: input comes from a script\n"
       "  --script FILE    the input script, one event a line (implies --headless)\n"
@@ -134,10 +155,48 @@ void print_help(const Program& p) {
       "Other:\n"
       "  --help           this text\n"
       "  --version        the version\n",
-      p.usage.c_str(), kMaxScale);
+      p.usage.c_str(), kMaxScale, std::string(kWindowSettingsFile).c_str());
 }
 
+void print_version(const Program& p) {
+  std::printf("%s %s\n", p.name.c_str(), kSuiteVersion);
+  if (!p.screen_version.empty())
+    std::printf("(the line \"%s\" on its screen is the original program's own text, kept as it was)\n",
+                p.screen_version.c_str());
+}
+
+#ifdef KESTRUN_HAVE_SDL
+// The window's scale: the one given now (and kept for the next start), or the one kept.
+std::unique_ptr<Backend> window_backend(HostOptions& options, const std::string& title,
+                                        const std::string& name) {
+  const Dos here(options.pc_options.root);
+  const WindowScale scale = options.scale.value_or(read_window_settings(here).scale);
+  sdl::SdlOptions sdl_options;
+  sdl_options.title = title;
+  sdl_options.program = name;
+  sdl_options.scale = scale.fit ? 0 : scale.times;
+  sdl_options.fit = scale.fit;
+  sdl_options.fullscreen = options.fullscreen;
+  auto backend = sdl::make_sdl_backend(sdl_options);
+  if (!backend) {
+    std::fprintf(stderr, "%s: no window here; to run without one: %s --headless --script FILE\n",
+                 name.c_str(), name.c_str());
+  } else if (options.scale) {
+    WindowSettings kept = read_window_settings(here);
+    if (!(kept.scale == *options.scale)) {
+      kept.scale = *options.scale;
+      if (!write_window_settings(here, kept))
+        std::fprintf(stderr, "%s: cannot keep the window's scale in %s\n", name.c_str(),
+                     std::string(kWindowSettingsFile).c_str());
+    }
+  }
+  return backend;
+}
+#endif
+
 std::unique_ptr<Pc> build(HostOptions& options, const std::string& title, const std::string& name) {
+  // Temporary files that writers killed before their commit left in the directory go first.
+  remove_dead_writers_temporaries(options.pc_options.root);
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     // Without --script the input is an empty script: a program that waits for a key then stops
@@ -147,15 +206,7 @@ std::unique_ptr<Pc> build(HostOptions& options, const std::string& title, const 
     backend = headless::make_headless_backend(ho);  // prints its own message
   } else {
 #ifdef KESTRUN_HAVE_SDL
-    sdl::SdlOptions sdl_options;
-    sdl_options.title = title;
-    sdl_options.program = name;
-    sdl_options.scale = options.scale;
-    sdl_options.fullscreen = options.fullscreen;
-    backend = sdl::make_sdl_backend(sdl_options);
-    if (!backend)
-      std::fprintf(stderr, "%s: no window here; to run without one: %s --headless --script FILE\n",
-                   name.c_str(), name.c_str());
+    backend = window_backend(options, title, name);
 #else
     (void)title;
     std::fprintf(stderr, "%s: this build has no window (SDL2); run it with --headless --script FILE\n",
@@ -175,13 +226,12 @@ std::unique_ptr<Pc> make_pc(std::vector<std::string>& args, const Program& progr
     std::fprintf(stderr, "%s --help tells the options\n", program.name.c_str());
     return nullptr;
   }
-  if (options.help) {
-    print_help(program);
-    exit_code = 0;
-    return nullptr;
-  }
-  if (options.version) {
-    std::printf("%s %s\n", program.name.c_str(), kSuiteVersion);
+  if (options.help || options.version) {
+    if (options.help) {
+      print_help(program);
+    } else {
+      print_version(program);
+    }
     exit_code = 0;
     return nullptr;
   }

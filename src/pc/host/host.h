@@ -1,7 +1,9 @@
 // Builds the PC a program runs on from its command line. Every program takes the same options:
-// `--help`, `--version`, `--fullscreen`, `--scale N` for the window, and `--headless [--script
-// FILE] [--shots DIR] [--seed N] [--mem N]` for runs without one. The PC's options are removed
-// from `args`, which keeps the program's own arguments.
+// `--help`, `--version`, `--lang ru|en`, `--fullscreen`, `--scale N|fit` for the window, and
+// `--headless [--script FILE] [--shots DIR] [--seed N] [--mem N]` for runs without one. The PC's
+// options are removed from `args`, which keeps the program's own arguments; the language chosen
+// is Pc::language(). At every start the temporary files of writers killed before their commit
+// are removed from the current directory.
 #pragma once
 
 #include <functional>
@@ -24,6 +26,9 @@ struct Program {
   std::string title;              // the window's title, UTF-8
   std::string usage;              // the program's own arguments and what it does, one line
   std::size_t max_arguments = 0;  // how many of its own arguments it takes at most
+  // The version line the original program shows on its own screen ("Kestrun V 1.09"), which
+  // --version names beside ours; empty when it shows none.
+  std::string screen_version = {};
 };
 
 // Null when the program is not to run; `exit_code` then says how main ends: 0 after --help or

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "pc/sdl/layout.h"
+
 namespace pc::sdl {
 
 namespace {
@@ -61,9 +63,9 @@ void composite_cursor(RgbFrame& frame, const CursorPlace& place) {
     invert_cell(frame, place.driver_x * place.text_columns / place.screen_width,
                 place.driver_y * place.text_rows / place.screen_height, place.text_columns, place.text_rows);
   } else {
-    // In mode 13h the driver counts 640 across 320 pixels, so x halves; elsewhere it is 1:1.
-    draw_arrow(frame, place.driver_x * frame.width / place.screen_width,
-               place.driver_y * frame.height / place.screen_height);
+    const Point tip = driver_to_frame(place.driver_x, place.driver_y, place.screen_width, place.screen_height,
+                                      frame.width, frame.height);
+    draw_arrow(frame, tip.x, tip.y);
   }
 }
 

@@ -11,11 +11,11 @@ BaseSize base_size(int frame_width, double display_aspect) {
   return {frame_width, static_cast<int>(std::lround(frame_width / display_aspect))};
 }
 
-Rect picture_rect(int out_w, int out_h, int frame_width, double display_aspect) {
+Rect picture_rect(int out_w, int out_h, int frame_width, double display_aspect, Scaling scaling) {
   const BaseSize base = base_size(frame_width, display_aspect);
   if (out_w <= 0 || out_h <= 0 || base.w <= 0 || base.h <= 0) return {};
   Rect r;
-  const int k = std::min(out_w / base.w, out_h / base.h);
+  const int k = scaling == Scaling::kWhole ? std::min(out_w / base.w, out_h / base.h) : 0;
   if (k >= 1) {
     r.w = k * base.w;
     r.h = k * base.h;
@@ -41,6 +41,25 @@ Point map_to_range(const Rect& picture, int px, int py, int range_w, int range_h
     return static_cast<int>(std::clamp<long long>(q, 0, range - 1));
   };
   return {scale(px - picture.x, picture.w, range_w), scale(py - picture.y, picture.h, range_h)};
+}
+
+Point point_of_unit(const Rect& picture, int ux, int uy, int range_w, int range_h) {
+  if (picture.w <= 0 || picture.h <= 0 || range_w <= 0 || range_h <= 0) return {picture.x, picture.y};
+  // The unit u covers the output offsets from ceil(u * size / range) up to before
+  // ceil((u + 1) * size / range); the middle of that run maps back to u.
+  const auto middle = [](int u, int size, int range) {
+    const long long first = (static_cast<long long>(std::clamp(u, 0, range - 1)) * size + range - 1) / range;
+    const long long next =
+        (static_cast<long long>(std::clamp(u, 0, range - 1) + 1) * size + range - 1) / range;
+    return static_cast<int>(next > first ? (first + next - 1) / 2 : first);
+  };
+  return {picture.x + middle(ux, picture.w, range_w), picture.y + middle(uy, picture.h, range_h)};
+}
+
+Point driver_to_frame(int dx, int dy, int screen_w, int screen_h, int frame_w, int frame_h) {
+  if (screen_w <= 0 || screen_h <= 0) return {};
+  return {static_cast<int>(static_cast<long long>(dx) * frame_w / screen_w),
+          static_cast<int>(static_cast<long long>(dy) * frame_h / screen_h)};
 }
 
 }  // namespace pc::sdl

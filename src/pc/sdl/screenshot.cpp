@@ -1,13 +1,15 @@
 // F12's picture of the screen (screenshot.h).
 #include "pc/sdl/screenshot.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
 
-#include "pc/headless/headless_backend.h"
+#include "pc/dos.h"
+#include "pc/picture_file.h"
 
 namespace pc::sdl {
 
@@ -16,32 +18,16 @@ constexpr int kShotW = 640, kShotH = 480;
 constexpr int kMaxNumber = 9999;
 }  // namespace
 
-RgbFrame stretched(const RgbFrame& frame, int width, int height) {
-  RgbFrame out;
-  if (frame.width <= 0 || frame.height <= 0 || width <= 0 || height <= 0 ||
-      frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height)
-    return out;
-  out.width = width;
-  out.height = height;
-  out.display_aspect = frame.display_aspect;
-  out.pixels.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const int sy = static_cast<int>(static_cast<long long>(y) * frame.height / height);
-    for (int x = 0; x < width; ++x) {
-      const int sx = static_cast<int>(static_cast<long long>(x) * frame.width / width);
-      out.pixels[static_cast<size_t>(y) * width + x] =
-          frame.pixels[static_cast<size_t>(sy) * frame.width + sx];
-    }
-  }
-  return out;
-}
-
 std::optional<std::string> save_screenshot(const RgbFrame& frame, const std::filesystem::path& dir,
                                            const std::string& program) {
   const RgbFrame shot = stretched(frame, kShotW, kShotH);
-  const std::filesystem::path temporary =
-      dir / ("." + program + "-shot-" + std::to_string(getpid()) + ".tmp");
-  if (!headless::save_png(shot, temporary)) {
+  // In the writers' naming, so that one killed half-way leaves nothing after the next start.
+  std::string pattern = temporary_pattern(dir, program + "-shot.png");
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  const std::filesystem::path temporary = pattern;
+  if (!save_png(shot, temporary)) {
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
     return std::nullopt;

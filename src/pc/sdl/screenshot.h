@@ -11,9 +11,6 @@
 
 namespace pc::sdl {
 
-// The frame resampled to width x height by nearest neighbour.
-RgbFrame stretched(const RgbFrame& frame, int width, int height);
-
 // The name of the file written, or nullopt when none could be.
 std::optional<std::string> save_screenshot(const RgbFrame& frame, const std::filesystem::path& dir,
                                            const std::string& program);

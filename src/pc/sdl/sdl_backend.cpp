@@ -8,7 +8,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "pc/notice.h"
 #include "pc/sdl/bios_clock.h"
 #include "pc/sdl/cursor.h"
 #include "pc/sdl/quiet_stderr.h"
@@ -17,6 +20,7 @@
 #include "pc/sdl/sdl_input.h"
 #include "pc/sdl/sdl_window.h"
 #include "text/cp866.h"
+#include "text/i18n.h"
 
 namespace pc::sdl {
 
@@ -30,6 +34,15 @@ constexpr Uint64 kBlinkMs = 250;
 // How long the title says where F12's picture went.
 constexpr Uint64 kTitleNoteMs = 3000;
 
+// The notice for F12's picture, {file} standing for its name.
+std::string saved_notice(const std::optional<std::string>& file) {
+  if (!file) return text::tr("Снимок экрана не сохранён: в этот каталог нельзя записать");
+  std::string line = text::tr("{file} сохранён");
+  const auto at = line.find("{file}");
+  if (at != std::string::npos) line.replace(at, 6, text::from_utf8(*file));
+  return line;
+}
+
 bool is_text_mode(uint8_t mode) {
   return mode <= 3 || mode == 7;
 }
@@ -40,6 +53,7 @@ struct CursorState {
   int x = 0, y = 0;
   bool text_cursor_on = false;
   int text_column = 0, text_row = 0;
+  std::string notice;
   bool operator==(const CursorState&) const = default;
 };
 
@@ -89,11 +103,15 @@ class SdlBackend final : public Backend {
     }
     start_ = SDL_GetPerformanceCounter();
     frequency_ = SDL_GetPerformanceFrequency();
-    window_ = std::make_unique<SdlWindow>(title_, options.scale, options.fullscreen);
+    window_ = std::make_unique<SdlWindow>(title_, options.scale, options.fullscreen,
+                                          options.fit ? Scaling::kFit : Scaling::kWhole);
     if (!window_->ok()) return;
     shown_title_ = title_;
     focused_ = (SDL_GetWindowFlags(SDL_GetWindowFromID(window_->id())) & SDL_WINDOW_INPUT_FOCUS) != 0;
     SDL_StartTextInput();
+    // The window system's own key events tell when a key that reaches SDL as text alone is let
+    // go (see SdlInput).
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Controllers: without one this costs nothing; one plugged in later is found then.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllers_ = true;
     speaker_ = std::make_unique<SdlSpeaker>();
@@ -127,13 +145,19 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // Where the picture of the mode as it is now lies (not the last picture shown: events can come
+  // before its first one).
+  Rect picture_now(const Pc& pc) const {
+    return window_->picture_in_window(pc.bios_get_mode() == kMode13h ? 320 : 640, 4.0 / 3.0);
+  }
+
   void pump(Pc& pc) {
-    input_.sync_pointer_mode(pc);
+    input_.sync_pointer_mode(pc, picture_now(pc));
     input_.settle_buttons(pc);
+    follow_program_moves(pc);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      // The mode as it is now, not the last picture shown: events can come before its first one.
-      const Rect picture = window_->picture_in_window(pc.bios_get_mode() == kMode13h ? 320 : 640, 4.0 / 3.0);
+      const Rect picture = picture_now(pc);
       switch (input_.handle(event, pc, picture)) {
         case SdlInput::Effect::kToggleFullscreen:
           window_->toggle_fullscreen();
@@ -158,9 +182,23 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // The program put its cursor somewhere (INT 33h function 4): the host pointer goes there too
+  // while it is over the focused window, so that the two never part.
+  void follow_program_moves(Pc& pc) {
+    const uint32_t sets = pc.mouse_position_sets();
+    if (sets == position_sets_) return;
+    position_sets_ = sets;
+    if (input_.relative() || !window_->focused() || !window_->pointer_in_window()) return;
+    const Point p = point_of_unit(picture_now(pc), pc.mouse_x(), pc.mouse_y(), pc.mouse_screen_width(),
+                                  pc.mouse_screen_height());
+    window_->warp_pointer(p.x, p.y);
+  }
+
   void screenshot(Pc& pc) {
     const auto name = save_screenshot(pc.render(), ".", program_);
-    note_ = name ? "saved " + *name : std::string("cannot save the picture here");
+    const std::string line = saved_notice(name);
+    pc.notice(line);
+    note_ = text::to_utf8(line);
     note_until_ = SDL_GetTicks64() + kTitleNoteMs;
   }
 
@@ -207,8 +245,15 @@ class SdlBackend final : public Backend {
     for (size_t i = 0; i < n; ++i) out[i] = lut[bytes[i] & mask];
   }
 
+  // The driver's cursor shows while the host pointer is over the window (or held in it): when the
+  // pointer has gone elsewhere, no arrow is left behind at the edge where it went out.
   CursorState cursor_now(Pc& pc, Uint64 now) const {
-    CursorState cursor{pc.mouse_cursor_visible(), pc.mouse_x(), pc.mouse_y()};
+    const bool pointer_here = input_.relative() || window_->pointer_in_window();
+    CursorState cursor;
+    cursor.visible = pc.mouse_cursor_visible() && pointer_here;
+    cursor.x = pc.mouse_x();
+    cursor.y = pc.mouse_y();
+    cursor.notice = pc.notice_now();
     const Pc::TextCursor text_cursor = pc.text_cursor();
     if (is_text_mode(pc.bios_get_mode()) && text_cursor.visible && (now / kBlinkMs) % 2 == 0) {
       cursor.text_cursor_on = true;
@@ -235,13 +280,14 @@ class SdlBackend final : public Backend {
       draw_text_cursor(shown_, cursor.text_column, cursor.text_row, 80, pc.text_rows(),
                        dac_rgb(pc, attribute & 15));
     }
+    draw_notice(shown_, cursor.notice);
     if (cursor.visible) {
       composite_cursor(shown_, CursorPlace{text, 80, pc.text_rows(), cursor.x, cursor.y,
                                            pc.mouse_screen_width(), pc.mouse_screen_height()});
     }
     window_->present(shown_);
     // The program's own cursor replaces the host's over the window, and only while it shows.
-    const int host_cursor = cursor.visible ? SDL_DISABLE : SDL_ENABLE;
+    const int host_cursor = pc.mouse_cursor_visible() ? SDL_DISABLE : SDL_ENABLE;
     if (host_cursor != host_cursor_) SDL_ShowCursor(host_cursor_ = host_cursor);
     last_cursor_ = cursor;
     last_present_ms_ = now;
@@ -295,6 +341,7 @@ class SdlBackend final : public Backend {
   Uint64 last_present_ms_ = 0;
   CursorState last_cursor_;
   int host_cursor_ = SDL_ENABLE;
+  uint32_t position_sets_ = 0;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ struct SdlOptions {
   std::string title = "Kestrun";    // UTF-8; the open file's name goes in front of it
   std::string program = "kestrun";  // names the F12 pictures: kestrun-0001.png, ...
   int scale = 0;                    // initial integer scale of the window; 0 picks one that fits
+  bool fit = false;                 // the picture as large as its aspect fits, not whole multiples
   bool fullscreen = false;
 };
 

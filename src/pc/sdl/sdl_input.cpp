@@ -1,6 +1,8 @@
 // Host input into the PC (sdl_input.h).
 #include "pc/sdl/sdl_input.h"
 
+#include <SDL_syswm.h>
+
 #include <cmath>
 #include <string_view>
 
@@ -11,9 +13,10 @@ namespace pc::sdl {
 
 namespace {
 
-constexpr uint16_t kAltF4Scan = 107;
 // Key ids of the pedals held by a controller, apart from SDL's scan codes of the keyboard.
 constexpr uint16_t kPadThrottleId = 0xF001, kPadBrakeId = 0xF002;
+// Key ids of keys known only by the window system's key code: this plus the code.
+constexpr uint16_t kUnplacedKeyIds = 0xE000;
 
 // SDL queues a key's text right behind its key event. Taking it here ties the character to the
 // key, so the PC can repeat it while the key is held and the release stops it.
@@ -68,6 +71,9 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
       break;
     case SDL_KEYUP:
       key_up(event.key, pc);
+      break;
+    case SDL_SYSWMEVENT:
+      window_system_event(event.syswm.msg, pc);
       break;
     case SDL_TEXTINPUT:
       text(event.text.text, pc);
@@ -131,7 +137,7 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
     // Sent when the last window is asked to close (the window's own close event comes with it,
     // so only this one counts); signal handlers are off, so Ctrl+C in a terminal is not one.
     case SDL_QUIT:
-      close_request(pc);
+      pc.host_close_request();
       break;
     default:
       break;
@@ -139,7 +145,27 @@ SdlInput::Effect SdlInput::handle(const SDL_Event& event, Pc& pc, const Rect& pi
   return effect;
 }
 
+void SdlInput::window_system_event(const SDL_SysWMmsg* msg, Pc& pc) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& e = msg->msg.x11.event;
+  if (e.type == KeyPress) {
+    unplaced_press_ = e.xkey.keycode;
+  } else if (e.type == KeyRelease) {
+    if (unplaced_press_ == e.xkey.keycode) unplaced_press_.reset();
+    const auto held = unplaced_held_.find(e.xkey.keycode);
+    if (held == unplaced_held_.end()) return;
+    pc.host_key_up(held->second);
+    unplaced_held_.erase(held);
+  }
+#else
+  (void)msg;
+  (void)pc;
+#endif
+}
+
 void SdlInput::key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect) {
+  unplaced_press_.reset();  // its key event came: an ordinary key
   const std::optional<std::string> typed = take_text_behind();
   if (key.repeat != 0) return;  // the PC does its own typematic repeat
   awaiting_text_.reset();
@@ -181,6 +207,17 @@ void SdlInput::text(const char* utf8, Pc& pc) {
   const std::string chars = cp866_chars(utf8);
   const std::optional<AwaitingText> key = awaiting_text_;
   awaiting_text_.reset();
+  const std::optional<unsigned> unplaced = unplaced_press_;
+  unplaced_press_.reset();
+  if (!key && unplaced && chars.size() == 1) {
+    // Held until the window system releases its key code, with the place a US keyboard has for
+    // the character (so the race's letters work), like any other key.
+    const auto ch = static_cast<uint8_t>(chars[0]);
+    const auto id = static_cast<uint16_t>(kUnplacedKeyIds | (*unplaced & 0xFFF));
+    unplaced_held_[*unplaced] = id;
+    pc.host_key_down(id, ch, pc::us_scan(static_cast<char>(ch)));
+    return;
+  }
   if (key && chars.size() == 1) {
     const auto ch = static_cast<uint8_t>(chars[0]);
     if (key->held) {
@@ -200,6 +237,9 @@ void SdlInput::press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan) {
 
 void SdlInput::release_all(Pc& pc) {
   awaiting_text_.reset();
+  unplaced_press_.reset();
+  for (const auto& [code, id] : unplaced_held_) pc.host_key_up(id);
+  unplaced_held_.clear();
   for (const SDL_Scancode sc : held_) pc.host_key_up(static_cast<uint16_t>(sc));
   held_.clear();
   buttons_ = 0;
@@ -357,20 +397,19 @@ void SdlInput::pointer_by(Pc& pc, const Rect& picture, int dx, int dy) {
     pc.host_mouse_relative(static_cast<int>(whole_x), static_cast<int>(whole_y));
 }
 
-void SdlInput::sync_pointer_mode(Pc& pc) {
+void SdlInput::sync_pointer_mode(Pc& pc, const Rect& picture) {
   const bool want = pc.mouse_range_exceeds_screen();
   if (want == wanted_relative_) return;
   wanted_relative_ = want;
+  const bool was_relative = relative_;
   // Where the host cannot give relative motion, the pointer still covers the screen part.
   relative_ = SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
   carry_x_ = carry_y_ = 0;
-}
-
-void SdlInput::close_request(Pc& pc) {
-  const Uint64 now = SDL_GetTicks64();
-  if (last_close_ms_ && now - *last_close_ms_ <= kCloseAgainMs) pc.halt(0);
-  last_close_ms_ = now;
-  pc.host_key_stroke(0, kAltF4Scan);
+  // Relative motion moved the driver on its own; the host pointer is where it was.
+  int x = 0, y = 0;
+  SDL_Window* focus = SDL_GetMouseFocus();
+  SDL_GetMouseState(&x, &y);
+  if (was_relative && !relative_ && focus) pointer_to(pc, picture, x, y);
 }
 
 }  // namespace pc::sdl

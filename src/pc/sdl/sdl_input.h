@@ -1,8 +1,9 @@
 // Host input into the PC: SDL key events become DOS key codes in the BIOS buffer (the PC repeats
 // held keys itself, so the host's repeats are ignored), text input becomes code page 866
 // characters, the pointer and buttons feed the mouse driver, game controllers (plugged in at any
-// time) drive the race through the same keys and buttons, and closing the window asks the program
-// to end the way Alt+F4 does.
+// time) drive the race through the same keys and buttons, and closing the window is the PC's close
+// request (Pc::host_close_request: latched, Alt+F4 in the buffer, a second one soon after ends
+// the program).
 #pragma once
 
 #include <SDL.h>
@@ -19,8 +20,6 @@
 
 namespace pc::sdl {
 
-// A second close request this soon after the first ends the program outright.
-inline constexpr Uint64 kCloseAgainMs = 2000;
 // The programs poll the button levels about 18 times a second, so a tap (down and up within a
 // few milliseconds, as a touchpad or xdotool sends it) would fall between two polls and be lost.
 // Its release is held back until the program has read the levels once, or this long at most, so
@@ -37,12 +36,14 @@ class SdlInput {
   SdlInput& operator=(const SdlInput&) = delete;
 
   // Feeds one event into `pc`. `picture` is where the picture lies in window coordinates.
-  // A second close request within kCloseAgainMs ends the program (pc.halt(0) unwinds from here).
+  // A second close request soon after the first ends the program (pc.halt(0) unwinds from here).
   Effect handle(const SDL_Event& event, Pc& pc, const Rect& picture);
 
   // Relative pointer motion while the driver's range is larger than the screen (the pointer
-  // alone could not reach all of it), absolute positions otherwise.
-  void sync_pointer_mode(Pc& pc);
+  // alone could not reach all of it), absolute positions otherwise. Back from relative motion,
+  // the driver takes the host pointer's place again when it is over the window.
+  void sync_pointer_mode(Pc& pc, const Rect& picture);
+  bool relative() const { return relative_; }
 
   // Lets go of every key and button the host still holds (focus lost: their releases would go
   // elsewhere, and a key left held would repeat for ever).
@@ -59,12 +60,12 @@ class SdlInput {
 
  private:
   void key_down(const SDL_KeyboardEvent& key, Pc& pc, Effect& effect);
+  void window_system_event(const SDL_SysWMmsg* msg, Pc& pc);
   void key_up(const SDL_KeyboardEvent& key, Pc& pc);
   void text(const char* utf8, Pc& pc);
   void press(Pc& pc, SDL_Scancode scancode, uint8_t ch, uint8_t scan);
   void pointer_to(Pc& pc, const Rect& picture, int x, int y);
   void pointer_by(Pc& pc, const Rect& picture, int dx, int dy);
-  void close_request(Pc& pc);
   void pad_added(int device_index);
   void pad_removed(SDL_JoystickID id, Pc& pc);
   void pad_axis(const SDL_ControllerAxisEvent& e, Pc& pc);
@@ -88,6 +89,12 @@ class SdlInput {
     bool held;
   };
   std::optional<AwaitingText> awaiting_text_;
+  // Keys the host's key map has no place for (X11: a key code bound for a moment, as xdotool does
+  // for a character the layout lacks) reach SDL as text alone, without key events; the window
+  // system's own press and release events still come. A press whose key event did not follow:
+  // its key code, so that the text behind it is held until that code's release.
+  std::optional<unsigned> unplaced_press_;
+  std::map<unsigned, uint16_t> unplaced_held_;  // key code -> the PC's key id
   uint8_t buttons_ = 0;
   uint8_t sent_buttons_ = 0;
   // Per button, when its press was sent and how many level reads the driver had served then.
@@ -100,7 +107,6 @@ class SdlInput {
   bool wanted_relative_ = false;
   bool relative_ = false;
   double carry_x_ = 0, carry_y_ = 0;  // fractions of a driver unit left over from relative motion
-  std::optional<Uint64> last_close_ms_;
 };
 
 }  // namespace pc::sdl

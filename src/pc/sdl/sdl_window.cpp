@@ -39,7 +39,8 @@ bool processor_gl(const SDL_RendererInfo& info) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen) {
+SdlWindow::SdlWindow(const std::string& title_utf8, int scale, bool fullscreen, Scaling scaling)
+    : scaling_(scaling) {
   const int k = scale > 0 ? scale : fitting_scale();
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(title_utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kUnitW * k,
@@ -118,11 +119,23 @@ Rect SdlWindow::picture_in_window(int frame_width, double display_aspect) const 
   if (w <= 0 || h <= 0 || out_w <= 0 || out_h <= 0) return {};
   // The picture is placed in output pixels (see draw); on a high-density display these are
   // finer than window coordinates, so its place is scaled back.
-  const Rect r = picture_rect(out_w, out_h, frame_width, display_aspect);
+  const Rect r = picture_rect(out_w, out_h, frame_width, display_aspect, scaling_);
   const auto back = [](int v, int from, int to) {
     return static_cast<int>(static_cast<long long>(v) * to / from);
   };
   return {back(r.x, out_w, w), back(r.y, out_h, h), back(r.w, out_w, w), back(r.h, out_h, h)};
+}
+
+bool SdlWindow::pointer_in_window() const {
+  return window_ && SDL_GetMouseFocus() == window_;
+}
+
+bool SdlWindow::focused() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlWindow::warp_pointer(int x, int y) {
+  if (window_) SDL_WarpMouseInWindow(window_, x, y);
 }
 
 void SdlWindow::output_size(int& w, int& h) const {
@@ -174,7 +187,7 @@ void SdlWindow::redraw() {
 void SdlWindow::draw_to_surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again after a resize
   if (!surface || surface->format->BytesPerPixel != 4 || last_.width <= 0) return;
-  const Rect r = picture_rect(surface->w, surface->h, last_.width, aspect_);
+  const Rect r = picture_rect(surface->w, surface->h, last_.width, aspect_, scaling_);
   // Black borders: the four bands around the picture only.
   const SDL_Rect bands[4] = {{0, 0, surface->w, r.y},
                              {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
@@ -219,7 +232,7 @@ void SdlWindow::draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_) {
-    const Rect r = picture_rect(out_w, out_h, texture_w_, aspect_);
+    const Rect r = picture_rect(out_w, out_h, texture_w_, aspect_, scaling_);
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     const bool whole = r.w % texture_w_ == 0 && r.h % texture_h_ == 0;
     const int kx = r.w / texture_w_, ky = r.h / texture_h_;

@@ -17,9 +17,10 @@ namespace pc::sdl {
 
 class SdlWindow {
  public:
-  // `scale` is the window's size in units of 640x480 (0: the largest that fits the desktop).
-  // Failing to open a window is fatal for a program that asked for one: the message says why.
-  SdlWindow(const std::string& title_utf8, int scale, bool fullscreen);
+  // `scale` is the window's size in units of 640x480 (0: the largest that fits the desktop);
+  // `scaling` how the picture fills it. Failing to open a window is fatal for a program that
+  // asked for one: the message says why.
+  SdlWindow(const std::string& title_utf8, int scale, bool fullscreen, Scaling scaling = Scaling::kWhole);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -39,6 +40,11 @@ class SdlWindow {
   // Where the picture of a frame `frame_width` wide lies, in window coordinates (those of mouse
   // events), for the window as it is now.
   Rect picture_in_window(int frame_width, double display_aspect) const;
+  // The host pointer is over the window now.
+  bool pointer_in_window() const;
+  bool focused() const;
+  // Puts the host pointer at (x, y) in window coordinates.
+  void warp_pointer(int x, int y);
 
  private:
   void draw();
@@ -74,6 +80,7 @@ class SdlWindow {
   bool pending_fullscreen_ = false;
   std::string title_;
   bool legacy_title_set_ = false;
+  Scaling scaling_ = Scaling::kWhole;
 };
 
 }  // namespace pc::sdl
