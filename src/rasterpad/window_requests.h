@@ -14,14 +14,15 @@ namespace rasterpad {
 
 // True when the window asks the editor to end. A close arrives as the Alt+F4 key in the keyboard
 // buffer: the reader passes the key it read (its character, and the second code of a two-code key).
-inline bool close_requested(pc::Pc&, uint8_t ch, uint8_t second) {
-  return ch == 0 && second == 107;
+inline bool close_requested(pc::Pc& pc, uint8_t ch, uint8_t second) {
+  if (ch != 0 || second != 107) return false;
+  pc.clear_close_request();  // seen by its key: the window's latch is answered too
+  return true;
 }
 
 // A line for the user for about two seconds (code page 866), over the picture, never in it.
-// Until the window draws notices it goes to the terminal.
-inline void notice(pc::Pc&, std::string_view text) {
-  std::fprintf(stderr, "rasterpad: %s\n", text::to_utf8(text).c_str());
+inline void notice(pc::Pc& pc, std::string_view text) {
+  pc.notice(text);
 }
 
 }  // namespace rasterpad

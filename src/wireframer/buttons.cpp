@@ -197,12 +197,10 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
 
 }  // namespace
 
-void note_close_keys(Devices& dev) {
-  while (dev.pc.keypressed()) {
-    const uint8_t ch = dev.pc.readkey();
-    const uint8_t scan = ch == 0 ? dev.pc.readkey() : 0;
-    if (close_requested(dev.pc, ch, scan)) dev.closing = true;
-  }
+void note_close_request(Devices& dev) {
+  if (!dev.pc.close_requested()) return;
+  dev.pc.clear_close_request();
+  dev.closing = true;
 }
 
 void readname(Devices& dev, int16_t x, int16_t y, std::string& st) {

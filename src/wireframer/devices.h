@@ -19,8 +19,9 @@ struct Devices {
   bool closing = false;
 };
 
-// Reads the keys waiting where a screen takes none, noting a close among them.
-void note_close_keys(Devices& dev);
+// Notes the window's close request where a screen reads no keys (the keys stay for the next
+// screen, as they would on the PC).
+void note_close_request(Devices& dev);
 
 // Waits until the BIOS tick counter moves on from its value now.
 inline void wait_tick(pc::Pc& pc) {

@@ -77,7 +77,7 @@ void OpenFile(Wireframer& w, bool flag) {
   for (;;) {
     // A close ends the program from the open picker; the import picker gives way to the run,
     // which asks about its changes first.
-    note_close_keys(w.dev);
+    note_close_request(w.dev);
     if (w.dev.closing) {
       if (flag) Hal(w);
       mouse.HideMouse();
@@ -130,7 +130,7 @@ bool OpenModel(Wireframer& w, models::T3DModel& Model) {
   mouse.ShowMouse();
   wait_release(w.dev);
   for (;;) {
-    note_close_keys(w.dev);
+    note_close_request(w.dev);
     if (Buttonpressed(w.dev, cancel) || w.dev.closing) {
       mouse.HideMouse();
       w.Name = remembered;

@@ -2,6 +2,8 @@
 // sends) ends it from the menu, its name field, the wait for the space bar, the count-in and the
 // race, with "Name.txt" and "Log.txt" as the orderly exit leaves them; the arrows held steer as
 // the mouse buttons do; a record that cannot be stored is told, not passed over.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,15 +57,15 @@ TEST(CloseGame, OneCloseEndsTheGameFromEveryScreen) {
   };
   const std::string in_race = "  Вышел из программы на "_cp.data();
   const std::vector<Case> cases = {
-      {"the menu", "wait 5\nkey Alt+F4\n", {}},
-      {"the menu's name field", "wait 5\nclick left 560 230\nwait 3\ntype \"Bob\"\nkey Alt+F4\n", {}},
-      {"the wait for the space bar", start + "key Alt+F4\n", {"Игра на "_cp.data()}},
+      {"the menu", "wait 5\nclose\n", {}},
+      {"the menu's name field", "wait 5\nclick left 560 230\nwait 3\ntype \"Bob\"\nclose\n", {}},
+      {"the wait for the space bar", start + "close\n", {"Игра на "_cp.data()}},
       // The count-in lasts 20 ticks: the close is logged as an exit from the race at 0 seconds.
       {"the count-in",
-       start + "key Space\nwait 3\nkey Alt+F4\n",
+       start + "key Space\nwait 3\nclose\n",
        {"Игра на "_cp.data(), in_race + "0.000", "  Проехал 0 "_cp.data()}},
       {"the race",
-       start + "key Space\nwait 30\nhold Up 20\nkey Alt+F4\n",
+       start + "key Space\nwait 30\nhold Up 20\nclose\n",
        {"Игра на "_cp.data(), in_race, "  Проехал "_cp.data()}},
   };
   for (const auto& c : cases) {
@@ -116,7 +118,7 @@ TEST(CloseGame, ThePauseIsTold) {
       *game);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0);
-  EXPECT_NE(said.find("kestrun: Пауза\n"), std::string::npos) << said;
+  EXPECT_NE(said.find(": Пауза\n"), std::string::npos) << said;
 }
 
 TEST_F(RaceTest, ARecordThatCannotBeStoredIsToldAndTheScreenStaysTheOriginals) {
@@ -133,7 +135,8 @@ TEST_F(RaceTest, ARecordThatCannotBeStoredIsToldAndTheScreenStaysTheOriginals) {
     said = testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(dir.read("training.rc"), before);
-  EXPECT_NE(said.find("kestrun: Рекорд не сохранён!\n"), std::string::npos) << said;
+  const auto& told = pc->notices_posted();
+  EXPECT_NE(std::find(told.begin(), told.end(), std::string("Рекорд не сохранён!"_cp)), told.end());
   EXPECT_NE(said.find("kestrun: the record could not be written to training.rc\n"), std::string::npos)
       << said;
 }

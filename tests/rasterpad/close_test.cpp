@@ -22,14 +22,14 @@ struct CloseCase {
 TEST(CloseTest, ACloseEndsTheProgramWithTheFileAsTheAnswersLeaveIt) {
   const std::string old = filled(2, 2, 1), changed = picture(2, 2, {0, 1, 1, 1});
   const std::vector<CloseCase> cases = {
-      {"unchanged picture: no question", {"a.im"}, "key Alt+F4\n", old},
-      {"changed, yes", {"a.im"}, "click right 4 4\nwait 1\nkey Alt+F4\nwait 3\nkey y\n", changed},
-      {"changed, no", {"a.im"}, "click right 4 4\nwait 1\nkey Alt+F4\nwait 3\nkey n\n", old},
-      {"the chooser: no exit question", {}, "key Alt+F4\n", old},
+      {"unchanged picture: no question", {"a.im"}, "close\n", old},
+      {"changed, yes", {"a.im"}, "click right 4 4\nwait 1\nclose\nwait 3\nkey y\n", changed},
+      {"changed, no", {"a.im"}, "click right 4 4\nwait 1\nclose\nwait 3\nkey n\n", old},
+      {"the chooser: no exit question", {}, "close\n", old},
       // "New" (column 20, row 3 beside one file), two letters of a name, then the close.
       {"the chooser's name field",
        {},
-       "click left 156 20\nwait 3\ntype \"bc\"\nwait 3\nshot field.png\nkey Alt+F4\n",
+       "click left 156 20\nwait 3\ntype \"bc\"\nwait 3\nshot field.png\nclose\n",
        old,
        "Enter name of file:"},
   };

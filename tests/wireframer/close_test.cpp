@@ -1,4 +1,4 @@
-// Closing the window (the Alt+F4 key a close sends) ends the model editor from every screen: at
+// Closing the window (the script's close: the request and the Alt+F4 key it sends) ends the model editor from every screen: at
 // once where nothing is unsaved, after "Сохранить (Y / N)?" where the set changed (also from a
 // name field or the import picker); a save that fails keeps the run going. And "Сохранить" tells
 // the user that the set was saved.
@@ -35,14 +35,14 @@ TEST(CloseSession, ACloseEndsTheProgramWithTheSetAsTheAnswersLeaveIt) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"unchanged: no question", true, "key Alt+F4\n", original},
-      {"changed, y", true, add + "key Alt+F4\nwait 3\nkey y\n", bytes_of(added)},
-      {"changed, n", true, add + "key Alt+F4\nwait 3\nkey n\n", original},
-      {"the open picker", false, "key Alt+F4\n", original},
-      {"the picker's new name", false, picker_entry(2) + "type \"NEW\"\nkey Alt+F4\n", original},
+      {"unchanged: no question", true, "close\n", original},
+      {"changed, y", true, add + "close\nwait 3\nkey y\n", bytes_of(added)},
+      {"changed, n", true, add + "close\nwait 3\nkey n\n", original},
+      {"the open picker", false, "close\n", original},
+      {"the picker's new name", false, picker_entry(2) + "type \"NEW\"\nclose\n", original},
       // The rename field gives way; the run asks (a set renamed is changed), n keeps the file.
-      {"a name field of the run", true, list_name(1) + "type \"Z\"\nkey Alt+F4\nwait 3\nkey n\n", original},
-      {"the import picker", true, add + kImport + "key Alt+F4\nwait 3\nkey y\n", bytes_of(added)},
+      {"a name field of the run", true, list_name(1) + "type \"Z\"\nclose\nwait 3\nkey n\n", original},
+      {"the import picker", true, add + kImport + "close\nwait 3\nkey y\n", bytes_of(added)},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -60,7 +60,7 @@ TEST(CloseSession, AFailedSaveAtACloseKeepsTheRunGoing) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "DIR.D3D");
   const std::string script =
-      "wait 3\nkey Enter\nwait 3\nkey Alt+F4\nwait 3\nkey y\nwait 3\nshot still.png\n" + kExit +
+      "wait 3\nkey Enter\nwait 3\nclose\nwait 3\nkey y\nwait 3\nshot still.png\n" + kExit +
       "key n\nwait 3\n" + kPickerExit;
   ASSERT_EQ(run_editor(dir, script, {"DIR.D3D"}), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "DIR.D3D"));
@@ -74,10 +74,10 @@ TEST(CloseSession, SaveTellsTheUserOnceAPress) {
   TempDir dir;
   write_set(dir, "SET.D3D", two_models());
   testing::internal::CaptureStderr();
-  const int code = run_editor(dir, "wait 3\n" + kSave + "key Alt+F4\n", {"SET.D3D"});
+  const int code = run_editor(dir, "wait 3\n" + kSave + "close\n", {"SET.D3D"});
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0);
-  const std::string line = "wireframer: Сохранено: SET.D3D\n";
+  const std::string line = ": Сохранено: SET.D3D\n";
   ASSERT_NE(said.find(line), std::string::npos) << said;
   EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
 }

@@ -10,11 +10,11 @@
 namespace kestrun {
 
 // True when the window asks the game to end. A close arrives as the Alt+F4 key in the keyboard
-// buffer: a reader passes the key it read (a loop that reads none passes nothing).
+// buffer and as the PC's close request: a reader passes the key it read (a loop that reads none
+// passes nothing and is told by the request).
 bool close_requested(pc::Pc& pc, pc::KeyCode key = {});
 
 // A line for the player for about two seconds (code page 866), over the picture, never in it.
-// Until the window draws notices it goes to the terminal.
 void notice(pc::Pc& pc, std::string_view text);
 
 }  // namespace kestrun
