@@ -46,6 +46,13 @@ class Rasterpad {
   list s;
   uint8_t h = 1, h1 = 0;
   int16_t mx = 1, my = 1;
+
+ private:
+  // The chooser's two steps: its screen drawn afresh (returns the row of "Exit", "New" above
+  // it), then the answers read until a file is chosen (true, `selection` set) or a no to the exit
+  // question asks for the screen again (false).
+  int16_t show_chooser();
+  bool chosen(int16_t cou);
 };
 
 }  // namespace rasterpad

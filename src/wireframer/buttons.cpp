@@ -133,62 +133,86 @@ struct FieldKey {
   uint8_t ch = 0, scan = 0;
 };
 
-void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldRules& rules) {
+// The key waiting, if any.
+std::optional<FieldKey> waiting_key(pc::Pc& pc) {
+  if (!pc.keypressed()) return std::nullopt;
+  FieldKey k;
+  k.ch = pc.readkey();
+  if (k.ch == 0) k.scan = pc.readkey();
+  return k;
+}
+
+// The column of the cursor before character `pos` of the text.
+int cursor_x(graph::Graph& g, const std::string& st, std::size_t pos) {
+  return g.textwidth(std::string_view(st).substr(0, pos));
+}
+
+// The text in white with the yellow cursor before character `pos`.
+void show_field(Devices& dev, int16_t x, int16_t y, const std::string& st, std::size_t pos) {
   auto& g = dev.graph;
+  dev.mouse.HideMouse();
+  g.setcolor(graph::White);
+  g.outtextxy(x, y + 2, st);
+  g.setcolor(graph::Yellow);
+  g.line(x + cursor_x(g, st, pos) - 1, y, x + cursor_x(g, st, pos) - 1, y + 7);
+  dev.mouse.ShowMouse();
+}
+
+// The text and the cursor blacked out, before a key changes them.
+void erase_field(Devices& dev, int16_t x, int16_t y, const std::string& st, std::size_t pos) {
+  auto& g = dev.graph;
+  dev.mouse.HideMouse();
+  g.setfillstyle(graph::SolidFill, graph::Black);
+  g.bar(x, y - 1, x + g.textwidth(st), y + g.textheight(st));
+  g.setcolor(graph::Black);
+  g.line(x + cursor_x(g, st, pos) - 1, y, x + cursor_x(g, st, pos) - 1, y + 7);
+  dev.mouse.ShowMouse();
+}
+
+// A key's edit: a character the field takes is inserted at the cursor while there is room,
+// Backspace deletes before the cursor, Delete at it, the arrows move it.
+void apply_key(FieldKey key, const FieldRules& rules, std::string& st, std::size_t& pos, std::size_t& len) {
+  if (key.ch != 0) {
+    if (rules.accepts(key.ch) && len < rules.limit) {
+      st.insert(pos, 1, static_cast<char>(key.ch));
+      ++pos;
+      ++len;
+    } else if (key.ch == kBackspace && pos > 0) {
+      st.erase(pos - 1, 1);
+      --pos;
+      --len;
+    }
+  } else if (key.scan == kScanLeft && pos > 0) {
+    --pos;
+  } else if (key.scan == kScanRight && pos < len) {
+    ++pos;
+  } else if (key.scan == kScanDelete && pos < len) {
+    st.erase(pos, 1);
+    --len;
+  }
+}
+
+void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldRules& rules) {
   auto& pc = dev.pc;
   pc.flush_keys();
-  g.settextjustify(graph::LeftText, graph::CenterText);
+  dev.graph.settextjustify(graph::LeftText, graph::CenterText);
   std::size_t len = st.size(), pos = len;
   // Passes in a row with the left button down, the press that opened the field included: held on,
   // it finishes the field after its five passes.
   int hold = 0;
-  const auto xatpos = [&](std::size_t p) { return g.textwidth(std::string_view(st).substr(0, p)); };
   for (;;) {
-    std::optional<FieldKey> key;
-    if (pc.keypressed()) {
-      FieldKey k;
-      k.ch = pc.readkey();
-      if (k.ch == 0) k.scan = pc.readkey();
-      key = k;
-      // A close ends the field as it stands; the screen behind it answers the close.
-      if (close_requested(pc, k.ch, k.scan)) {
-        dev.closing = true;
-        return;
-      }
+    const std::optional<FieldKey> key = waiting_key(pc);
+    // A close ends the field as it stands; the screen behind it answers the close.
+    if (key && close_requested(pc, key->ch, key->scan)) {
+      dev.closing = true;
+      return;
     }
-    dev.mouse.HideMouse();
-    g.setcolor(graph::White);
-    g.outtextxy(x, y + 2, st);
-    g.setcolor(graph::Yellow);
-    g.line(x + xatpos(pos) - 1, y, x + xatpos(pos) - 1, y + 7);
-    dev.mouse.ShowMouse();
+    show_field(dev, x, y, st, pos);
     wait_tick(pc);
     hold = dev.mouse.lBPressed() ? hold + 1 : 0;
     if (key) {
-      dev.mouse.HideMouse();
-      g.setfillstyle(graph::SolidFill, graph::Black);
-      g.bar(x, y - 1, x + g.textwidth(st), y + g.textheight(st));
-      g.setcolor(graph::Black);
-      g.line(x + xatpos(pos) - 1, y, x + xatpos(pos) - 1, y + 7);
-      dev.mouse.ShowMouse();
-      if (key->ch != 0) {
-        if (rules.accepts(key->ch) && len < rules.limit) {
-          st.insert(pos, 1, static_cast<char>(key->ch));
-          ++pos;
-          ++len;
-        } else if (key->ch == kBackspace && pos > 0) {
-          st.erase(pos - 1, 1);
-          --pos;
-          --len;
-        }
-      } else if (key->scan == kScanLeft && pos > 0) {
-        --pos;
-      } else if (key->scan == kScanRight && pos < len) {
-        ++pos;
-      } else if (key->scan == kScanDelete && pos < len) {
-        st.erase(pos, 1);
-        --len;
-      }
+      erase_field(dev, x, y, st, pos);
+      apply_key(*key, rules, st, pos, len);
     }
     const bool finish = (key && key->ch == kEnter) || hold >= kHoldPasses;
     if (finish && (rules.may_end_empty || len > 0)) return;

@@ -1,6 +1,8 @@
 // The file picker (open and import mode) and the import of one model from another set.
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/cp866.h"
 #include "text/i18n.h"
@@ -49,9 +51,9 @@ std::optional<models::TMap> read_set(pc::Dos& dos, std::string_view name) {
   return map;
 }
 
-}  // namespace
-
-void OpenFile(Wireframer& w, bool flag) {
+// The picker's screen: the sets in the directory (at most kMaxPickerFiles) and the entry for a
+// new name below them, in open mode with "Выйти" and the editor's keys. Returns the entries.
+std::vector<std::string> show_picker(Wireframer& w, bool flag, const Button& exit_button) {
   auto& g = w.dev.graph;
   auto& mouse = w.dev.mouse;
   g.setactivepage(0);
@@ -63,7 +65,6 @@ void OpenFile(Wireframer& w, bool flag) {
   if (entries.size() > kMaxPickerFiles) entries.resize(kMaxPickerFiles);
   entries.emplace_back(flag ? text::tr("Новый") : text::tr("Задать имя"));
   const int n = static_cast<int>(entries.size());
-  const Button exit_button{text::tr(kExitCaption), 500, 300, 620, 340};
   if (flag) Showbutton(w.dev, exit_button);
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::TopText);
@@ -72,8 +73,16 @@ void OpenFile(Wireframer& w, bool flag) {
   if (flag)
     for (const auto& h : kHelp) g.outtextxy(h.x, h.y, text::tr(h.text));
   mouse.ShowMouse();
+  return entries;
+}
+
+// Waits for a click on an entry's name and returns its number (from 1), or 0 when a close
+// ended the import picker. A close in open mode, or "Выйти", ends the program.
+int picked_entry(Wireframer& w, bool flag, const Button& exit_button,
+                 const std::vector<std::string>& entries) {
+  auto& mouse = w.dev.mouse;
+  const int n = static_cast<int>(entries.size());
   wait_release(w.dev);
-  int k = 0;
   for (;;) {
     // A close ends the program from the open picker; the import picker gives way to the run,
     // which asks about its changes first.
@@ -81,31 +90,42 @@ void OpenFile(Wireframer& w, bool flag) {
     if (w.dev.closing) {
       if (flag) Hal(w);
       mouse.HideMouse();
-      return;
+      return 0;
     }
     if (flag && Buttonpressed(w.dev, exit_button)) Hal(w);
     if (mouse.lBPressed()) {
       const int mx = mouse.MouseX(), my = mouse.MouseY();
       const int row = my / kPickerRow + 1;
-      if (row >= 1 && row <= n && mx < g.textwidth(entries[static_cast<std::size_t>(row - 1)])) {
-        k = row;
-        break;
-      }
+      if (row >= 1 && row <= n && mx < w.dev.graph.textwidth(entries[static_cast<std::size_t>(row - 1)]))
+        return row;
     }
     wait_tick(w.dev.pc);
   }
+}
+
+// The last entry, k, asks for a name: typed under it, the ".D3D" added.
+void read_new_name(Wireframer& w, bool flag, int k) {
+  auto& g = w.dev.graph;
+  w.Name.clear();
+  w.dev.mouse.HideMouse();
+  g.setcolor(graph::White);
+  g.outtextxy(2, 10 * k + 3, flag ? text::tr("Введите имя нового файла:") : text::tr("Введите имя файла:"));
+  g.settextjustify(graph::LeftText, graph::CenterText);
+  readname(w.dev, 2, static_cast<int16_t>(10 * k + 17), w.Name);
+  if (w.dev.closing && flag) Hal(w);
+  w.Name += ".D3D";
+}
+
+}  // namespace
+
+void OpenFile(Wireframer& w, bool flag) {
+  const Button exit_button{text::tr(kExitCaption), 500, 300, 620, 340};
+  const std::vector<std::string> entries = show_picker(w, flag, exit_button);
+  const int k = picked_entry(w, flag, exit_button, entries);
+  if (k == 0) return;
   w.Name = entries[static_cast<std::size_t>(k - 1)];
-  if (k == n) {
-    w.Name.clear();
-    mouse.HideMouse();
-    g.setcolor(graph::White);
-    g.outtextxy(2, 10 * k + 3, flag ? text::tr("Введите имя нового файла:") : text::tr("Введите имя файла:"));
-    g.settextjustify(graph::LeftText, graph::CenterText);
-    readname(w.dev, 2, static_cast<int16_t>(10 * k + 17), w.Name);
-    if (w.dev.closing && flag) Hal(w);
-    w.Name += ".D3D";
-  }
-  mouse.HideMouse();
+  if (k == static_cast<int>(entries.size())) read_new_name(w, flag, k);
+  w.dev.mouse.HideMouse();
 }
 
 bool OpenModel(Wireframer& w, models::T3DModel& Model) {

@@ -131,7 +131,9 @@ HGlyph bars_cut_to_stems(HGlyph g) {
   return g;
 }
 
-HGlyph single_line(const HGlyph& g) {
+// The strokes that run along a longer one (or an earlier one as long), within 1.5 units at every
+// point: the second line of a doubled pair.
+std::vector<bool> doubled_strokes(const HGlyph& g) {
   const size_t n = g.strokes.size();
   std::vector<bool> dropped(n, false);
   for (size_t i = 0; i < n; ++i) {
@@ -144,16 +146,29 @@ HGlyph single_line(const HGlyph& g) {
         dropped[i] = true;
     }
   }
-  for (size_t i = 0; i < n; ++i) {
-    const Stroke& s = g.strokes[i];
-    if (dropped[i] || s.size() != 2 || s[0].y != s[1].y || std::abs(s[0].x - s[1].x) > 8) continue;
-    const int lo = std::min(s[0].x, s[1].x), hi = std::max(s[0].x, s[1].x);
-    for (size_t j = 0; j < n; ++j) {
-      if (j == i) continue;
-      for (const Point p : {g.strokes[j].front(), g.strokes[j].back()})
-        if (p.y == s[0].y && p.x > lo && p.x < hi) dropped[i] = true;
-    }
+  return dropped;
+}
+
+// Stroke `i` is a serif: a horizontal of at most 8 units with an end of another stroke (the
+// stem) strictly inside it.
+bool is_serif(const HGlyph& g, size_t i) {
+  const Stroke& s = g.strokes[i];
+  if (s.size() != 2 || s[0].y != s[1].y || std::abs(s[0].x - s[1].x) > 8) return false;
+  const int lo = std::min(s[0].x, s[1].x), hi = std::max(s[0].x, s[1].x);
+  bool serif = false;
+  for (size_t j = 0; j < g.strokes.size(); ++j) {
+    if (j == i) continue;
+    for (const Point p : {g.strokes[j].front(), g.strokes[j].back()})
+      if (p.y == s[0].y && p.x > lo && p.x < hi) serif = true;
   }
+  return serif;
+}
+
+HGlyph single_line(const HGlyph& g) {
+  const size_t n = g.strokes.size();
+  std::vector<bool> dropped = doubled_strokes(g);
+  for (size_t i = 0; i < n; ++i)
+    if (!dropped[i] && is_serif(g, i)) dropped[i] = true;
   HGlyph out{g.left, g.right, {}};
   for (size_t i = 0; i < n; ++i)
     if (!dropped[i]) out.strokes.push_back(without_flags(without_loops(g.strokes[i])));
@@ -236,36 +251,64 @@ HGlyph accented_capital(HGlyph letter, const std::vector<Stroke>& accent) {
   return g;
 }
 
-}  // namespace
+using Font = std::vector<HGlyph>;
+using Table = std::vector<std::optional<HGlyph>>;  // indexed by code page 866
 
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: strokefont FUTURAL.jhf CYRILLIC.jhf OUT.cpp\n";
-    return 2;
+// A font that holds at least the 95 printable ASCII positions the table is built from, or nullopt
+// with the reason told.
+std::optional<Font> read_font(const std::string& file) {
+  std::string error;
+  std::optional<Font> font = read_jhf(file, error);
+  if (font && font->size() < 95)
+    error = file + ": holds " + std::to_string(font->size()) + " glyphs, 95 are needed (file cut short?)";
+  if (!error.empty()) {
+    std::cerr << "strokefont: cannot read the Hershey fonts: " << error << "\n";
+    return std::nullopt;
   }
-  // Both fonts must hold at least the 95 printable ASCII positions the table is built from.
-  std::optional<std::vector<HGlyph>> fonts[2];
-  for (int f = 0; f < 2; ++f) {
-    std::string error;
-    fonts[f] = read_jhf(argv[1 + f], error);
-    if (fonts[f] && fonts[f]->size() < 95)
-      error = std::string(argv[1 + f]) + ": holds " + std::to_string(fonts[f]->size()) +
-              " glyphs, 95 are needed (file cut short?)";
-    if (!error.empty()) {
-      std::cerr << "strokefont: cannot read the Hershey fonts: " << error << "\n";
-      return 1;
+  return font;
+}
+
+// The Cyrillic font's glyph at an ASCII position, in single lines.
+HGlyph cyrillic_at(const Font& cyr, char ascii) {
+  return single_line(cyr[static_cast<unsigned char>(ascii) - 32]);
+}
+
+// Й: И with the breve of й above it, both inside the body.
+HGlyph short_i_capital(const Font& cyr) {
+  std::vector<Stroke> breve;
+  for (const auto& s : cyrillic_at(cyr, 'e').strokes)
+    if (std::all_of(s.begin(), s.end(), [](Point p) { return p.y < -6; })) breve.push_back(s);
+  return accented_capital(cyrillic_at(cyr, 'I'), breve);
+}
+
+// э: the font repeats the capital at its place; squeeze the capital to the x-height.
+HGlyph small_e_from_capital(const Font& cyr) {
+  HGlyph g = cyrillic_at(cyr, 'C');
+  for (auto& stroke : g.strokes)
+    for (auto& p : stroke) {
+      p.x = static_cast<int>(std::lround(p.x * 0.8));
+      p.y = kHersheyBaseline - static_cast<int>(std::lround((kHersheyBaseline - p.y) * 2 / 3.0));
     }
-  }
-  const auto& latin = fonts[0];
-  const auto& cyr = fonts[1];
-  std::vector<std::optional<HGlyph>> table(256);
-  for (int c = 32; c <= 126; ++c) table[c] = (*latin)[c - 32];
-  const auto at = [&](char ascii) { return single_line((*cyr)[static_cast<unsigned char>(ascii) - 32]); };
+  g.left = static_cast<int>(std::lround(g.left * 0.8));
+  g.right = static_cast<int>(std::lround(g.right * 0.8));
+  return g;
+}
+
+// ё: е with the dots where the small letters' accents are.
+HGlyph small_yo(HGlyph g) {
+  for (auto& st : two_dots(centre_of(g), -20)) g.strokes.push_back(std::move(st));
+  return g;
+}
+
+// The table before fitting: ASCII from the Latin font, the Cyrillic letters, the built ones.
+Table glyph_table(const Font& latin, const Font& cyr) {
+  Table table(256);
+  for (int c = 32; c <= 126; ++c) table[c] = latin[c - 32];
   for (int i = 0; i < 32; ++i) {
     const int cap = 0x80 + i;
     const int small = i < 16 ? 0xA0 + i : 0xE0 + (i - 16);
-    if (kCapitals[i] != '?') table[cap] = at(kCapitals[i]);
-    table[small] = at(kSmall[i]);
+    if (kCapitals[i] != '?') table[cap] = cyrillic_at(cyr, kCapitals[i]);
+    table[small] = cyrillic_at(cyr, kSmall[i]);
   }
   // Letters that have the Latin shapes are taken from the Latin font, so that both alphabets
   // share one stroke weight and mixed text (menus mix them) looks like one face.
@@ -273,33 +316,17 @@ int main(int argc, char** argv) {
       {0x80, 'A'}, {0x82, 'B'}, {0x85, 'E'}, {0x8A, 'K'}, {0x8C, 'M'}, {0x8D, 'H'},
       {0x8E, 'O'}, {0x90, 'P'}, {0x91, 'C'}, {0x92, 'T'}, {0x95, 'X'}, {0xA0, 'a'},
       {0xA5, 'e'}, {0xAE, 'o'}, {0xE0, 'p'}, {0xE1, 'c'}, {0xE3, 'y'}, {0xE5, 'x'}};
-  for (const auto& [code, ascii] : kLatinShaped) table[code] = (*latin)[ascii - 32];
-  // Й: И with the breve of й above it, both inside the body.
-  {
-    std::vector<Stroke> breve;
-    for (const auto& s : at('e').strokes)
-      if (std::all_of(s.begin(), s.end(), [](Point p) { return p.y < -6; })) breve.push_back(s);
-    table[0x89] = accented_capital(at('I'), breve);
-  }
-  // э: the font repeats the capital at its place; squeeze the capital to the x-height.
-  {
-    HGlyph g = at('C');
-    for (auto& stroke : g.strokes)
-      for (auto& p : stroke) {
-        p.x = static_cast<int>(std::lround(p.x * 0.8));
-        p.y = kHersheyBaseline - static_cast<int>(std::lround((kHersheyBaseline - p.y) * 2 / 3.0));
-      }
-    g.left = static_cast<int>(std::lround(g.left * 0.8));
-    g.right = static_cast<int>(std::lround(g.right * 0.8));
-    table[0xED] = g;
-  }
+  for (const auto& [code, ascii] : kLatinShaped) table[code] = latin[ascii - 32];
+  table[0x89] = short_i_capital(cyr);
+  table[0xED] = small_e_from_capital(cyr);
   table[0xF0] = accented_capital(*table[0x85], two_dots(centre_of(*table[0x85]), kCapLine));  // Ё
-  {
-    HGlyph g = *table[0xA5];  // ё: the dots where the small letters' accents are
-    for (auto& st : two_dots(centre_of(g), -20)) g.strokes.push_back(std::move(st));
-    table[0xF1] = g;
-  }
-  table[0xFF] = (*latin)[0];  // no-break space
+  table[0xF1] = small_yo(*table[0xA5]);
+  table[0xFF] = latin[0];  // no-break space
+  return table;
+}
+
+// Fits every glyph into the body and gives it point dots; false (told) when one still leaves it.
+bool fit_into_body(Table& table) {
   for (int c = 0; c < 256; ++c) {
     if (!table[c]) continue;
     table[c] = with_point_dots(fitted(std::move(*table[c])));
@@ -307,10 +334,15 @@ int main(int argc, char** argv) {
       for (const auto& p : st)
         if (p.y - kHersheyBaseline < kCapLine || p.y - kHersheyBaseline > kDescent) {
           std::cerr << "strokefont: glyph " << c << " leaves the body after fitting\n";
-          return 1;
+          return false;
         }
   }
+  return true;
+}
 
+// The C++ source of the table: the vertices of every glyph in code order, a pen lift between
+// strokes, and the glyph entries pointing into them.
+std::string table_source(const Table& table) {
   std::ostringstream verts, glyphs;
   int index = 0;
   for (int c = 0; c < 256; ++c) {
@@ -335,7 +367,7 @@ int main(int argc, char** argv) {
     glyphs << "    {true, " << left << ", " << g.right << ", " << first << ", " << (index - first)
            << "},  // " << c << "\n";
   }
-  std::ofstream out(argv[3]);
+  std::ostringstream out;
   out << "// Generated by tools/strokefont from the Hershey fonts futural and cyrillic; do not edit.\n"
          "// The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the\n"
          "// U. S. National Bureau of Standards. The format of the font data was originally created\n"
@@ -349,6 +381,25 @@ int main(int argc, char** argv) {
          "std::span<const Glyph, 256> glyphs() { return std::span<const Glyph, 256>(kGlyphs); }\n"
          "std::span<const Vertex> vertices() { return kVertices; }\n\n"
          "}  // namespace graph::font\n";
+  return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: strokefont FUTURAL.jhf CYRILLIC.jhf OUT.cpp\n";
+    return 2;
+  }
+  const std::optional<Font> latin = read_font(argv[1]);
+  if (!latin) return 1;
+  const std::optional<Font> cyr = read_font(argv[2]);
+  if (!cyr) return 1;
+  Table table = glyph_table(*latin, *cyr);
+  if (!fit_into_body(table)) return 1;
+  const std::string source = table_source(table);
+  std::ofstream out(argv[3]);
+  out << source;
   if (!out) {
     std::cerr << "strokefont: cannot write " << argv[3] << "\n";
     return 1;
