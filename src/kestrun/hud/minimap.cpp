@@ -80,6 +80,112 @@ struct BusRounding {
   }
 };
 
+// The map as it lies around the bus at (bx, by).
+struct MapView {
+  const Game& game;
+  double bx, by;
+  MapPoint at(double x, double y) const { return map_point(game, bx, by, x, y); }
+  bool near(double x, double y) const { return near_bus(bx, by, x, y); }
+};
+
+template <class Canvas>
+void draw_start_finish(Canvas& canvas, const MapView& v, const Track& t) {
+  if (v.near(t.startx, t.starty)) {
+    const MapPoint p = v.at(t.startx, t.starty);
+    canvas.bCircle(p.x, p.y, 2, kMapStart);
+  }
+  if (v.near(t.tpr.X1, t.tpr.Y1) || v.near(t.tpr.X2, t.tpr.Y2)) {
+    const MapPoint a = v.at(t.tpr.X1, t.tpr.Y1), b = v.at(t.tpr.X2, t.tpr.Y2);
+    canvas.bBar(a.x, a.y, b.x, b.y, kMapFinish);
+  }
+}
+
+// A segment is drawn when an end is less than 400 m from the bus along both axes (the sum of the
+// axis distances is below 400): only the segments with an end in that square are tested.
+template <class Canvas>
+void draw_segments(Canvas& canvas, const MapView& v, MapSegments& listed, int col) {
+  const BusRounding r(v.bx, v.by);
+  // The true sum lies within a metre less 2^-19 of the sum of rounded offsets: one below 400 puts
+  // it below 400 and one above 400 above it; at 400 the true sum decides.
+  const auto near_end = [&](int x, int y) {
+    if (!r.exact) return v.near(x, y);
+    const int sum = std::abs(x - r.rx) + std::abs(y - r.ry);
+    return sum < 400 || (sum == 400 && v.near(x, y));
+  };
+  const auto at_end = [&](int x, int y) {
+    return r.exact ? map_cell(v.game, x - r.rx, y - r.ry) : v.at(x, y);
+  };
+  for (const SegmentEnds& e : listed.near(v.game.track, col, v.bx, v.by))
+    if (near_end(e.x1, e.y1) || near_end(e.x2, e.y2))
+      map_line(canvas, at_end(e.x1, e.y1), at_end(e.x2, e.y2), kMapSegment);
+}
+
+// The run's path, seconds 0..seconds.
+template <class Canvas>
+void draw_trail(Canvas& canvas, const MapView& v, PathMetres& path, int seconds) {
+  const std::array<Lines, kPathSeconds + 1>& koord = v.game.koord;
+  path.update(koord, false, seconds);
+  MapPoint from = v.at(path.x(0), path.y(0));
+  for (int i = 1; i <= seconds; ++i) {
+    // A second where the bus stood still would draw the one pixel the line before ended on (or
+    // nothing, where that lies outside the frame), in the same colour: it changes nothing.
+    if (i > 1 && koord[i].X1 == koord[i - 1].X1 && koord[i].Y1 == koord[i - 1].Y1) continue;
+    const MapPoint to = v.at(path.x(i), path.y(i));
+    map_line(canvas, from, to, kMapTrail);
+    from = to;
+  }
+}
+
+// Start, finish and segments: the same every frame while the bus stands.
+void show_track(ColGraph& cg, HudCache& cache, const MapView& v, BusAt bus_at) {
+  const Track& t = v.game.track;
+  const int col = std::min<int>(t.col, kMaxSegments);
+  const StaticMapKey static_key{bus_at, v.game.YY5, v.game.YY6, cg.max_x(), cg.max_y(),
+                                col,    t.startx,   t.starty,   t.tpr};
+  cache.map.show(cg, static_key,
+                 std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
+                 [&](auto& canvas) {
+                   draw_start_finish(canvas, v, t);
+                   draw_segments(canvas, v, cache.map_segments, col);
+                 });
+}
+
+// The ghost: the same while both the bus and the record run stand.
+void show_ghost(Game& game, ColGraph& cg, HudCache& cache, const MapView& v, BusAt bus_at,
+                uint64_t frame_size) {
+  SetRacer(game);
+  const double px = (game.racer[0].X1 + game.racer[0].X2) / 2, py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
+  cache.ghost.show(cg,
+                   {bus_at.x, bus_at.y, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py),
+                    uint64_t{game.YY5} << 16 | game.YY6, frame_size},
+                   {}, [&](auto& canvas) {
+                     if (v.near(px, py)) {
+                       const MapPoint p = v.at(px, py);
+                       canvas.bCircle(p.x, p.y, 3, kMapGhost);
+                     }
+                   });
+}
+
+// The bus and its heading: the same while the heading stays.
+void show_bus(const Game& game, ColGraph& cg, HudCache& cache, double aa, uint64_t frame_size) {
+  cache.bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
+    canvas.bCircle(160, game.horizont, 2, kMapBus);
+    canvas.bLine(160, 100, nearest_or_zero(160 - 15 * std::sin(aa)),
+                 nearest_or_zero(100 + 7.5 * std::cos(aa)), kMapBus);
+  });
+}
+
+// The trail: the same every frame while the bus stands and no second is added.
+void show_trail(ColGraph& cg, HudCache& cache, const MapView& v, BusAt bus_at) {
+  const Game& game = v.game;
+  const int seconds = std::min(nearest_or_zero(std::trunc(game.time)), kPathSeconds);
+  const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
+  cache.trail.show(
+      cg, trail_key,
+      std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
+      [&](auto& canvas) { draw_trail(canvas, v, cache.trail_path, seconds); });
+}
+
 }  // namespace
 
 void create1minimap(Game& game, ColGraph& cg, double aa) {
@@ -89,96 +195,13 @@ void create1minimap(Game& game, ColGraph& cg, double aa) {
 
 void create1minimap(Game& game, ColGraph& cg, HudCache& cache, double aa) {
   const double bx = static_cast<double>(game.tekbus.x), by = static_cast<double>(game.tekbus.y);
-  auto at = [&](double x, double y) { return map_point(game, bx, by, x, y); };
-  auto near = [&](double x, double y) { return near_bus(bx, by, x, y); };
-  const Track& t = game.track;
+  const MapView view{game, bx, by};
   const BusAt bus_at{std::bit_cast<uint64_t>(bx), std::bit_cast<uint64_t>(by)};
-  const int col = std::min<int>(t.col, kMaxSegments);
-
-  // Start, finish and segments: the same every frame while the bus stands.
-  KeptDrawing<StaticMapKey>& kept_static = cache.map;
-  const StaticMapKey static_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(),
-                                col,    t.startx, t.starty, t.tpr};
-  kept_static.show(cg, static_key,
-                   std::as_bytes(std::span<const Lines>(t.lin.data(), static_cast<std::size_t>(col))),
-                   [&](auto& canvas) {
-                     if (near(t.startx, t.starty)) {
-                       const MapPoint p = at(t.startx, t.starty);
-                       canvas.bCircle(p.x, p.y, 2, kMapStart);
-                     }
-                     if (near(t.tpr.X1, t.tpr.Y1) || near(t.tpr.X2, t.tpr.Y2)) {
-                       const MapPoint a = at(t.tpr.X1, t.tpr.Y1), b = at(t.tpr.X2, t.tpr.Y2);
-                       canvas.bBar(a.x, a.y, b.x, b.y, kMapFinish);
-                     }
-                     // A segment is drawn when an end is less than 400 m from the bus along both axes (the
-                     // sum of the axis distances is below 400): only the segments with an end in that
-                     // square are tested.
-                     MapSegments& listed = cache.map_segments;
-                     const BusRounding r(bx, by);
-                     // The true sum lies within a metre less 2^-19 of the sum of rounded offsets: one
-                     // below 400 puts it below 400 and one above 400 above it; at 400 the true sum
-                     // decides.
-                     const auto near_end = [&](int x, int y) {
-                       if (!r.exact) return near(x, y);
-                       const int sum = std::abs(x - r.rx) + std::abs(y - r.ry);
-                       return sum < 400 || (sum == 400 && near(x, y));
-                     };
-                     const auto at_end = [&](int x, int y) {
-                       return r.exact ? map_cell(game, x - r.rx, y - r.ry) : at(x, y);
-                     };
-                     for (const SegmentEnds& e : listed.near(t, col, bx, by))
-                       if (near_end(e.x1, e.y1) || near_end(e.x2, e.y2))
-                         map_line(canvas, at_end(e.x1, e.y1), at_end(e.x2, e.y2), kMapSegment);
-                   });
   const uint64_t frame_size = uint64_t{cg.max_x()} << 16 | cg.max_y();
-  if (game.isrec && game.time > 1.0) {
-    SetRacer(game);
-    const double px = (game.racer[0].X1 + game.racer[0].X2) / 2,
-                 py = (game.racer[0].Y1 + game.racer[0].Y2) / 2;
-    // The ghost: the same while both the bus and the record run stand.
-    KeptDrawing<std::array<uint64_t, 6>>& kept_ghost = cache.ghost;
-    kept_ghost.show(cg,
-                    {bus_at.x, bus_at.y, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py),
-                     uint64_t{game.YY5} << 16 | game.YY6, frame_size},
-                    {}, [&](auto& canvas) {
-                      if (near(px, py)) {
-                        const MapPoint p = at(px, py);
-                        canvas.bCircle(p.x, p.y, 3, kMapGhost);
-                      }
-                    });
-  }
-  // The bus and its heading: the same while the heading stays.
-  KeptDrawing<std::array<uint64_t, 3>>& kept_bus = cache.bus;
-  kept_bus.show(cg, {game.horizont, std::bit_cast<uint64_t>(aa), frame_size}, {}, [&](auto& canvas) {
-    canvas.bCircle(160, game.horizont, 2, kMapBus);
-    canvas.bLine(160, 100, nearest_or_zero(160 - 15 * std::sin(aa)),
-                 nearest_or_zero(100 + 7.5 * std::cos(aa)), kMapBus);
-  });
-  if (game.ismap == 2 && game.time >= 1) {
-    const int seconds = std::min(nearest_or_zero(std::trunc(game.time)), kPathSeconds);
-    // The trail: the same every frame while the bus stands and no second is added.
-    KeptDrawing<TrailKey>& kept_trail = cache.trail;
-    const TrailKey trail_key{bus_at, game.YY5, game.YY6, cg.max_x(), cg.max_y(), seconds};
-    kept_trail.show(
-        cg, trail_key,
-        std::as_bytes(std::span<const Lines>(game.koord.data(), static_cast<std::size_t>(seconds) + 1)),
-        [&](auto& canvas) {
-          // The run's path in metres.
-          PathMetres* const path = &cache.trail_path;
-          path->update(game.koord, false, seconds);
-          MapPoint from = at(path->x(0), path->y(0));
-          for (int i = 1; i <= seconds; ++i) {
-            // A second where the bus stood still would draw the one pixel the line before
-            // ended on (or nothing, where that lies outside the frame), in the same colour:
-            // it changes nothing.
-            if (i > 1 && game.koord[i].X1 == game.koord[i - 1].X1 && game.koord[i].Y1 == game.koord[i - 1].Y1)
-              continue;
-            const MapPoint to = at(path->x(i), path->y(i));
-            map_line(canvas, from, to, kMapTrail);
-            from = to;
-          }
-        });
-  }
+  show_track(cg, cache, view, bus_at);
+  if (game.isrec && game.time > 1.0) show_ghost(game, cg, cache, view, bus_at, frame_size);
+  show_bus(game, cg, cache, aa, frame_size);
+  if (game.ismap == 2 && game.time >= 1) show_trail(cg, cache, view, bus_at);
 }
 
 }  // namespace kestrun

@@ -2,6 +2,7 @@
 #include "kestrun/menu/buttons2.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -177,57 +178,87 @@ void Checkgroup(const Widgets& w, buttgroup& g) {
   }
 }
 
-bool read1name(const Widgets& w, int x, int y, std::string& s) {
-  constexpr uint8_t kNoKey = 1, kEnter = 13, kBackspace = 8;
-  constexpr uint8_t kLeft = 75, kRight = 77, kDelete = 83;
-  auto& g = w.graph;
-  w.pc.flush_keys();
-  g.settextjustify(graph::LeftText, graph::CenterText);
-  std::size_t L = s.size(), P = L;
-  int H = 0;
-  const auto caret_x = [&] { return x + g.textwidth(std::string_view(s).substr(0, P)) - 1; };
-  uint8_t key = kNoKey;
+namespace {
+
+constexpr uint8_t kNoKey = 1, kEnter = 13, kBackspace = 8;
+constexpr uint8_t kLeft = 75, kRight = 77, kDelete = 83;
+
+// A key read by the name field: a character, or the scan code of an extended key.
+struct FieldKey {
+  uint8_t key = kNoKey;  // kNoKey: none was pressed
   bool extended = false;
-  do {
-    key = kNoKey;
-    extended = false;
-    if (w.pc.keypressed()) {
-      key = w.pc.readkey();
-      if (key == 0) {
-        extended = true;
-        key = w.pc.readkey();
-      }
-      if (close_requested(w.pc, {extended ? uint8_t{0} : key, extended ? key : uint8_t{0}})) return true;
-    }
-    w.mouse.HideMouse();
+};
+
+// The key pressed since the last tick, if any; nothing when the window asks to close.
+std::optional<FieldKey> read_field_key(const Widgets& w) {
+  FieldKey k;
+  if (!w.pc.keypressed()) return k;
+  k.key = w.pc.readkey();
+  if (k.key == 0) {
+    k.extended = true;
+    k.key = w.pc.readkey();
+  }
+  if (close_requested(w.pc, {k.extended ? uint8_t{0} : k.key, k.extended ? k.key : uint8_t{0}}))
+    return std::nullopt;
+  return k;
+}
+
+// The column of the caret before character P of the field's text s at x.
+int caret_x(const Widgets& w, int x, const std::string& s, std::size_t P) {
+  return x + w.graph.textwidth(std::string_view(s).substr(0, P)) - 1;
+}
+
+// The text and the caret drawn (erase: blacked out, before a key changes them).
+void draw_field(const Widgets& w, int x, int y, const std::string& s, std::size_t P, bool erase) {
+  auto& g = w.graph;
+  w.mouse.HideMouse();
+  if (erase) {
+    g.setfillstyle(graph::SolidFill, graph::Black);
+    g.bar(x, y - 1, x + g.textwidth(s), y + g.textheight(s));
+    g.setcolor(graph::Black);
+  } else {
     g.setcolor(graph::White);
     g.outtextxy(x, y + 2, s);
     g.setcolor(graph::Yellow);
-    g.line(caret_x(), y, caret_x(), y + 7);
-    w.mouse.ShowMouse();
+  }
+  g.line(caret_x(w, x, s, P), y, caret_x(w, x, s, P), y + 7);
+  w.mouse.ShowMouse();
+}
+
+// The key's edit of the text s with the caret before character P.
+void edit_field(std::string& s, std::size_t& P, FieldKey k) {
+  const std::size_t L = s.size();
+  if (k.extended) {
+    if (k.key == kLeft && P > 0) --P;
+    if (k.key == kRight && P < L) ++P;
+    if (k.key == kDelete && P < L) s.erase(P, 1);
+  } else if (k.key >= 32 && L < kFieldLength) {
+    s.insert(P, 1, static_cast<char>(k.key));
+    ++P;
+  } else if (k.key == kBackspace && P > 0) {
+    s.erase(P - 1, 1);
+    --P;
+  }
+}
+
+}  // namespace
+
+bool read1name(const Widgets& w, int x, int y, std::string& s) {
+  w.pc.flush_keys();
+  w.graph.settextjustify(graph::LeftText, graph::CenterText);
+  std::size_t P = s.size();  // the caret stands before character P
+  int H = 0;                 // the ticks the left button has been held
+  FieldKey k;
+  do {
+    const std::optional<FieldKey> read = read_field_key(w);
+    if (!read) return true;
+    k = *read;
+    draw_field(w, x, y, s, P, false);
     wait_tick(w.pc);
     H = w.mouse.lBPressed() ? H + 1 : 0;
-    const bool got_key = extended || key != kNoKey;
-    if (got_key) {
-      w.mouse.HideMouse();
-      g.setfillstyle(graph::SolidFill, graph::Black);
-      g.bar(x, y - 1, x + g.textwidth(s), y + g.textheight(s));
-      g.setcolor(graph::Black);
-      g.line(caret_x(), y, caret_x(), y + 7);
-      w.mouse.ShowMouse();
-    }
-    if (extended) {
-      if (key == kLeft && P > 0) --P;
-      if (key == kRight && P < L) ++P;
-      if (key == kDelete && P < L) s.erase(P, 1), --L;
-    } else if (key >= 32 && L < kFieldLength) {
-      s.insert(P, 1, static_cast<char>(key));
-      ++P, ++L;
-    } else if (key == kBackspace && P > 0) {
-      s.erase(P - 1, 1);
-      --P, --L;
-    }
-  } while (!(key == kEnter && !extended) && H < kHoldTicks);
+    if (k.extended || k.key != kNoKey) draw_field(w, x, y, s, P, true);
+    edit_field(s, P, k);
+  } while (!(k.key == kEnter && !k.extended) && H < kHoldTicks);
   return false;
 }
 

@@ -108,6 +108,12 @@ struct Menu {
   void remember();          // copy_back, and the choices kept for the next session
   [[noreturn]] void quit();  // remember, then hal
   bool edit_name();  // true: a direct track was typed, the menu is done
+  void enter();
+  bool name_field_pressed();  // true: the menu is done
+  bool list_pressed();        // true: another track is highlighted
+  bool arrow_pressed();       // true: another track is highlighted
+  bool buttons_pressed();     // true: the menu is done
+  void leave();
   void run();
 };
 
@@ -243,7 +249,8 @@ bool Menu::edit_name() {
   return false;
 }
 
-void Menu::run() {
+// The menu's screen, the track list and the highlighted track's preview, drawn on entry.
+void Menu::enter() {
   Game& g = sh.game;
   auto& gr = sh.graph;
   auto& m = sh.mouse;
@@ -264,56 +271,82 @@ void Menu::run() {
   gr.setcolor(graph::White);
   hod = 'p';
   gr.outtextxy(kNameX, kNameY, g.nick);
+}
 
+// A press on the name field edits the name.
+bool Menu::name_field_pressed() {
+  auto& m = sh.mouse;
+  if (!m.lBPressed()) return false;
+  const int x = m.MouseX(), y = m.MouseY();
+  return x >= kFieldX1 && x <= kFieldX2 && y >= kFieldY1 && y <= kFieldY2 && edit_name();
+}
+
+// A press on a track's entry of the list highlights it.
+bool Menu::list_pressed() {
+  auto& m = sh.mouse;
+  if (!m.lBPressed()) return false;
+  const int x = m.MouseX(), y = m.MouseY();
+  if (!(y >= 1 && y <= 10 * col() && x >= 1)) return false;
+  const int k = (y - 1) / 10 + 1;
+  if (x > sh.graph.textwidth(names[static_cast<std::size_t>(k - 1)].shown) + 3) return false;
+  sh.game.number = static_cast<uint8_t>(k);
+  preview();
+  return true;
+}
+
+// The Up and Down arrows move the highlight, round from one end of the list to the other.
+bool Menu::arrow_pressed() {
+  if (!(hod == 0 && (hod1 == kUp || hod1 == kDown))) return false;
+  int n = sh.game.number + (hod1 == kUp ? -1 : 1);
+  if (n == 0) n = col();
+  if (n == col() + 1) n = 1;
+  sh.game.number = static_cast<uint8_t>(n);
+  preview();
+  return true;
+}
+
+// The exit button ends the program (unless the button was already held when the last iteration
+// ended); the start button starts the highlighted track, unless that is the exit entry.
+bool Menu::buttons_pressed() {
+  if (Buttonpressed(w, halter) && !p) quit();
+  if (!(Buttonpressed(w, opener) && sh.game.number != col())) return false;
+  sh.game.name = highlighted().file;
+  remember();
+  return true;
+}
+
+// After Enter or Esc: Enter starts the highlighted track (the exit entry ends the program), Esc
+// ends the program.
+void Menu::leave() {
+  Game& g = sh.game;
+  if (hod == kEnter) g.name = highlighted().file;
+  if (hod == kEsc) quit();
+  if (g.number == col()) quit();
+  remember();
+}
+
+void Menu::run() {
+  auto& gr = sh.graph;
+  enter();
   do {
     Checkgroup(w, buses);
     Checkgroup(w, auto_);
     Checkgroup(w, zaderz);
     Checkgroup(w, skyc);
-    bool c = false;
-    if (m.lBPressed()) {
-      const int x = m.MouseX(), y = m.MouseY();
-      if (x >= kFieldX1 && x <= kFieldX2 && y >= kFieldY1 && y <= kFieldY2 && edit_name()) return;
-    }
+    if (name_field_pressed()) return;
     gr.setfillstyle(graph::SolidFill, graph::Black);
     gr.settextjustify(graph::LeftText, graph::TopText);
     gr.setcolor(graph::White);
     gr.settextstyle(graph::SmallFont, graph::HorizDir, 4);
-    if (m.lBPressed()) {
-      const int x = m.MouseX(), y = m.MouseY();
-      if (y >= 1 && y <= 10 * col() && x >= 1) {
-        const int k = (y - 1) / 10 + 1;
-        if (x <= gr.textwidth(names[static_cast<std::size_t>(k - 1)].shown) + 3) {
-          g.number = static_cast<uint8_t>(k);
-          preview();
-          c = true;
-        }
-      }
-    }
+    bool moved = list_pressed();
     read_key();
-    if (hod == 0 && (hod1 == kUp || hod1 == kDown)) {
-      int n = g.number + (hod1 == kUp ? -1 : 1);
-      if (n == 0) n = col();
-      if (n == col() + 1) n = 1;
-      g.number = static_cast<uint8_t>(n);
-      preview();
-      c = true;
-    }
-    if (Buttonpressed(w, halter) && !p) quit();
-    if (Buttonpressed(w, opener) && g.number != col()) {
-      g.name = highlighted().file;
-      remember();
-      return;
-    }
-    p = m.lBPressed();
+    if (arrow_pressed()) moved = true;
+    if (buttons_pressed()) return;
+    p = sh.mouse.lBPressed();
     delay(sh);
-    if (c) bars();
+    if (moved) bars();
   } while (hod != kEnter && hod != kEsc);
-
-  if (hod == kEnter) g.name = highlighted().file;
-  if (hod == kEsc) quit();
-  if (g.number == col()) quit();
-  remember();
+  leave();
 }
 
 }  // namespace

@@ -192,6 +192,88 @@ void pedals(Game& g, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Dela
   }
 }
 
+// The bus's place at the start of each second, for the trail and the record.
+void note_second(Game& g) {
+  if (!(g.time - std::trunc(g.time) < 0.06)) return;
+  const auto s = static_cast<std::size_t>(std::clamp(g.time, 0.0, kMaxRaceTime));
+  g.koord[s].X1 = to_sixths(g.tekbus.x);
+  g.koord[s].Y1 = to_sixths(g.tekbus.y);
+}
+
+// The engine's note, a third of its revolutions, while the sound is on.
+void engine_sound(Shell& sh) {
+  sh.pc.nosound();
+  if (!sh.game.issound) return;
+  const long double revs = std::clamp<long double>(std::nearbyint(sh.game.tekbus.oborot), 0, 1e6L);
+  sh.pc.sound(static_cast<unsigned>(revs) / 3);
+}
+
+// The frame drawn with the latency it ran late by, shown, and the wait for the next tick.
+void show_frame(Shell& sh, FrameCaches& caches) {
+  Game& g = sh.game;
+  show_scene(sh, caches);
+  g.latency = static_cast<uint8_t>((sh.pc.ticks() - static_cast<uint32_t>(g.t)) % 256);
+  draw_overrun(sh.cg, g.latency);
+  sh.cg.bOutBuffer();
+  delay(sh);
+}
+
+// The controls of a frame that is not paused: steering, gears, function keys and pedals; then the
+// first 40 km/h logged, a close request, the gear box and the collision test.
+void drive(Shell& sh, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Delay) {
+  Game& g = sh.game;
+  bus& b = g.tekbus;
+  steer(sh);
+  gear_keys(g, letter);
+  function_keys(sh);
+  if (g.timer > 0) --g.timer;
+  pedals(g, letter, UTimer_Delay, DTimer_Delay);
+  if (!g.Was40 && b.speed >= 40) {
+    g.Was40 = true;
+    AddLog(sh.pc, join({"  Достиг 40 км/ч в "_cp, seconds_text(g.time), " секунд."_cp}));
+  }
+  if (close_requested(sh.pc, {g.hod, g.hodscan})) altf4_ending(sh);
+  b.checkstup();
+  g.taran = collides(g);
+}
+
+// A collision ends the race, except that with the cheat the bus just stops; true when it ended.
+bool crashed(Shell& sh) {
+  Game& g = sh.game;
+  if (!g.taran) return false;
+  if (g.cheetund) {
+    g.tekbus.speed = 0;
+    return false;
+  }
+  crash_ending(sh);
+  return true;
+}
+
+// The bus moved by a frame and the clock run on, unless paused; the clock stops at the limit.
+void move_bus(Game& g, bool Pause) {
+  bus& b = g.tekbus;
+  if (b.mosh < 5) b.mosh = 5;
+  if (!Pause) {
+    b.move(g.pr, g.cheetund);
+    g.time += kFrameSeconds;
+  }
+  if (g.time > kMaxRaceTime) g.time = kMaxRaceTime;
+}
+
+// The finish reached or Esc pressed ends the race; true when it ended.
+bool race_over(Shell& sh) {
+  Game& g = sh.game;
+  if (in_finish(g.track.tpr, g.tekbus.x, g.tekbus.y)) {
+    finish_ending(sh);
+    return true;
+  }
+  if (g.hod == kEsc) {
+    esc_ending(sh);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void runfile(Shell& sh) {
@@ -207,68 +289,15 @@ void runfile(Shell& sh) {
   bool Pause = false;
 
   for (;;) {
-    bus& b = g.tekbus;
-    if (g.time - std::trunc(g.time) < 0.06) {
-      const auto s = static_cast<std::size_t>(std::clamp(g.time, 0.0, kMaxRaceTime));
-      g.koord[s].X1 = to_sixths(b.x);
-      g.koord[s].Y1 = to_sixths(b.y);
-    }
-
+    note_second(g);
     read_frame_key(sh, Pause);
     const uint8_t letter = race_letter(g.hod, g.hodscan);
-
-    sh.pc.nosound();
-    if (g.issound) {
-      const long double revs = std::clamp<long double>(std::nearbyint(b.oborot), 0, 1e6L);
-      sh.pc.sound(static_cast<unsigned>(revs) / 3);
-    }
-
-    show_scene(sh, *caches);
-
-    g.latency = static_cast<uint8_t>((sh.pc.ticks() - static_cast<uint32_t>(g.t)) % 256);
-    draw_overrun(sh.cg, g.latency);
-
-    sh.cg.bOutBuffer();
-    delay(sh);
-
-    if (!Pause) {
-      steer(sh);
-      gear_keys(g, letter);
-      function_keys(sh);
-      if (g.timer > 0) --g.timer;
-      pedals(g, letter, UTimer_Delay, DTimer_Delay);
-      if (!g.Was40 && b.speed >= 40) {
-        g.Was40 = true;
-        AddLog(sh.pc, join({"  Достиг 40 км/ч в "_cp, seconds_text(g.time), " секунд."_cp}));
-      }
-      if (close_requested(sh.pc, {g.hod, g.hodscan})) altf4_ending(sh);
-      b.checkstup();
-      g.taran = collides(g);
-    }
-
-    if (g.taran) {
-      if (g.cheetund) {
-        b.speed = 0;
-      } else {
-        crash_ending(sh);
-        return;
-      }
-    }
-    if (b.mosh < 5) b.mosh = 5;
-    if (!Pause) {
-      b.move(g.pr, g.cheetund);
-      g.time += kFrameSeconds;
-    }
-    if (g.time > kMaxRaceTime) g.time = kMaxRaceTime;
-
-    if (in_finish(g.track.tpr, b.x, b.y)) {
-      finish_ending(sh);
-      return;
-    }
-    if (g.hod == kEsc) {
-      esc_ending(sh);
-      return;
-    }
+    engine_sound(sh);
+    show_frame(sh, *caches);
+    if (!Pause) drive(sh, letter, UTimer_Delay, DTimer_Delay);
+    if (crashed(sh)) return;
+    move_bus(g, Pause);
+    if (race_over(sh)) return;
   }
 }
 

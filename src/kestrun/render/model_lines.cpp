@@ -241,12 +241,14 @@ void flat_line(uint8_t* frame, const ColumnBuffer& buf, double X1, double Y3, do
   // front of far walls, they are foreseen, and a mask measured slower.)
   const auto draw = [&](auto far_test) {
     walk_columns(s, 0.1, buf, [&](int k, double v, double row, bool) {
-      const bool used = (v > Walls[static_cast<std::size_t>(k)]) & (!far_test || v < kFarRow);
+      // Both tests taken as 0 or 1 and combined with & on ints: no branch between them.
+      const int used = static_cast<int>(v > Walls[static_cast<std::size_t>(k)]) &
+                       static_cast<int>(!far_test || v < kFarRow);
       const int r = round_to_int(row);
       const bool in = static_cast<unsigned>(r) < unsigned{kViewRows};
       uint8_t* const p = frame + (in ? r : 0) * kViewColumns + k;
       const int old = *p;
-      *p = static_cast<uint8_t>(used & in ? std::max(old, model_level(v)) : old);
+      *p = static_cast<uint8_t>((used & static_cast<int>(in)) != 0 ? std::max(old, model_level(v)) : old);
     });
   };
   // When no walked ground row reaches the far row, the depth test needs no far test. The row

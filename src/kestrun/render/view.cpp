@@ -119,86 +119,115 @@ int star_column(int16_t X, double Alpha) {
   return column >= 0 && column < kViewColumns ? column : -1;
 }
 
+// A star more than 0.745 rad to either side of the heading is not drawn: its column
+// 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
+// The heading in the stars' azimuth units (32768 a turn), taken down to a whole unit, finds
+// them without a cosine: a star's offset from it lies within a unit of its true offset, and
+// the margin of 10 units (0.002 rad) dwarfs the rounding of the heading itself.
+constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
+constexpr int kOutside = static_cast<int>(0.745 * kUnitsPerRadian) + 12;
+
+// Where the stars are drawn. A star is drawn where it lies above the wall top of its column less
+// 1.6 rows. (A test against the highest top of all columns first would only repeat that: no top
+// lies above the highest.) The pixel goes straight into the frame, as bPutPixel puts it (the
+// frame's bytes might be anything, so what the loops read is held here first).
+struct StarFrame {
+  uint8_t* frame;
+  unsigned max_x, max_y;
+  uint8_t white;
+  const double* tops;  // the wall top of each column
+};
+
+// Every star tested on its own, for a heading too far from zero to be taken to azimuth units.
+[[gnu::always_inline]] inline void show_every_star(const Game& game, StarFrame f, double Alpha) {
+  const StarPoint* const stars = game.Stars.data();
+  const auto draw = [&](int column, int row) {
+    if (f.tops[column] - 1.6 > row && static_cast<unsigned>(column) <= f.max_x &&
+        static_cast<unsigned>(row) <= f.max_y)
+      f.frame[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(column)] = f.white;
+  };
+  for (int I = 0; I < kStars; ++I)
+    if (const int column = star_column(game.Stars[I].X, Alpha); column >= 0) draw(column, stars[I].Y / 7);
+}
+
+// The stars whose offset from the heading is under kOutside to either side and whose column lies
+// in the frame: azimuths first .. first + kWindow - 1, modulo a turn, walked from the first of
+// them in the order.
+[[gnu::always_inline]] inline void list_visible_stars(const Game& game, const StarOrder& order,
+                                                      VisibleStars& visible, double Alpha) {
+  const int heading = static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767);
+  constexpr int kWindow = 2 * kOutside - 1;
+  const int first = (heading - (kOutside - 1)) & 32767;
+  const auto begin = order.azimuth.begin();
+  std::size_t k = static_cast<std::size_t>(std::lower_bound(begin, order.azimuth.end(), first) - begin);
+  visible.count = 0;
+  for (int n = 0; n < kStars; ++n, ++k) {
+    if (k == order.azimuth.size()) k = 0;
+    if (((order.azimuth[k] - first) & 32767) >= kWindow) break;
+    const uint16_t I = order.index[k];
+    const int column = star_column(game.Stars[I].X, Alpha);
+    if (column < 0) continue;
+    visible.index[static_cast<std::size_t>(visible.count)] = I;
+    visible.column[static_cast<std::size_t>(visible.count)] = static_cast<int16_t>(column);
+    ++visible.count;
+  }
+  visible.order = order.made;
+  visible.heading = std::bit_cast<uint64_t>(Alpha);
+  visible.rows = 0;  // the rows of another list
+}
+
+// The listed stars whose pixel lies in a frame of max_x, max_y, with their rows and offsets.
+[[gnu::always_inline]] inline void list_shown_stars(const StarPoint* stars, const StarOrder& order,
+                                                    VisibleStars& visible, unsigned max_x, unsigned max_y) {
+  visible.shown = 0;
+  for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n) {
+    const int column = visible.column[n], row = stars[visible.index[n]].Y / 7;
+    if (static_cast<unsigned>(column) > max_x || static_cast<unsigned>(row) > max_y) continue;
+    const auto m = static_cast<std::size_t>(visible.shown++);
+    visible.shown_column[m] = static_cast<int16_t>(column);
+    visible.shown_row[m] = row;
+    visible.offset[m] = static_cast<uint32_t>(row * kFrameWidth + column);
+  }
+  visible.rows = order.seen;
+  visible.max_x = max_x;
+  visible.max_y = max_y;
+}
+
+// The stars near the heading, from the lists kept in the cache (each made again when its inputs
+// change); each drawn as show_every_star draws it, its bounds tested once for the list.
+[[gnu::always_inline]] inline void show_listed_stars(const Game& game, StarFrame f, double Alpha,
+                                                     StarCache& cache) {
+  StarOrder& order = cache.order;
+  VisibleStars& visible = cache.visible;
+  order.update(game.Stars);
+  if (visible.order != order.made || visible.heading != std::bit_cast<uint64_t>(Alpha))
+    list_visible_stars(game, order, visible, Alpha);
+  if (visible.rows != order.seen || visible.max_x != f.max_x || visible.max_y != f.max_y)
+    list_shown_stars(game.Stars.data(), order, visible, f.max_x, f.max_y);
+  uint8_t* const frame = f.frame;
+  const double* const tops = f.tops;
+  const uint8_t white = f.white;
+  for (std::size_t m = 0; m < static_cast<std::size_t>(visible.shown); ++m)
+    if (tops[visible.shown_column[m]] - 1.6 > visible.shown_row[m]) frame[visible.offset[m]] = white;
+}
+
+// Each star falls after it is drawn (a loop of its own, which the compiler can widen).
+[[gnu::always_inline]] inline void fall_stars(Game& game) {
+  for (int I = 0; I < kStars; ++I)
+    game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
+}
+
 void ShowStars(Game& game, ColGraph& cg, const Raster& ras, double Alpha, StarCache& cache) {
   if (!game.IsStars || (game.ScC & 2) != 0) return;
-  // A star more than 0.745 rad to either side of the heading is not drawn: its column
-  // 160 + 175 tan lies outside the frame (beyond 0.7954 rad its cosine is below 0.7 as well).
-  // The heading in the stars' azimuth units (32768 a turn), taken down to a whole unit, finds
-  // them without a cosine: a star's offset from it lies within a unit of its true offset, and
-  // the margin of 10 units (0.002 rad) dwarfs the rounding of the heading itself.
-  constexpr double kUnitsPerRadian = 16384 / std::numbers::pi;
-  constexpr int kOutside = static_cast<int>(0.745 * kUnitsPerRadian) + 12;
-  const bool sift = std::abs(Alpha) < 1e6;
-  const int heading =
-      sift ? static_cast<int>(static_cast<int64_t>(std::floor(Alpha * kUnitsPerRadian)) & 32767) : 0;
-  // A star is drawn where it lies above the wall top of its column less 1.6 rows. (A test
-  // against the highest top of all columns first would only repeat that: no top lies above the
-  // highest.)
-  // The pixel goes straight into the frame, as bPutPixel puts it (the frame's bytes might be
-  // anything, so what the loop reads is held in locals first).
-  uint8_t* const frame = cg.frame();
-  const unsigned max_x = cg.max_x(), max_y = cg.max_y();
-  const uint8_t white = game.Wht;
-  const StarPoint* const stars = game.Stars.data();
-  const double* const tops = ras.buf.HWalls().data();
-  const auto draw = [&](int column, int row) {
-    if (tops[column] - 1.6 > row && static_cast<unsigned>(column) <= max_x && static_cast<unsigned>(row) <= max_y)
-      frame[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(column)] = white;
-  };
-  const auto show = [&](int I, int column) { draw(column, stars[I].Y / 7); };
-  if (frame == nullptr) {
+  const StarFrame f{cg.frame(), cg.max_x(), cg.max_y(), game.Wht, ras.buf.HWalls().data()};
+  if (f.frame == nullptr) {
     // No frame: nothing to draw.
-  } else if (!sift) {
-    for (int I = 0; I < kStars; ++I)
-      if (const int column = star_column(game.Stars[I].X, Alpha); column >= 0) show(I, column);
+  } else if (!(std::abs(Alpha) < 1e6)) {
+    show_every_star(game, f, Alpha);
   } else {
-    StarOrder& order = cache.order;
-    VisibleStars& visible = cache.visible;
-    order.update(game.Stars);
-    if (visible.order != order.made || visible.heading != std::bit_cast<uint64_t>(Alpha)) {
-      // The stars whose offset from the heading is under kOutside to either side: azimuths
-      // first .. first + kWindow - 1, modulo a turn, walked from the first of them in the order.
-      constexpr int kWindow = 2 * kOutside - 1;
-      const int first = (heading - (kOutside - 1)) & 32767;
-      const auto begin = order.azimuth.begin();
-      std::size_t k = static_cast<std::size_t>(std::lower_bound(begin, order.azimuth.end(), first) - begin);
-      visible.count = 0;
-      for (int n = 0; n < kStars; ++n, ++k) {
-        if (k == order.azimuth.size()) k = 0;
-        if (((order.azimuth[k] - first) & 32767) >= kWindow) break;
-        const uint16_t I = order.index[k];
-        const int column = star_column(game.Stars[I].X, Alpha);
-        if (column < 0) continue;
-        visible.index[static_cast<std::size_t>(visible.count)] = I;
-        visible.column[static_cast<std::size_t>(visible.count)] = static_cast<int16_t>(column);
-        ++visible.count;
-      }
-      visible.order = order.made;
-      visible.heading = std::bit_cast<uint64_t>(Alpha);
-      visible.rows = 0;  // the rows of another list
-    }
-    if (visible.rows != order.seen || visible.max_x != max_x || visible.max_y != max_y) {
-      visible.shown = 0;
-      for (std::size_t n = 0; n < static_cast<std::size_t>(visible.count); ++n) {
-        const int column = visible.column[n], row = stars[visible.index[n]].Y / 7;
-        if (static_cast<unsigned>(column) > max_x || static_cast<unsigned>(row) > max_y) continue;
-        const auto m = static_cast<std::size_t>(visible.shown++);
-        visible.shown_column[m] = static_cast<int16_t>(column);
-        visible.shown_row[m] = row;
-        visible.offset[m] = static_cast<uint32_t>(row * kFrameWidth + column);
-      }
-      visible.rows = order.seen;
-      visible.max_x = max_x;
-      visible.max_y = max_y;
-    }
-    // draw() for each listed star, its bounds tested once for the list.
-    for (std::size_t m = 0; m < static_cast<std::size_t>(visible.shown); ++m)
-      if (tops[visible.shown_column[m]] - 1.6 > visible.shown_row[m]) frame[visible.offset[m]] = white;
+    show_listed_stars(game, f, Alpha, cache);
   }
-  // Each star falls after it is drawn (a loop of its own, which the compiler can widen).
-  if (game.GrStarFall)
-    for (int I = 0; I < kStars; ++I)
-      game.Stars[I].Y = static_cast<int16_t>((game.Stars[I].Y + game.Spd[I]) % 700);
+  if (game.GrStarFall) fall_stars(game);
 }
 
 // A model point's height above the ground for a grid height z: z / 50 - 0.2, worked out once.

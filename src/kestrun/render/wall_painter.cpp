@@ -140,73 +140,75 @@ void put_pixel(Column& col, int y, uint8_t c) {
   col.put(y, c);
 }
 
-// Rows first..last (clipped to the frame) of a wall column in the stripes of a wall whose
-// stripe 0 starts at row `from` and whose last one ends at row `to`.
-template <class Column>
-void paint_stripes(Column& col, int first, int last, double from, double to, int stripes,
-                   const StripeTexture& Texture, uint8_t Color, uint8_t Color2) {
-  // Rows outside the frame would draw nothing: walk only the visible ones.
-  first = std::max(first, 0);
-  last = std::min(last, kViewRows - 1);
-  if (first > last) return;
-  col.cover(first, last);
-  const auto colour = [&](int k) { return Texture.on[static_cast<std::size_t>(k)] ? Color : Color2; };
-  const double d = to - from;
-  // A wall standing upright (stripe 0 at the foot, below the top) of a sane size goes the quick
-  // ways below; anything else row by row with the quotient itself.
-  if (!(d < -1) || !(d > -1e6) || !(std::abs(from) < 1e6) || last - first < 2) {
-    for (int y = first; y <= last; ++y) col.put(y, colour(stripe_index(y, from, to, stripes)));
-    return;
-  }
-  // The height of a stripe, negative (stripe 0 is at the foot); a product with the reciprocal of
-  // the usual stripe counts, which the boundaries below allow for.
-  const double step = stripes == kTextureStripes ? d * (1.0 / kTextureStripes)
-                      : stripes == 9             ? d * (1.0 / 9)
-                                                 : d / stripes;
-  if (step > -0.5) {
-    // Stripes thinner than half a row: each row's stripe from a product with the reciprocal,
-    // which differs from the quotient by a few units in the last place (some 1e-14 here). Where
-    // the product lies further than 1e-9 from a whole number it truncates as the quotient does;
-    // nearer, the quotient decides.
-    const double r = stripes / d;
-    for (int y = first; y <= last; ++y) {
-      const double g = (y - from) * r;
-      const double tol = 1e-9 * (1 + std::abs(g));
-      int k = 0;
-      if (!(g > -tol && g < 1e6)) {
-        if (!(g <= -tol)) k = stripe_index(y, from, to, stripes);  // 0 below the foot
-      } else {
-        const int n = static_cast<int>(g);
-        const double frac = g - n;
-        k = (frac <= tol || frac >= 1 - tol) ? stripe_index(y, from, to, stripes) : std::min(n, stripes - 1);
-      }
-      col.put(y, colour(k));
-    }
-    return;
-  }
-  // Stripes of half a row and more: stripe_index(y) >= k (1 <= k < stripes) exactly when
-  // y <= boundary(k), the row where (y - from) / d * stripes crosses k lying at from + k * step.
-  // That point is worked out in fixed point with 32 bits of fraction (off by less than 1e-8).
-  // Unless it lies within 2e-6 of a whole row, every row lies clearly on one side of it and the
-  // rounding of the quotient (some 1e-14 here) cannot move a row across; a row that near is
-  // decided by the quotient itself. The boundaries fall as k rises (stripe_index is monotone).
-  constexpr double kOne = 4294967296.0;  // 2^32
-  constexpr int64_t kNear = 8192;        // 2e-6 of a row
-  const auto from_fixed = static_cast<int64_t>(from * kOne);
-  const auto step_fixed = static_cast<int64_t>(step * kOne);
-  // (A 64-bit row: the runs below index the column with it as it is.)
-  const auto boundary = [&](int k) -> int64_t {
+// Rows first..last of a wall column, each in the stripe stripe_index gives it.
+template <class Column, class Colour>
+[[gnu::always_inline]] inline void paint_rows_by_quotient(Column& col, int first, int last, double from,
+                                                          double to, int stripes, const Colour& colour) {
+  for (int y = first; y <= last; ++y) col.put(y, colour(stripe_index(y, from, to, stripes)));
+}
+
+// The stripe of row y where stripes are thinner than half a row, from a product with the
+// reciprocal r = stripes / (to - from), which differs from the quotient by a few units in the last
+// place (some 1e-14 here). Where the product lies further than 1e-9 from a whole number it
+// truncates as the quotient does; nearer, the quotient decides.
+[[gnu::always_inline]] inline int thin_stripe(int y, double from, double to, int stripes, double r) {
+  const double g = (y - from) * r;
+  const double tol = 1e-9 * (1 + std::abs(g));
+  if (!(g > -tol && g < 1e6)) return g <= -tol ? 0 : stripe_index(y, from, to, stripes);  // 0 below the foot
+  const int n = static_cast<int>(g);
+  const double frac = g - n;
+  return (frac <= tol || frac >= 1 - tol) ? stripe_index(y, from, to, stripes) : std::min(n, stripes - 1);
+}
+
+// Rows first..last of a wall column in stripes thinner than half a row, row by row.
+template <class Column, class Colour>
+[[gnu::always_inline]] inline void paint_thin_stripes(Column& col, int first, int last, double from,
+                                                      double to, int stripes, const Colour& colour) {
+  const double r = stripes / (to - from);
+  for (int y = first; y <= last; ++y) col.put(y, colour(thin_stripe(y, from, to, stripes, r)));
+}
+
+// For stripes of half a row and more: stripe_index(y) >= k (1 <= k < stripes) exactly when
+// y <= boundary(k), the row where (y - from) / d * stripes crosses k lying at from + k * step.
+// That point is worked out in fixed point with 32 bits of fraction (off by less than 1e-8).
+// Unless it lies within 2e-6 of a whole row, every row lies clearly on one side of it and the
+// rounding of the quotient (some 1e-14 here) cannot move a row across; a row that near is
+// decided by the quotient itself. The boundaries fall as k rises (stripe_index is monotone).
+struct StripeBoundary {
+  static constexpr double kOne = 4294967296.0;  // 2^32
+  static constexpr int64_t kNear = 8192;        // 2e-6 of a row
+  double from, to;
+  int stripes;
+  int64_t from_fixed, step_fixed;
+
+  StripeBoundary(double from_, double to_, int stripes_, double step)
+      : from(from_),
+        to(to_),
+        stripes(stripes_),
+        from_fixed(static_cast<int64_t>(from_ * kOne)),
+        step_fixed(static_cast<int64_t>(step * kOne)) {}
+
+  // (A 64-bit row: the runs index the column with it as it is.)
+  [[gnu::always_inline]] int64_t operator()(int k) const {
     const int64_t yb = from_fixed + k * step_fixed;
     if (static_cast<uint64_t>((yb + kNear) & 0xFFFFFFFF) < 2 * kNear) [[unlikely]] {
       const int n = static_cast<int>((yb + (int64_t{1} << 31)) >> 32);
       return stripe_index(n, from, to, stripes) >= k ? n : n - 1;
     }
     return yb >> 32;  // the row at or above the point
-  };
-  // Neighbouring stripes of one colour are one run: only the boundary below a run's lowest
-  // stripe is needed, and the run has that stripe's colour. Runs wholly above the first row are
-  // passed over; the run whose boundary reaches the last row (or stripe 0's) ends the column.
-  const uint8_t* j = Texture.changes.data() + Texture.below[static_cast<std::size_t>(stripes - 1)];
+  }
+};
+
+// Rows first..last of a wall column in stripes of half a row and more, a run of stripes at a
+// time. Neighbouring stripes of one colour are one run: only the boundary below a run's lowest
+// stripe is needed, and the run has that stripe's colour. Runs wholly above the first row are
+// passed over; the run whose boundary reaches the last row (or stripe 0's) ends the column.
+template <class Column>
+[[gnu::always_inline]] inline void paint_stripe_runs(Column& col, int first, int last,
+                                                     const StripeBoundary& boundary,
+                                                     const StripeTexture& Texture, uint8_t Color,
+                                                     uint8_t Color2) {
+  const uint8_t* j = Texture.changes.data() + Texture.below[static_cast<std::size_t>(boundary.stripes - 1)];
   // The boundaries fall as the stripes rise, so those above the first row are a leading part of
   // the list: past the first of them it is searched by halves (a tall wall passes over many).
   if (*j != 0 && boundary(*j) < first)
@@ -233,6 +235,36 @@ void paint_stripes(Column& col, int first, int last, double from, double to, int
     y = e + 1;
   }
   col.fill(y, last, Texture.on[*j]);
+}
+
+// Rows first..last (clipped to the frame) of a wall column in the stripes of a wall whose
+// stripe 0 starts at row `from` and whose last one ends at row `to`.
+template <class Column>
+void paint_stripes(Column& col, int first, int last, double from, double to, int stripes,
+                   const StripeTexture& Texture, uint8_t Color, uint8_t Color2) {
+  // Rows outside the frame would draw nothing: walk only the visible ones.
+  first = std::max(first, 0);
+  last = std::min(last, kViewRows - 1);
+  if (first > last) return;
+  col.cover(first, last);
+  const auto colour = [&](int k) { return Texture.on[static_cast<std::size_t>(k)] ? Color : Color2; };
+  const double d = to - from;
+  // A wall standing upright (stripe 0 at the foot, below the top) of a sane size goes the quick
+  // ways below; anything else row by row with the quotient itself.
+  if (!(d < -1) || !(d > -1e6) || !(std::abs(from) < 1e6) || last - first < 2) {
+    paint_rows_by_quotient(col, first, last, from, to, stripes, colour);
+    return;
+  }
+  // The height of a stripe, negative (stripe 0 is at the foot); a product with the reciprocal of
+  // the usual stripe counts, which the boundaries allow for.
+  const double step = stripes == kTextureStripes ? d * (1.0 / kTextureStripes)
+                      : stripes == 9             ? d * (1.0 / 9)
+                                                 : d / stripes;
+  if (step > -0.5) {
+    paint_thin_stripes(col, first, last, from, to, stripes, colour);
+    return;
+  }
+  paint_stripe_runs(col, first, last, StripeBoundary(from, to, stripes, step), Texture, Color, Color2);
 }
 
 // A wall column from its foot up to its top (bVertLine1, bVertLine2).
