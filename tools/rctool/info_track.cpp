@@ -244,7 +244,7 @@ int info_track(const std::string& path, const std::vector<uint8_t>& bytes, const
     list_segments(in, held, options);
     return 1;
   }
-  const SegmentTally tally = list_segments(in, n, options);
+  list_segments(in, n, options);
   const int16_t sx = in.integer(), sy = in.integer();
   const uint8_t heading = in.byte();
   const double degrees = heading * 360.0 / 256;

@@ -202,7 +202,7 @@ void read_other_argument(ArgCursor& c, Options& o) {
 
 Parsed parse(const std::vector<std::string>& args) {
   Options o;
-  ArgCursor c{args};
+  ArgCursor c{args, 0, {}, std::nullopt, {}};
   for (; c.i < args.size(); ++c.i) {
     split_option(c);
     if (!read_number_option(c, o) && !read_look_or_file_option(c, o)) read_other_argument(c, o);
