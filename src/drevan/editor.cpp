@@ -4,6 +4,8 @@
 #include "drevan/editor.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "drevan/dialogs.h"
 #include "drevan/edits.h"
@@ -215,126 +217,128 @@ void undo(Editor& e, bool redo) {
   }
 }
 
+// The editor's keys, each with its step: extended keys by scan code, others by character,
+// letters by the key's place (so any layout works).
+struct KeyAction {
+  int code;
+  void (*act)(Editor&);
+};
+
+void zoom_by(Editor& e, int steps) {
+  e.view.zoom_at(steps, static_cast<int>(e.view.centre_sx()), static_cast<int>(e.view.centre_sy()));
+}
+
+void delete_key(Editor& e) {
+  if (e.tool != Tool::kSelect) return;
+  const Work before = e.work;
+  delete_selected(e.work.doc, e.selected);
+  e.commit(before);
+}
+
+void leave_key(Editor& e) {
+  finish_drawing(e, false);
+  if (may_leave(e)) quit(e);
+}
+
+constexpr std::array<KeyAction, 10> kExtendedKeys = {{
+    {kScanUp, [](Editor& e) { e.view.pan_pixels(0, -100); }},
+    {kScanDown, [](Editor& e) { e.view.pan_pixels(0, 100); }},
+    {kScanLeft, [](Editor& e) { e.view.pan_pixels(-100, 0); }},
+    {kScanRight, [](Editor& e) { e.view.pan_pixels(100, 0); }},
+    {kScanPgUp, [](Editor& e) { zoom_by(e, 1); }},
+    {kScanPgDn, [](Editor& e) { zoom_by(e, -1); }},
+    {kScanHome, [](Editor& e) { e.view = MapView{}; }},
+    {kScanDelete, delete_key},
+    {kScanF2, [](Editor& e) { save(e); }},
+    {kScanAltF4, leave_key},
+}};
+
+// Esc ends the drawing and clears the selection.
+void escape_key(Editor& e) {
+  finish_drawing(e, false);
+  e.selected.assign(e.work.doc.segments.size(), false);
+}
+
+// Backspace takes back the road tool's last point.
+void drop_road_point(Editor& e) {
+  if (!e.road_points.empty()) e.road_points.pop_back();
+}
+
+void next_model(Editor& e) {
+  if (e.models && e.models->Count > 0) e.model = e.model % e.models->Count + 1;
+}
+
+constexpr std::array<KeyAction, 12> kCharacterKeys = {{
+    {kCtrlZ, [](Editor& e) { undo(e, false); }},
+    {kCtrlY, [](Editor& e) { undo(e, true); }},
+    {kCtrlS, [](Editor& e) { save(e); }},
+    {kEsc, escape_key},
+    {kEnter, [](Editor& e) { finish_drawing(e, true); }},
+    {kBackspace, drop_road_point},
+    {kTab, next_model},
+    {'+', [](Editor& e) { zoom_by(e, 1); }},
+    {'=', [](Editor& e) { zoom_by(e, 1); }},
+    {'-', [](Editor& e) { zoom_by(e, -1); }},
+    {'[', [](Editor& e) { e.road.width = std::max(2, e.road.width - 2); }},
+    {']', [](Editor& e) { e.road.width = std::min(200, e.road.width + 2); }},
+}};
+
+// The road tool's edges: the next of the four kinds, round again.
+void next_road_kind(Editor& e) {
+  e.road.kind = static_cast<kestrun::SegmentKind>((static_cast<int>(e.road.kind) + 1) % 4);
+}
+
+// The road tool's arches: none, then every 50, 100 and 200 metres.
+void next_gate_interval(Editor& e) {
+  e.road.gates = e.road.gates == 0 ? 50 : e.road.gates == 50 ? 100 : e.road.gates == 100 ? 200 : 0;
+}
+
+// Turns the object under the pointer by a 32nd of a turn.
+void turn_object(Editor& e) {
+  if (e.tool != Tool::kObjects || !e.scenery) return;
+  const double radius = std::max(5 * e.view.scale(), 2.5);
+  if (const auto hit = object_at(e.work.objects, e.view.wx(e.mx), e.view.wy(e.my), radius)) {
+    const Work before = e.work;
+    e.work.objects.objects[*hit].heading = static_cast<uint8_t>(e.work.objects.objects[*hit].heading + 8);
+    e.commit(before);
+  }
+}
+
+constexpr std::array<KeyAction, 6> kLetterKeys = {{
+    {'g', [](Editor& e) { e.grid = !e.grid; }},
+    {'n', [](Editor& e) { e.snap = !e.snap; }},
+    {'k', next_road_kind},
+    {'a', next_gate_interval},
+    {'v', [](Editor& e) { first_person(e, e.work.doc.startx, e.work.doc.starty, e.work.doc.heading); }},
+    {'r', turn_object},
+}};
+
+// Works the key's step from the table; false when the table has no such key.
+bool run_key(std::span<const KeyAction> keys, int code, Editor& e) {
+  for (const KeyAction& k : keys)
+    if (k.code == code) {
+      k.act(e);
+      return true;
+    }
+  return false;
+}
+
 void key(Editor& e, pc::KeyCode k) {
   const char us = pc::us_character(k.scan);
   e.redraw = true;
   if (k.ch == 0) {
-    switch (k.scan) {
-      case kScanUp:
-        e.view.pan_pixels(0, -100);
-        return;
-      case kScanDown:
-        e.view.pan_pixels(0, 100);
-        return;
-      case kScanLeft:
-        e.view.pan_pixels(-100, 0);
-        return;
-      case kScanRight:
-        e.view.pan_pixels(100, 0);
-        return;
-      case kScanPgUp:
-        e.view.zoom_at(1, static_cast<int>(e.view.centre_sx()), static_cast<int>(e.view.centre_sy()));
-        return;
-      case kScanPgDn:
-        e.view.zoom_at(-1, static_cast<int>(e.view.centre_sx()), static_cast<int>(e.view.centre_sy()));
-        return;
-      case kScanHome:
-        e.view = MapView{};
-        return;
-      case kScanDelete:
-        if (e.tool == Tool::kSelect) {
-          const Work before = e.work;
-          delete_selected(e.work.doc, e.selected);
-          e.commit(before);
-        }
-        return;
-      case kScanF2:
-        save(e);
-        return;
-      case kScanAltF4:
-        finish_drawing(e, false);
-        if (may_leave(e)) quit(e);
-        return;
-      default:
-        return;
-    }
+    run_key(kExtendedKeys, k.scan, e);
+    return;
   }
-  switch (k.ch) {
-    case kCtrlZ:
-      undo(e, false);
-      return;
-    case kCtrlY:
-      undo(e, true);
-      return;
-    case kCtrlS:
-      save(e);
-      return;
-    case kEsc:
-      finish_drawing(e, false);
-      e.selected.assign(e.work.doc.segments.size(), false);
-      return;
-    case kEnter:
-      finish_drawing(e, true);
-      return;
-    case kBackspace:
-      if (!e.road_points.empty()) e.road_points.pop_back();
-      return;
-    case kTab:
-      if (e.models && e.models->Count > 0) e.model = e.model % e.models->Count + 1;
-      return;
-    case '+':
-    case '=':
-      e.view.zoom_at(1, static_cast<int>(e.view.centre_sx()), static_cast<int>(e.view.centre_sy()));
-      return;
-    case '-':
-      e.view.zoom_at(-1, static_cast<int>(e.view.centre_sx()), static_cast<int>(e.view.centre_sy()));
-      return;
-    case '[':
-      e.road.width = std::max(2, e.road.width - 2);
-      return;
-    case ']':
-      e.road.width = std::min(200, e.road.width + 2);
-      return;
-    default:
-      break;
-  }
+  if (run_key(kCharacterKeys, k.ch, e)) return;
+  // 1..4 give the selected segments a kind.
   if (us >= '1' && us <= '4' && e.tool == Tool::kSelect) {
     const Work before = e.work;
     set_kind_selected(e.work.doc, e.selected, static_cast<kestrun::SegmentKind>(us - '1'));
     e.commit(before);
     return;
   }
-  switch (us) {
-    case 'g':
-      e.grid = !e.grid;
-      break;
-    case 'n':
-      e.snap = !e.snap;
-      break;
-    case 'k':
-      e.road.kind = static_cast<kestrun::SegmentKind>((static_cast<int>(e.road.kind) + 1) % 4);
-      break;
-    case 'a':
-      e.road.gates = e.road.gates == 0 ? 50 : e.road.gates == 50 ? 100 : e.road.gates == 100 ? 200 : 0;
-      break;
-    case 'v':
-      first_person(e, e.work.doc.startx, e.work.doc.starty, e.work.doc.heading);
-      break;
-    case 'r':
-      // Turns the object under the pointer by a 32nd of a turn.
-      if (e.tool == Tool::kObjects && e.scenery) {
-        const double radius = std::max(5 * e.view.scale(), 2.5);
-        if (const auto hit = object_at(e.work.objects, e.view.wx(e.mx), e.view.wy(e.my), radius)) {
-          const Work before = e.work;
-          e.work.objects.objects[*hit].heading =
-              static_cast<uint8_t>(e.work.objects.objects[*hit].heading + 8);
-          e.commit(before);
-        }
-      }
-      break;
-    default:
-      break;
-  }
+  run_key(kLetterKeys, us, e);
 }
 
 void frame(Editor& e) {

@@ -56,11 +56,10 @@ void reopen_screen(Editor& e, int mx, int my) {
   e.redraw = true;
 }
 
-}  // namespace
-
-void first_person(Editor& e, double x, double y, uint8_t heading, bool sky_hint) {
+// The game as the view draws it: the track in memory with its scenery, the wall stripes and the
+// stars as at start-up, the full view distance and the day sky.
+std::unique_ptr<kestrun::Game> view_game(Editor& e) {
   auto& pc = e.dev.pc;
-  const int mx = e.dev.mouse.MouseX(), my = e.dev.mouse.MouseY();
   auto game = std::make_unique<kestrun::Game>();
   game->track = to_track(e.work.doc, e.name);
   game->name = e.name;
@@ -72,7 +71,54 @@ void first_person(Editor& e, double x, double y, uint8_t heading, bool sky_hint)
     star.X = static_cast<int16_t>(pc.random(32768));
     star.Y = static_cast<int16_t>(pc.random(800));
   }
-  double rotation = 3 * std::numbers::pi / 2 - heading * 2 * std::numbers::pi / 256;
+  return game;
+}
+
+// Where the view stands and the bus's rotation there.
+struct Eye {
+  double x, y, rotation;
+};
+
+// The arrows walk two metres and turn a 64th of a turn.
+void walk(uint8_t scan, Eye& eye) {
+  // The bus's rotation r drives along (-sin r, cos r).
+  const double fx = -std::sin(eye.rotation), fy = std::cos(eye.rotation);
+  if (scan == kScanUp) eye.x += 2 * fx, eye.y += 2 * fy;
+  if (scan == kScanDown) eye.x -= 2 * fx, eye.y -= 2 * fy;
+  if (scan == kScanLeft) eye.rotation -= std::numbers::pi / 32;
+  if (scan == kScanRight) eye.rotation += std::numbers::pi / 32;
+}
+
+// A key in the view: 1..4 pick the sky, the arrows walk; true for the keys that leave it.
+bool view_key(const pc::KeyCode& k, kestrun::Game& game, Eye& eye) {
+  if (k.ch >= '1' && k.ch <= '4') game.ScC = static_cast<uint8_t>(k.ch - '0');
+  if (k.ch == 0) walk(k.scan, eye);
+  return k.ch == kEsc || k.ch == kEnter || (k.ch == 0 && k.scan == kScanAltF4);
+}
+
+// One frame of the view; the palette is set again when the sky has changed since `palette_sky`.
+void draw_view(kestrun::ColGraph& cg, kestrun::Game& game, const Eye& eye, bool sky_hint,
+               uint8_t& palette_sky) {
+  if (palette_sky != game.ScC) {
+    kestrun::SetRacePalette(cg, game);
+    palette_sky = game.ScC;
+  }
+  kestrun::draw_background(cg);
+  kestrun::DrawWorld(game, cg, eye.x, eye.y, eye.rotation);
+  cg.bFillTextXY(4, 4,
+                 sky_hint ? text::tr("Небо: 1 ночь, 2 день, 3 пасмурно, 4 вечер. Esc - назад")
+                          : text::tr("Стрелки - идти, 1..4 - небо, Esc - назад"),
+                 game.Wht);
+  cg.bOutBuffer();
+}
+
+}  // namespace
+
+void first_person(Editor& e, double x, double y, uint8_t heading, bool sky_hint) {
+  auto& pc = e.dev.pc;
+  const int mx = e.dev.mouse.MouseX(), my = e.dev.mouse.MouseY();
+  const auto game = view_game(e);
+  Eye eye{x, y, 3 * std::numbers::pi / 2 - heading * 2 * std::numbers::pi / 256};
   e.dev.mouse.HideMouse();
   kestrun::ColGraph cg(pc);
   cg.bInitGraph();
@@ -80,30 +126,11 @@ void first_person(Editor& e, double x, double y, uint8_t heading, bool sky_hint)
   bool was_down = e.dev.mouse.lBPressed();
   uint8_t palette_sky = 0;
   for (;;) {
-    if (palette_sky != game->ScC) {
-      kestrun::SetRacePalette(cg, *game);
-      palette_sky = game->ScC;
-    }
-    kestrun::draw_background(cg);
-    kestrun::DrawWorld(*game, cg, x, y, rotation);
-    cg.bFillTextXY(4, 4,
-                   sky_hint ? text::tr("Небо: 1 ночь, 2 день, 3 пасмурно, 4 вечер. Esc - назад")
-                            : text::tr("Стрелки - идти, 1..4 - небо, Esc - назад"),
-                   game->Wht);
-    cg.bOutBuffer();
+    draw_view(cg, *game, eye, sky_hint, palette_sky);
     wireframer::wait_tick(pc);
     bool leave = false;
-    while (pc.keypressed()) {
-      const pc::KeyCode k = pc.bios_readkey();
-      if (k.ch == kEsc || k.ch == kEnter || (k.ch == 0 && k.scan == kScanAltF4)) leave = true;
-      if (k.ch >= '1' && k.ch <= '4') game->ScC = static_cast<uint8_t>(k.ch - '0');
-      // The bus's rotation r drives along (-sin r, cos r).
-      const double fx = -std::sin(rotation), fy = std::cos(rotation);
-      if (k.ch == 0 && k.scan == kScanUp) x += 2 * fx, y += 2 * fy;
-      if (k.ch == 0 && k.scan == kScanDown) x -= 2 * fx, y -= 2 * fy;
-      if (k.ch == 0 && k.scan == kScanLeft) rotation -= std::numbers::pi / 32;
-      if (k.ch == 0 && k.scan == kScanRight) rotation += std::numbers::pi / 32;
-    }
+    while (pc.keypressed())
+      if (view_key(pc.bios_readkey(), *game, eye)) leave = true;
     const bool down = e.dev.mouse.lBPressed();
     if (down && !was_down) leave = true;
     was_down = down;

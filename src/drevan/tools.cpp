@@ -33,6 +33,96 @@ std::array<int, 2> pointer(const Editor& e) {
   return e.view.snapped(e.view.wx(e.mx), e.view.wy(e.my), e.snap);
 }
 
+bool on_field(const std::array<int, 2>& p) {
+  return p[0] >= 0 && p[1] >= 0 && p[0] <= kestrun::kMaxCoordinate && p[1] <= kestrun::kMaxCoordinate;
+}
+
+// A chain tool: the segment from the chain's last point to p, and p the chain's next start when
+// it lies on the field.
+void press_chain(Editor& e, const std::array<int, 2>& p) {
+  if (e.chain_last) {
+    if (add_segment(e.work.doc, e.selected, kind_of_tool(e.tool), *e.chain_last, p)) {
+      e.commit(e.drag.before);
+    } else if (*e.chain_last != p) {
+      say(e,
+          e.work.doc.segments.size() >= kestrun::kMaxSegments ? text::tr("В трассе уже 3000 отрезков")
+                                                              : text::tr("Точка за пределами поля"),
+          true);
+      return;
+    }
+  }
+  if (on_field(p)) e.chain_last = p;
+}
+
+// A press on the road's first point again (or beside it, on the screen) closes a road of three
+// points or more.
+bool closes_road(const Editor& e, const trackbuild::Pt& q) {
+  if (e.road_points.size() < 3) return false;
+  const double fx = e.view.sx(e.road_points[0].x), fy = e.view.sy(e.road_points[0].y);
+  const bool on_first = q.x == e.road_points[0].x && q.y == e.road_points[0].y;
+  return on_first || std::hypot(fx - e.mx, fy - e.my) <= kPickPixels + 1;
+}
+
+// The road tool: the next centre point, or the closed road laid.
+void press_road(Editor& e, const std::array<int, 2>& p) {
+  const trackbuild::Pt q{static_cast<double>(p[0]), static_cast<double>(p[1])};
+  if (closes_road(e, q)) {
+    std::string problem;
+    if (add_road(e.work.doc, e.selected, road_spec(e, true), problem)) {
+      e.commit(e.drag.before);
+      e.road_points.clear();
+      say(e, text::tr("Замкнутая дорога проложена"));
+    } else {
+      say(e, problem, true);
+    }
+    return;
+  }
+  if (e.road_points.empty() || e.road_points.back().x != q.x || e.road_points.back().y != q.y)
+    e.road_points.push_back(q);
+}
+
+// The select tool: a press on a segment selects it (keeping the selection it belongs to) and
+// moves the selection; elsewhere it draws a box.
+void press_select(Editor& e, double radius) {
+  const auto hit = segment_at(e.work.doc, e.view.wx(e.mx), e.view.wy(e.my), radius);
+  e.selected.resize(e.work.doc.segments.size(), false);
+  if (!hit) {
+    e.drag.kind = Editor::Drag::kBox;
+    return;
+  }
+  if (!e.selected[*hit]) e.selected.assign(e.work.doc.segments.size(), false);
+  e.selected[*hit] = true;
+  e.drag.kind = Editor::Drag::kMove;
+}
+
+// The objects tool: a press on an object drags it; elsewhere it places a new one of the current
+// model, which the drag then turns.
+void press_objects(Editor& e, const std::array<int, 2>& p, double radius) {
+  auto& d = e.drag;
+  if (!e.scenery || !e.models) {
+    say(e,
+        e.scenery ? text::tr("Нет набора моделей: нарисуйте его в wireframer")
+                  : text::tr("Объекты этой трассы здесь не правятся"),
+        true);
+    return;
+  }
+  auto& list = e.work.objects.objects;
+  if (const auto hit = object_at(e.work.objects, e.view.wx(e.mx), e.view.wy(e.my), std::max(radius, 2.5))) {
+    d.object = static_cast<int>(*hit);
+    d.kind = Editor::Drag::kObject;
+    d.moved = true;  // dragging an object moves it
+    return;
+  }
+  if (list.size() >= kMaxObjects) {
+    say(e, text::tr("Объектов уже 255"), true);
+    return;
+  }
+  list.push_back({static_cast<uint8_t>(e.model), static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), 0});
+  d.kind = Editor::Drag::kObject;
+  d.object = static_cast<int>(list.size() - 1);
+  d.moved = false;  // dragging a new object turns it
+}
+
 void press(Editor& e) {
   const auto p = pointer(e);
   auto& d = e.drag;
@@ -47,53 +137,14 @@ void press(Editor& e) {
     case Tool::kLow:
     case Tool::kHigh:
     case Tool::kArch:
-      if (e.chain_last) {
-        if (add_segment(e.work.doc, e.selected, kind_of_tool(e.tool), *e.chain_last, p)) {
-          e.commit(d.before);
-        } else if (*e.chain_last != p) {
-          say(e,
-              e.work.doc.segments.size() >= kestrun::kMaxSegments ? text::tr("В трассе уже 3000 отрезков")
-                                                                  : text::tr("Точка за пределами поля"),
-              true);
-          break;
-        }
-      }
-      if (p[0] >= 0 && p[1] >= 0 && p[0] <= kestrun::kMaxCoordinate && p[1] <= kestrun::kMaxCoordinate)
-        e.chain_last = p;
+      press_chain(e, p);
       break;
-    case Tool::kRoad: {
-      const trackbuild::Pt q{static_cast<double>(p[0]), static_cast<double>(p[1])};
-      if (e.road_points.size() >= 3) {
-        const double fx = e.view.sx(e.road_points[0].x), fy = e.view.sy(e.road_points[0].y);
-        const bool on_first = q.x == e.road_points[0].x && q.y == e.road_points[0].y;
-        if (on_first || std::hypot(fx - e.mx, fy - e.my) <= kPickPixels + 1) {
-          std::string problem;
-          if (add_road(e.work.doc, e.selected, road_spec(e, true), problem)) {
-            e.commit(d.before);
-            e.road_points.clear();
-            say(e, text::tr("Замкнутая дорога проложена"));
-          } else {
-            say(e, problem, true);
-          }
-          break;
-        }
-      }
-      if (e.road_points.empty() || e.road_points.back().x != q.x || e.road_points.back().y != q.y)
-        e.road_points.push_back(q);
+    case Tool::kRoad:
+      press_road(e, p);
       break;
-    }
-    case Tool::kSelect: {
-      const auto hit = segment_at(e.work.doc, e.view.wx(e.mx), e.view.wy(e.my), radius);
-      e.selected.resize(e.work.doc.segments.size(), false);
-      if (hit) {
-        if (!e.selected[*hit]) e.selected.assign(e.work.doc.segments.size(), false);
-        e.selected[*hit] = true;
-        d.kind = Editor::Drag::kMove;
-      } else {
-        d.kind = Editor::Drag::kBox;
-      }
+    case Tool::kSelect:
+      press_select(e, radius);
       break;
-    }
     case Tool::kStart:
       e.work.doc.startx = static_cast<int16_t>(p[0]);
       e.work.doc.starty = static_cast<int16_t>(p[1]);
@@ -102,34 +153,9 @@ void press(Editor& e) {
     case Tool::kFinish:
       d.kind = Editor::Drag::kFinish;
       break;
-    case Tool::kObjects: {
-      if (!e.scenery || !e.models) {
-        say(e,
-            e.scenery ? text::tr("Нет набора моделей: нарисуйте его в wireframer")
-                      : text::tr("Объекты этой трассы здесь не правятся"),
-            true);
-        break;
-      }
-      auto& list = e.work.objects.objects;
-      if (const auto hit =
-              object_at(e.work.objects, e.view.wx(e.mx), e.view.wy(e.my), std::max(radius, 2.5))) {
-        d.kind = Editor::Drag::kMove;
-        d.object = static_cast<int>(*hit);
-        d.kind = Editor::Drag::kObject;
-        d.moved = true;  // dragging an object moves it
-        break;
-      }
-      if (list.size() >= kMaxObjects) {
-        say(e, text::tr("Объектов уже 255"), true);
-        break;
-      }
-      list.push_back(
-          {static_cast<uint8_t>(e.model), static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), 0});
-      d.kind = Editor::Drag::kObject;
-      d.object = static_cast<int>(list.size() - 1);
-      d.moved = false;  // dragging a new object turns it
+    case Tool::kObjects:
+      press_objects(e, p, radius);
       break;
-    }
     case Tool::kView:
       d.kind = Editor::Drag::kView;
       break;
@@ -305,50 +331,77 @@ void update_checks(Editor& e) {
   e.checks_stale = false;
 }
 
+namespace {
+
+CheckLine field_line(const trackbuild::TrackChecks& c) {
+  if (c.off_field_segments > 0)
+    return {
+        text::tr("Отрезок ") + std::to_string(*c.first_off_field + 1) + text::tr(" за полем (больше 9999)"),
+        true};
+  if (c.finish_off_field) return {text::tr("Финиш за полем (больше 9999)"), true};
+  return {text::tr("Все точки на поле"), false};
+}
+
+CheckLine order_line(const trackbuild::TrackChecks& c) {
+  if (c.hidden_walls > 0)
+    return {
+        std::to_string(c.hidden_walls) + text::tr(" стен после линий и арок не видны (правка упорядочит)"),
+        true};
+  return {text::tr("Стены идут раньше линий и арок"), false};
+}
+
+// How far the bus rolls straight from the start: a problem when it is short.
+CheckLine ahead_line(const trackbuild::TrackChecks& c) {
+  if (c.clear_ahead >= trackbuild::kAheadLimit) return {text::tr("Впереди свободно 500 м и больше"), false};
+  char ahead[32];
+  std::snprintf(ahead, sizeof ahead, "%.0f", c.clear_ahead);
+  const bool short_ahead = c.clear_ahead < trackbuild::kShortAhead;
+  return {text::tr("Впереди свободно ") + ahead + text::tr(" м") +
+              (short_ahead ? text::tr(": старт не смотрит вдоль дороги") : ""),
+          short_ahead};
+}
+
+// The checks of the start: on the field, outside the finish, clear of walls, looking along the
+// road, with a way to the finish.
+void add_start_lines(const trackbuild::TrackChecks& c, std::vector<CheckLine>& out) {
+  if (c.start_off_field) {
+    out.push_back({text::tr("Старт за полем: автобус сразу разобьётся"), true});
+    return;
+  }
+  if (c.start_in_finish) out.push_back({text::tr("Старт внутри финиша: заезд сразу кончится"), true});
+  out.push_back({c.start_near_wall ? text::tr("Старт у стены: автобус сразу разобьётся")
+                                   : text::tr("Старт не задевает стен"),
+                 c.start_near_wall});
+  out.push_back(ahead_line(c));
+  if (c.reach)
+    out.push_back(
+        {c.reach->reachable ? text::tr("Финиш достижим со старта") : text::tr("Финиш НЕ достижим со старта"),
+         !c.reach->reachable});
+}
+
+// The first object whose model the set lacks: the game then shows no object at all.
+void add_scenery_line(const Editor& e, std::vector<CheckLine>& out) {
+  const int count = e.models ? e.models->Count : 0;
+  for (std::size_t k = 0; k < e.work.objects.objects.size(); ++k)
+    if (const int m = e.work.objects.objects[k].model; m < 1 || m > count) {
+      out.push_back({text::tr("Объект ") + std::to_string(k + 1) + text::tr(": нет модели ") +
+                         std::to_string(m) + text::tr(", игра не покажет объектов"),
+                     true});
+      return;
+    }
+}
+
+}  // namespace
+
 std::vector<CheckLine> check_lines(const Editor& e) {
   const trackbuild::TrackChecks& c = e.checks;
   std::vector<CheckLine> out;
-  const auto add = [&](bool problem, const std::string& s) { out.push_back({s, problem}); };
-  add(c.too_many_segments, text::tr("Отрезков ") + std::to_string(c.segments) + text::tr(" из 3000"));
-  if (c.off_field_segments > 0)
-    add(true,
-        text::tr("Отрезок ") + std::to_string(*c.first_off_field + 1) + text::tr(" за полем (больше 9999)"));
-  else if (c.finish_off_field)
-    add(true, text::tr("Финиш за полем (больше 9999)"));
-  else
-    add(false, text::tr("Все точки на поле"));
-  if (c.hidden_walls > 0)
-    add(true,
-        std::to_string(c.hidden_walls) + text::tr(" стен после линий и арок не видны (правка упорядочит)"));
-  else
-    add(false, text::tr("Стены идут раньше линий и арок"));
-  if (c.start_off_field) {
-    add(true, text::tr("Старт за полем: автобус сразу разобьётся"));
-  } else {
-    if (c.start_in_finish) add(true, text::tr("Старт внутри финиша: заезд сразу кончится"));
-    add(c.start_near_wall, c.start_near_wall ? text::tr("Старт у стены: автобус сразу разобьётся")
-                                             : text::tr("Старт не задевает стен"));
-    char ahead[32];
-    std::snprintf(ahead, sizeof ahead, "%.0f", c.clear_ahead);
-    if (c.clear_ahead >= trackbuild::kAheadLimit)
-      add(false, text::tr("Впереди свободно 500 м и больше"));
-    else
-      add(c.clear_ahead < trackbuild::kShortAhead,
-          text::tr("Впереди свободно ") + ahead + text::tr(" м") +
-              (c.clear_ahead < trackbuild::kShortAhead ? text::tr(": старт не смотрит вдоль дороги") : ""));
-    if (c.reach)
-      add(!c.reach->reachable, c.reach->reachable ? text::tr("Финиш достижим со старта")
-                                                  : text::tr("Финиш НЕ достижим со старта"));
-  }
-  if (e.scenery) {
-    const int count = e.models ? e.models->Count : 0;
-    for (std::size_t k = 0; k < e.work.objects.objects.size(); ++k)
-      if (const int m = e.work.objects.objects[k].model; m < 1 || m > count) {
-        add(true, text::tr("Объект ") + std::to_string(k + 1) + text::tr(": нет модели ") +
-                      std::to_string(m) + text::tr(", игра не покажет объектов"));
-        break;
-      }
-  }
+  out.push_back(
+      {text::tr("Отрезков ") + std::to_string(c.segments) + text::tr(" из 3000"), c.too_many_segments});
+  out.push_back(field_line(c));
+  out.push_back(order_line(c));
+  add_start_lines(c, out);
+  if (e.scenery) add_scenery_line(e, out);
   std::stable_partition(out.begin(), out.end(), [](const CheckLine& l) { return l.problem; });
   return out;
 }

@@ -110,6 +110,55 @@ bool add_points(const std::vector<Pt>& pts, kestrun::SegmentKind kind, bool make
   return true;
 }
 
+// One edge's two lines, the left one first.
+bool add_edge(const RoadSpec& spec, const RoadEdge& e, double step, std::vector<RoadSegment>& out,
+              RoadError& error) {
+  for (const double side : {1.0, -1.0}) {
+    std::vector<Pt> poly;
+    std::size_t bad = 0;
+    if (!offset_polyline(spec.centre, spec.closed, side * e.offset, poly, bad)) {
+      error = {RoadProblem::kSharpTurn, bad};
+      return false;
+    }
+    // The corners first: a leg that runs far off the field would otherwise be split into
+    // more pieces than memory holds before the check of its points could refuse it.
+    if (!add_points(poly, e.kind, false, out, error)) return false;
+    if (!add_points(split_legs(poly, spec.closed, step), e.kind, true, out, error)) return false;
+  }
+  return true;
+}
+
+double centre_length(const RoadSpec& spec) {
+  double length = 0;
+  const std::size_t legs = spec.closed ? spec.centre.size() : spec.centre.size() - 1;
+  for (std::size_t i = 0; i < legs; ++i) {
+    const Pt a = spec.centre[i], b = spec.centre[(i + 1) % spec.centre.size()];
+    length += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  return length;
+}
+
+// The arches across the road, half the given width or the widest edge's offset either side.
+bool add_gates(const RoadSpec& spec, std::vector<RoadSegment>& out, RoadError& error) {
+  double half = spec.gate_half;
+  if (half <= 0)
+    for (const RoadEdge& e : spec.edges) half = std::max(half, e.offset);
+  if (half <= 0) {
+    error = {RoadProblem::kGatesNeedHalfWidth};
+    return false;
+  }
+  // Every gate is one segment, and a line of length L holds fewer than L / EVERY of them
+  // (none on its ends or corners): count before making them, so that a centre line far off
+  // the field fails here instead of running out of memory.
+  if (!(centre_length(spec) / spec.gate_every <= kestrun::kMaxSegments + 1)) {
+    error = {RoadProblem::kTooManyGates};
+    return false;
+  }
+  for (const auto& [a, b] : cross_lines(spec.centre, spec.closed, spec.gate_every, half))
+    if (!add_points({a, b}, kestrun::SegmentKind::Arch, true, out, error)) return false;
+  return true;
+}
+
 bool build_into(const RoadSpec& spec, std::vector<RoadSegment>& out, RoadError& error) {
   if (spec.centre.size() < 2) {
     error = {RoadProblem::kTooFewPoints};
@@ -120,45 +169,9 @@ bool build_into(const RoadSpec& spec, std::vector<RoadSegment>& out, RoadError& 
     return false;
   }
   const double step = std::max(1.0, spec.step);
-  for (const RoadEdge& e : spec.edges) {
-    for (const double side : {1.0, -1.0}) {
-      std::vector<Pt> poly;
-      std::size_t bad = 0;
-      if (!offset_polyline(spec.centre, spec.closed, side * e.offset, poly, bad)) {
-        error = {RoadProblem::kSharpTurn, bad};
-        return false;
-      }
-      // The corners first: a leg that runs far off the field would otherwise be split into
-      // more pieces than memory holds before the check of its points could refuse it.
-      if (!add_points(poly, e.kind, false, out, error)) return false;
-      if (!add_points(split_legs(poly, spec.closed, step), e.kind, true, out, error)) return false;
-    }
-  }
-  if (spec.gate_every > 0) {
-    double half = spec.gate_half;
-    if (half <= 0)
-      for (const RoadEdge& e : spec.edges) half = std::max(half, e.offset);
-    if (half <= 0) {
-      error = {RoadProblem::kGatesNeedHalfWidth};
-      return false;
-    }
-    // Every gate is one segment, and a line of length L holds fewer than L / EVERY of them
-    // (none on its ends or corners): count before making them, so that a centre line far off
-    // the field fails here instead of running out of memory.
-    double length = 0;
-    const std::size_t legs = spec.closed ? spec.centre.size() : spec.centre.size() - 1;
-    for (std::size_t i = 0; i < legs; ++i) {
-      const Pt a = spec.centre[i], b = spec.centre[(i + 1) % spec.centre.size()];
-      length += std::hypot(b.x - a.x, b.y - a.y);
-    }
-    if (!(length / spec.gate_every <= kestrun::kMaxSegments + 1)) {
-      error = {RoadProblem::kTooManyGates};
-      return false;
-    }
-    for (const auto& [a, b] : cross_lines(spec.centre, spec.closed, spec.gate_every, half))
-      if (!add_points({a, b}, kestrun::SegmentKind::Arch, true, out, error)) return false;
-  }
-  return true;
+  for (const RoadEdge& e : spec.edges)
+    if (!add_edge(spec, e, step, out, error)) return false;
+  return spec.gate_every <= 0 || add_gates(spec, out, error);
 }
 
 }  // namespace

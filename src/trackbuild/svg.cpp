@@ -88,46 +88,104 @@ class NumberScanner {
   std::size_t i_ = 0;
 };
 
+// One transform function of a transform list: its name and the numbers in its brackets.
+struct TransformItem {
+  std::string_view name;
+  std::vector<double> args;
+};
+
+// Reads the item at `i` (after any separators) and moves `i` past it; false when it is not
+// a name followed by a bracketed list of numbers.
+bool read_transform_item(std::string_view s, std::size_t& i, TransformItem& item) {
+  const std::size_t name_start = i;
+  while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]))) ++i;
+  item.name = s.substr(name_start, i - name_start);
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  if (i >= s.size() || s[i] != '(') return false;
+  const std::size_t close = s.find(')', i);
+  if (close == std::string_view::npos) return false;
+  NumberScanner in(s.substr(i + 1, close - i - 1));
+  item.args.clear();
+  double x = 0;
+  while (in.number(x)) item.args.push_back(x);
+  i = close + 1;
+  return in.at_end();
+}
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+Affine matrix_transform(const std::vector<double>& v) {
+  return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+Affine translate_transform(const std::vector<double>& v) {
+  Affine t;
+  t.e = v[0];
+  t.f = v.size() == 2 ? v[1] : 0;
+  return t;
+}
+
+Affine scale_transform(const std::vector<double>& v) {
+  Affine t;
+  t.a = v[0];
+  t.d = v.size() == 2 ? v[1] : v[0];
+  return t;
+}
+
+// A turn by v[0] degrees, about (v[1], v[2]) when they are given, else about the origin.
+Affine rotate_transform(const std::vector<double>& v) {
+  const double c = std::cos(v[0] * kDegree), sn = std::sin(v[0] * kDegree);
+  const double cx = v.size() == 3 ? v[1] : 0, cy = v.size() == 3 ? v[2] : 0;
+  return {c, sn, -sn, c, cx - c * cx + sn * cy, cy - sn * cx - c * cy};
+}
+
+Affine skew_x_transform(const std::vector<double>& v) {
+  Affine t;
+  t.c = std::tan(v[0] * kDegree);
+  return t;
+}
+
+Affine skew_y_transform(const std::vector<double>& v) {
+  Affine t;
+  t.b = std::tan(v[0] * kDegree);
+  return t;
+}
+
+// The transform functions: the counts of numbers each takes (one or the other) and its map.
+struct TransformKind {
+  std::string_view name;
+  std::size_t count, other_count;
+  Affine (*make)(const std::vector<double>&);
+};
+constexpr std::array<TransformKind, 6> kTransformKinds = {{
+    {"matrix", 6, 6, matrix_transform},
+    {"translate", 1, 2, translate_transform},
+    {"scale", 1, 2, scale_transform},
+    {"rotate", 1, 3, rotate_transform},
+    {"skewX", 1, 1, skew_x_transform},
+    {"skewY", 1, 1, skew_y_transform},
+}};
+
+// The map of one item; false for an unknown name or a wrong count of numbers.
+bool item_transform(const TransformItem& item, Affine& out) {
+  for (const TransformKind& k : kTransformKinds) {
+    if (k.name != item.name) continue;
+    if (item.args.size() != k.count && item.args.size() != k.other_count) return false;
+    out = k.make(item.args);
+    return true;
+  }
+  return false;
+}
+
 bool parse_transform(std::string_view s, Affine& out) {
   Affine m;
   std::size_t i = 0;
+  TransformItem item;
   while (i < s.size()) {
     while (i < s.size() && (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == ',')) ++i;
     if (i >= s.size()) break;
-    const std::size_t name_start = i;
-    while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]))) ++i;
-    const std::string_view name = s.substr(name_start, i - name_start);
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    if (i >= s.size() || s[i] != '(') return false;
-    const std::size_t close = s.find(')', i);
-    if (close == std::string_view::npos) return false;
-    NumberScanner in(s.substr(i + 1, close - i - 1));
-    std::vector<double> v;
-    double x = 0;
-    while (in.number(x)) v.push_back(x);
-    if (!in.at_end()) return false;
-    i = close + 1;
     Affine t;
-    const double deg = std::numbers::pi / 180;
-    if (name == "matrix" && v.size() == 6) {
-      t = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    } else if (name == "translate" && (v.size() == 1 || v.size() == 2)) {
-      t.e = v[0];
-      t.f = v.size() == 2 ? v[1] : 0;
-    } else if (name == "scale" && (v.size() == 1 || v.size() == 2)) {
-      t.a = v[0];
-      t.d = v.size() == 2 ? v[1] : v[0];
-    } else if (name == "rotate" && (v.size() == 1 || v.size() == 3)) {
-      const double c = std::cos(v[0] * deg), sn = std::sin(v[0] * deg);
-      const double cx = v.size() == 3 ? v[1] : 0, cy = v.size() == 3 ? v[2] : 0;
-      t = {c, sn, -sn, c, cx - c * cx + sn * cy, cy - sn * cx - c * cy};
-    } else if (name == "skewX" && v.size() == 1) {
-      t.c = std::tan(v[0] * deg);
-    } else if (name == "skewY" && v.size() == 1) {
-      t.b = std::tan(v[0] * deg);
-    } else {
-      return false;
-    }
+    if (!read_transform_item(s, i, item) || !item_transform(item, t)) return false;
     m = m.then_after(t);
   }
   out = m;
@@ -243,102 +301,163 @@ void arc(LineBuilder& b, Pt p0, double rx, double ry, double phi_deg, bool large
   }
 }
 
-bool parse_path(std::string_view d, LineBuilder& b) {
-  NumberScanner in(d);
-  char cmd = 0;
-  Pt cur{}, ctrl{};  // the current point and the last control point (for S and T)
-  char last = 0;
-  while (!in.at_end()) {
-    if (std::isalpha(static_cast<unsigned char>(in.peek()))) {
-      cmd = in.peek();
-      in.advance();
-    } else if (cmd == 0) {
-      return false;
+// Reads path data command by command into a LineBuilder. A command letter may be left out
+// before a repeat of the same command; each command's step reads its numbers and is false when
+// they are not there.
+class PathReader {
+ public:
+  PathReader(std::string_view d, LineBuilder& b) : in_(d), b_(b) {}
+
+  bool read() {
+    while (!in_.at_end()) {
+      if (!take_letter() || !command()) return false;
     }
-    const bool rel = std::islower(static_cast<unsigned char>(cmd));
-    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
-    const auto pt = [&](Pt& p) {
-      if (!in.number(p.x) || !in.number(p.y)) return false;
-      if (rel) p = {p.x + cur.x, p.y + cur.y};
-      return true;
-    };
-    Pt p{}, c1{}, c2{};
-    switch (up) {
-      case 'Z':
-        b.close();
-        cur = b.start();
-        last = 'Z';
-        cmd = 0;  // a number after Z is a mistake
-        if (!in.at_end() && !std::isalpha(static_cast<unsigned char>(in.peek()))) return false;
-        continue;
-      case 'M':
-        if (!pt(p)) return false;
-        b.move_to(p);
-        cur = p;
-        cmd = rel ? 'l' : 'L';  // further pairs are lines
-        break;
-      case 'L':
-        if (!pt(p)) return false;
-        b.line_to(p);
-        cur = p;
-        break;
-      case 'H': {
-        double x = 0;
-        if (!in.number(x)) return false;
-        cur = {rel ? cur.x + x : x, cur.y};
-        b.line_to(cur);
-        break;
-      }
-      case 'V': {
-        double y = 0;
-        if (!in.number(y)) return false;
-        cur = {cur.x, rel ? cur.y + y : y};
-        b.line_to(cur);
-        break;
-      }
-      case 'C':
-        if (!pt(c1) || !pt(c2) || !pt(p)) return false;
-        cubic(b, cur, c1, c2, p);
-        ctrl = c2;
-        cur = p;
-        break;
-      case 'S':
-        c1 = (last == 'C' || last == 'S') ? Pt{2 * cur.x - ctrl.x, 2 * cur.y - ctrl.y} : cur;
-        if (!pt(c2) || !pt(p)) return false;
-        cubic(b, cur, c1, c2, p);
-        ctrl = c2;
-        cur = p;
-        break;
-      case 'Q':
-        if (!pt(c1) || !pt(p)) return false;
-        quadratic(b, cur, c1, p);
-        ctrl = c1;
-        cur = p;
-        break;
-      case 'T':
-        c1 = (last == 'Q' || last == 'T') ? Pt{2 * cur.x - ctrl.x, 2 * cur.y - ctrl.y} : cur;
-        if (!pt(p)) return false;
-        quadratic(b, cur, c1, p);
-        ctrl = c1;
-        cur = p;
-        break;
-      case 'A': {
-        double rx = 0, ry = 0, rot = 0;
-        bool large = false, sweep = false;
-        if (!in.number(rx) || !in.number(ry) || !in.number(rot) || !in.flag(large) || !in.flag(sweep) ||
-            !pt(p))
-          return false;
-        arc(b, cur, rx, ry, rot, large, sweep, p);
-        cur = p;
-        break;
-      }
-      default:
-        return false;
-    }
-    last = up == 'M' ? 'M' : up;
+    b_.finish();
+    return true;
   }
-  b.finish();
-  return true;
+
+ private:
+  // A new command letter, or the last command again; false for numbers before any command.
+  bool take_letter() {
+    if (std::isalpha(static_cast<unsigned char>(in_.peek()))) {
+      cmd_ = in_.peek();
+      in_.advance();
+      return true;
+    }
+    return cmd_ != 0;
+  }
+
+  bool command() {
+    struct Command {
+      char letter;
+      bool (PathReader::*step)();
+    };
+    static constexpr std::array<Command, 10> kCommands = {{
+        {'Z', &PathReader::close_path},
+        {'M', &PathReader::move},
+        {'L', &PathReader::line},
+        {'H', &PathReader::horizontal},
+        {'V', &PathReader::vertical},
+        {'C', &PathReader::cubic_to},
+        {'S', &PathReader::smooth_cubic_to},
+        {'Q', &PathReader::quadratic_to},
+        {'T', &PathReader::smooth_quadratic_to},
+        {'A', &PathReader::arc_to},
+    }};
+    rel_ = std::islower(static_cast<unsigned char>(cmd_));
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd_)));
+    for (const Command& c : kCommands) {
+      if (c.letter != up) continue;
+      if (!(this->*c.step)()) return false;
+      last_ = up;
+      return true;
+    }
+    return false;
+  }
+
+  // A coordinate pair; a lower-case command's is relative to the current point.
+  bool point(Pt& p) {
+    if (!in_.number(p.x) || !in_.number(p.y)) return false;
+    if (rel_) p = {p.x + cur_.x, p.y + cur_.y};
+    return true;
+  }
+  // The first control point of a smooth curve: the last one mirrored through the current point
+  // when the command before was a curve of the same order, else the current point.
+  Pt mirrored_control(char curve, char smooth) const {
+    return (last_ == curve || last_ == smooth) ? Pt{2 * cur_.x - ctrl_.x, 2 * cur_.y - ctrl_.y} : cur_;
+  }
+
+  bool close_path() {
+    b_.close();
+    cur_ = b_.start();
+    cmd_ = 0;  // a number after Z is a mistake
+    return in_.at_end() || std::isalpha(static_cast<unsigned char>(in_.peek()));
+  }
+  bool move() {
+    Pt p{};
+    if (!point(p)) return false;
+    b_.move_to(p);
+    cur_ = p;
+    cmd_ = rel_ ? 'l' : 'L';  // further pairs are lines
+    return true;
+  }
+  bool line() {
+    Pt p{};
+    if (!point(p)) return false;
+    b_.line_to(p);
+    cur_ = p;
+    return true;
+  }
+  bool horizontal() {
+    double x = 0;
+    if (!in_.number(x)) return false;
+    cur_ = {rel_ ? cur_.x + x : x, cur_.y};
+    b_.line_to(cur_);
+    return true;
+  }
+  bool vertical() {
+    double y = 0;
+    if (!in_.number(y)) return false;
+    cur_ = {cur_.x, rel_ ? cur_.y + y : y};
+    b_.line_to(cur_);
+    return true;
+  }
+  bool cubic_to() {
+    Pt c1{}, c2{}, p{};
+    if (!point(c1) || !point(c2) || !point(p)) return false;
+    return cubic_through(c1, c2, p);
+  }
+  bool smooth_cubic_to() {
+    const Pt c1 = mirrored_control('C', 'S');
+    Pt c2{}, p{};
+    if (!point(c2) || !point(p)) return false;
+    return cubic_through(c1, c2, p);
+  }
+  bool cubic_through(Pt c1, Pt c2, Pt p) {
+    cubic(b_, cur_, c1, c2, p);
+    ctrl_ = c2;
+    cur_ = p;
+    return true;
+  }
+  bool quadratic_to() {
+    Pt c1{}, p{};
+    if (!point(c1) || !point(p)) return false;
+    return quadratic_through(c1, p);
+  }
+  bool smooth_quadratic_to() {
+    const Pt c1 = mirrored_control('Q', 'T');
+    Pt p{};
+    if (!point(p)) return false;
+    return quadratic_through(c1, p);
+  }
+  bool quadratic_through(Pt c1, Pt p) {
+    quadratic(b_, cur_, c1, p);
+    ctrl_ = c1;
+    cur_ = p;
+    return true;
+  }
+  bool arc_to() {
+    double rx = 0, ry = 0, rot = 0;
+    bool large = false, sweep = false;
+    Pt p{};
+    if (!in_.number(rx) || !in_.number(ry) || !in_.number(rot) || !in_.flag(large) || !in_.flag(sweep) ||
+        !point(p))
+      return false;
+    arc(b_, cur_, rx, ry, rot, large, sweep, p);
+    cur_ = p;
+    return true;
+  }
+
+  NumberScanner in_;
+  LineBuilder& b_;
+  char cmd_ = 0;  // the command in force, 0 before the first and after Z
+  bool rel_ = false;
+  Pt cur_{}, ctrl_{};  // the current point and the last control point (for S and T)
+  char last_ = 0;      // the command before, upper case
+};
+
+bool parse_path(std::string_view d, LineBuilder& b) {
+  return PathReader(d, b).read();
 }
 
 bool parse_points(std::string_view s, std::vector<Pt>& out) {
@@ -389,6 +508,111 @@ const char* attribute(const char** atts, std::string_view name) {
   return nullptr;
 }
 
+// A number attribute of a shape, 0 when it is left out; false when it is not a length.
+bool number_attribute(const char** atts, const char* name, double& v) {
+  const char* s = attribute(atts, name);
+  if (s == nullptr) {
+    v = 0;
+    return true;
+  }
+  return length_attribute(s, v);
+}
+
+// One drawn element: what its shape's reader needs. A reader is false when it has failed the
+// reading.
+struct Element {
+  Reader& r;
+  std::string_view tag;
+  const char** atts;
+  LineBuilder& b;
+};
+
+bool read_line(Element& e) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!number_attribute(e.atts, "x1", x1) || !number_attribute(e.atts, "y1", y1) ||
+      !number_attribute(e.atts, "x2", x2) || !number_attribute(e.atts, "y2", y2)) {
+    e.r.fail("a <line> with a coordinate that is not a number");
+    return false;
+  }
+  e.b.move_to({x1, y1});
+  e.b.line_to({x2, y2});
+  e.b.finish();
+  return true;
+}
+
+// A <polyline>, or a <polygon>, which closes.
+bool read_points(Element& e) {
+  std::vector<Pt> pts;
+  const char* s = attribute(e.atts, "points");
+  if (s != nullptr && !parse_points(s, pts)) {
+    e.r.fail("a <" + std::string(e.tag) + "> whose points are not pairs of numbers");
+    return false;
+  }
+  if (pts.empty()) return true;
+  e.b.move_to(pts[0]);
+  for (std::size_t i = 1; i < pts.size(); ++i) e.b.line_to(pts[i]);
+  if (e.tag == "polygon")
+    e.b.close();
+  else
+    e.b.finish();
+  return true;
+}
+
+bool read_rect(Element& e) {
+  double x = 0, y = 0, w = 0, h = 0;
+  if (!number_attribute(e.atts, "x", x) || !number_attribute(e.atts, "y", y) ||
+      !number_attribute(e.atts, "width", w) || !number_attribute(e.atts, "height", h)) {
+    e.r.fail("a <rect> with a size that is not a number");
+    return false;
+  }
+  if (w <= 0 || h <= 0) return true;
+  e.b.move_to({x, y});
+  e.b.line_to({x + w, y});
+  e.b.line_to({x + w, y + h});
+  e.b.line_to({x, y + h});
+  e.b.close();
+  return true;
+}
+
+bool read_path(Element& e) {
+  const char* d = attribute(e.atts, "d");
+  if (d == nullptr || parse_path(d, e.b)) return true;
+  e.r.fail("the path data \"" + std::string(d).substr(0, 40) + "\" is not understood");
+  return false;
+}
+
+// The elements that draw lines, each with its reader; the rest draw nothing of their own.
+struct ShapeKind {
+  std::string_view tag;
+  bool (*read)(Element&);
+};
+constexpr std::array<ShapeKind, 5> kShapeKinds = {{
+    {"line", read_line},
+    {"polyline", read_points},
+    {"polygon", read_points},
+    {"rect", read_rect},
+    {"path", read_path},
+}};
+
+// The elements whose content is not drawn where it stands.
+constexpr std::array<std::string_view, 8> kHidden = {"defs",   "clipPath", "mask",  "symbol",
+                                                     "marker", "pattern",  "title", "metadata"};
+
+// The map of an element: its parent's after its own transform attribute; false (the reading
+// failed) when that is not understood.
+bool element_transform(Reader& r, const char** atts, Affine& m) {
+  m = r.transforms.back();
+  const char* t = attribute(atts, "transform");
+  if (t == nullptr) return true;
+  Affine own;
+  if (!parse_transform(t, own)) {
+    r.fail("the transform \"" + std::string(t).substr(0, 40) + "\" is not understood");
+    return false;
+  }
+  m = m.then_after(own);
+  return true;
+}
+
 void XMLCALL start_element(void* data, const char* name, const char** atts) {
   auto& r = *static_cast<Reader*>(data);
   const std::string_view tag = local_name(name);
@@ -397,64 +621,20 @@ void XMLCALL start_element(void* data, const char* name, const char** atts) {
     if (tag != "svg")
       return r.fail("the document is <" + std::string(tag).substr(0, 40) + ">, not an SVG drawing");
   }
-  Affine m = r.transforms.back();
-  if (const char* t = attribute(atts, "transform")) {
-    Affine own;
-    if (!parse_transform(t, own))
-      return r.fail("the transform \"" + std::string(t).substr(0, 40) + "\" is not understood");
-    m = m.then_after(own);
-  }
+  Affine m;
+  if (!element_transform(r, atts, m)) return;
   r.transforms.push_back(m);
-  static constexpr std::array<std::string_view, 8> kHidden = {"defs",   "clipPath", "mask",  "symbol",
-                                                              "marker", "pattern",  "title", "metadata"};
   if (r.hidden_depth > 0 || std::find(kHidden.begin(), kHidden.end(), tag) != kHidden.end()) {
     ++r.hidden_depth;
     return;
   }
+  const auto shape =
+      std::find_if(kShapeKinds.begin(), kShapeKinds.end(), [&](const ShapeKind& k) { return k.tag == tag; });
+  if (shape == kShapeKinds.end()) return;
   LineBuilder b(r.max_piece, r.lines, r.points);
   b.set_transform(m);
-  const auto number = [&](const char* att, double& v) {
-    const char* s = attribute(atts, att);
-    if (s == nullptr) {
-      v = 0;
-      return true;
-    }
-    return length_attribute(s, v);
-  };
-  if (tag == "line") {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!number("x1", x1) || !number("y1", y1) || !number("x2", x2) || !number("y2", y2))
-      return r.fail("a <line> with a coordinate that is not a number");
-    b.move_to({x1, y1});
-    b.line_to({x2, y2});
-    b.finish();
-  } else if (tag == "polyline" || tag == "polygon") {
-    std::vector<Pt> pts;
-    const char* s = attribute(atts, "points");
-    if (s != nullptr && !parse_points(s, pts))
-      return r.fail("a <" + std::string(tag) + "> whose points are not pairs of numbers");
-    if (pts.empty()) return;
-    b.move_to(pts[0]);
-    for (std::size_t i = 1; i < pts.size(); ++i) b.line_to(pts[i]);
-    if (tag == "polygon")
-      b.close();
-    else
-      b.finish();
-  } else if (tag == "rect") {
-    double x = 0, y = 0, w = 0, h = 0;
-    if (!number("x", x) || !number("y", y) || !number("width", w) || !number("height", h))
-      return r.fail("a <rect> with a size that is not a number");
-    if (w <= 0 || h <= 0) return;
-    b.move_to({x, y});
-    b.line_to({x + w, y});
-    b.line_to({x + w, y + h});
-    b.line_to({x, y + h});
-    b.close();
-  } else if (tag == "path") {
-    const char* d = attribute(atts, "d");
-    if (d != nullptr && !parse_path(d, b))
-      return r.fail("the path data \"" + std::string(d).substr(0, 40) + "\" is not understood");
-  }
+  Element e{r, tag, atts, b};
+  if (!shape->read(e)) return;
   if (r.points > kMaxSvgPoints) r.fail("more than " + std::to_string(kMaxSvgPoints) + " points");
 }
 

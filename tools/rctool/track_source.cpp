@@ -2,9 +2,12 @@
 // track_source.h.
 #include "track_source.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 #include "trackbuild/road.h"
 
@@ -46,6 +49,57 @@ bool coordinate(LineReader& in, std::string_view what, uint16_t& out) {
   out = static_cast<uint16_t>(v);
   return true;
 }
+
+// A road block as read so far: the road and the source line of each of its centre points.
+struct RoadBlock {
+  trackbuild::RoadSpec spec;
+  std::vector<int> point_lines;
+};
+
+bool road_step(LineReader& in, RoadBlock& road) {
+  if (!in.real("step", road.spec.step)) return false;
+  if (road.spec.step < 1) return in.fail("step must be at least 1 metre");
+  return true;
+}
+
+bool road_edges(LineReader& in, RoadBlock& road) {
+  trackbuild::RoadEdge e{};
+  if (!parse_kind(in, e.kind) || !in.real("edge offset", e.offset)) return false;
+  if (e.offset <= 0) return in.fail("edge offset must be above 0");
+  road.spec.edges.push_back(e);
+  return true;
+}
+
+bool road_gates(LineReader& in, RoadBlock& road) {
+  if (!in.real("gate interval", road.spec.gate_every)) return false;
+  if (road.spec.gate_every < 1) return in.fail("gate interval must be at least 1 metre");
+  return in.at_end() || in.real("gate half width", road.spec.gate_half);
+}
+
+bool road_closed(LineReader&, RoadBlock& road) {
+  road.spec.closed = true;
+  return true;
+}
+
+bool road_point(LineReader& in, RoadBlock& road) {
+  double x = 0, y = 0;
+  if (!in.real("point x", x) || !in.real("point y", y)) return false;
+  road.spec.centre.push_back({x, y});
+  road.point_lines.push_back(in.number());
+  return true;
+}
+
+// The directives of a road block, each read by its function (the words after the keyword, the
+// check that none is left over follows).
+struct RoadDirective {
+  std::string_view keyword;
+  bool (*read)(LineReader&, RoadBlock&);
+};
+constexpr std::array<RoadDirective, 5> kRoadDirectives = {{{"step", road_step},
+                                                           {"edges", road_edges},
+                                                           {"gates", road_gates},
+                                                           {"closed", road_closed},
+                                                           {"point", road_point}}};
 
 class TrackParser {
  public:
@@ -234,41 +288,30 @@ class TrackParser {
       LineReader head(lines[first], error_);
       if (!head.finish()) return false;
     }
-    trackbuild::RoadSpec spec;
-    std::vector<int> point_lines;
-    for (std::size_t i = first + 1; i < end; ++i) {
-      LineReader in(lines[i], error_);
-      const std::string& k = in.keyword();
-      if (k == "step") {
-        if (!in.real("step", spec.step)) return false;
-        if (spec.step < 1) return in.fail("step must be at least 1 metre");
-      } else if (k == "edges") {
-        trackbuild::RoadEdge e{};
-        if (!parse_kind(in, e.kind) || !in.real("edge offset", e.offset)) return false;
-        if (e.offset <= 0) return in.fail("edge offset must be above 0");
-        spec.edges.push_back(e);
-      } else if (k == "gates") {
-        if (!in.real("gate interval", spec.gate_every)) return false;
-        if (spec.gate_every < 1) return in.fail("gate interval must be at least 1 metre");
-        if (!in.at_end() && !in.real("gate half width", spec.gate_half)) return false;
-      } else if (k == "closed") {
-        spec.closed = true;
-      } else if (k == "point") {
-        double x = 0, y = 0;
-        if (!in.real("point x", x) || !in.real("point y", y)) return false;
-        spec.centre.push_back({x, y});
-        point_lines.push_back(in.number());
-      } else {
-        return in.fail("unknown road directive '" + k + "' (step, edges, gates, closed, point)");
-      }
-      if (!in.finish()) return false;
-    }
-    const int road_line = lines[first].number;
+    RoadBlock block;
+    for (std::size_t i = first + 1; i < end; ++i)
+      if (!road_directive(lines[i], block)) return false;
+    return lay_road(block, lines[first].number);
+  }
+
+  bool road_directive(const SourceLine& l, RoadBlock& block) {
+    LineReader in(l, error_);
+    const std::string& k = in.keyword();
+    const auto d = std::find_if(kRoadDirectives.begin(), kRoadDirectives.end(),
+                                [&](const RoadDirective& r) { return r.keyword == k; });
+    if (d == kRoadDirectives.end())
+      return in.fail("unknown road directive '" + k + "' (step, edges, gates, closed, point)");
+    return d->read(in, block) && in.finish();
+  }
+
+  // The road's segments added to the track; a road that cannot be made is a mistake of the block's
+  // first line, or of the point where it turns back.
+  bool lay_road(const RoadBlock& block, int road_line) {
     std::vector<trackbuild::RoadSegment> made;
     trackbuild::RoadError why;
-    if (!trackbuild::build_road(spec, made, why)) {
+    if (!trackbuild::build_road(block.spec, made, why)) {
       error_ = {road_line, road_message(why)};
-      if (why.problem == trackbuild::RoadProblem::kSharpTurn) error_.line = point_lines[why.point];
+      if (why.problem == trackbuild::RoadProblem::kSharpTurn) error_.line = block.point_lines[why.point];
       return false;
     }
     for (const trackbuild::RoadSegment& m : made) add({m.kind, m.x1, m.y1, m.x2, m.y2});
