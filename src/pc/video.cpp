@@ -110,40 +110,51 @@ uint32_t Video::rgb(int index) const {
 
 RgbFrame Video::render() const {
   RgbFrame f;
-  if (mode_ == kMode13h) {
-    f.width = 320;
-    f.height = 200;
-    f.pixels.resize(static_cast<std::size_t>(kMode13Size));
-    std::array<uint32_t, 256> lut{};
-    for (int i = 0; i < 256; ++i) lut[static_cast<std::size_t>(i)] = rgb(i);
-    for (std::size_t i = 0; i < mode13_.size(); ++i) f.pixels[i] = lut[mode13_[i]];
-  } else if (is_planar()) {
-    f.width = kPlanarWidth;
-    f.height = planar_height();
-    const auto& page = planar_[static_cast<std::size_t>(visual_page_)];
-    f.pixels.resize(static_cast<std::size_t>(f.width * f.height));
-    for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = rgb(page[i] & 15);
-  } else {
-    // Text: 80 columns of 8 pixels; 25 rows of 16 or 50 rows of 8 lines, 400 lines either way.
-    f.width = 640;
-    f.height = 400;
-    f.pixels.resize(static_cast<std::size_t>(f.width * f.height));
-    const int cell_h = text_rows_ == kMaxTextRows ? 8 : 16;
-    const uint8_t* glyphs = cell_h == 8 ? glyphs8x8().data() : glyphs8x16().data();
-    for (int row = 0; row < text_rows_; ++row) {
-      for (int col = 0; col < kTextColumns; ++col) {
-        const uint16_t cell = text_[static_cast<std::size_t>(row * kTextColumns + col)];
-        const uint8_t ch = cell & 0xFF, attr = static_cast<uint8_t>(cell >> 8);
-        const uint32_t fg = rgb(attr & 15), bg = rgb((attr >> 4) & 7);
-        for (int line = 0; line < cell_h; ++line) {
-          const uint8_t bits = glyphs[ch * cell_h + line];
-          uint32_t* out = &f.pixels[static_cast<std::size_t>((row * cell_h + line) * f.width + col * 8)];
-          for (int k = 0; k < 8; ++k) out[k] = (bits & (0x80 >> k)) ? fg : bg;
-        }
+  if (mode_ == kMode13h)
+    render_mode13(f);
+  else if (is_planar())
+    render_planar(f);
+  else
+    render_text(f);
+  return f;
+}
+
+void Video::render_mode13(RgbFrame& f) const {
+  f.width = 320;
+  f.height = 200;
+  f.pixels.resize(static_cast<std::size_t>(kMode13Size));
+  std::array<uint32_t, 256> lut{};
+  for (int i = 0; i < 256; ++i) lut[static_cast<std::size_t>(i)] = rgb(i);
+  for (std::size_t i = 0; i < mode13_.size(); ++i) f.pixels[i] = lut[mode13_[i]];
+}
+
+void Video::render_planar(RgbFrame& f) const {
+  f.width = kPlanarWidth;
+  f.height = planar_height();
+  const auto& page = planar_[static_cast<std::size_t>(visual_page_)];
+  f.pixels.resize(static_cast<std::size_t>(f.width * f.height));
+  for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = rgb(page[i] & 15);
+}
+
+// Text: 80 columns of 8 pixels; 25 rows of 16 or 50 rows of 8 lines, 400 lines either way.
+void Video::render_text(RgbFrame& f) const {
+  f.width = 640;
+  f.height = 400;
+  f.pixels.resize(static_cast<std::size_t>(f.width * f.height));
+  const int cell_h = text_rows_ == kMaxTextRows ? 8 : 16;
+  const uint8_t* glyphs = cell_h == 8 ? glyphs8x8().data() : glyphs8x16().data();
+  for (int row = 0; row < text_rows_; ++row) {
+    for (int col = 0; col < kTextColumns; ++col) {
+      const uint16_t cell = text_[static_cast<std::size_t>(row * kTextColumns + col)];
+      const uint8_t ch = cell & 0xFF, attr = static_cast<uint8_t>(cell >> 8);
+      const uint32_t fg = rgb(attr & 15), bg = rgb((attr >> 4) & 7);
+      for (int line = 0; line < cell_h; ++line) {
+        const uint8_t bits = glyphs[ch * cell_h + line];
+        uint32_t* out = &f.pixels[static_cast<std::size_t>((row * cell_h + line) * f.width + col * 8)];
+        for (int k = 0; k < 8; ++k) out[k] = (bits & (0x80 >> k)) ? fg : bg;
       }
     }
   }
-  return f;
 }
 
 std::span<const uint8_t> Video::visible_bytes() const {

@@ -52,6 +52,10 @@ class Video {
   // The bytes of video memory the screen shows now.
   std::span<const uint8_t> visible_bytes() const;
   uint32_t rgb(int index) const;
+  // The picture of each kind of mode, palette applied.
+  void render_mode13(RgbFrame& f) const;
+  void render_planar(RgbFrame& f) const;
+  void render_text(RgbFrame& f) const;
 
   uint8_t mode_ = kModeText80;
   int text_rows_ = 25;

@@ -89,6 +89,35 @@ std::optional<uint8_t> function_key_scan(SDL_Keycode sym, bool shift, bool ctrl,
   return std::nullopt;
 }
 
+// The keys that give the same code whatever the layout: Enter, Esc, Backspace, Tab, Space.
+std::optional<DosKey> fixed_key_code(SDL_Keycode sym, bool shift, bool ctrl) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return DosKey{static_cast<uint8_t>(ctrl ? 10 : 13), 28};
+    case SDLK_ESCAPE:
+      return DosKey{27, 1};
+    case SDLK_BACKSPACE:
+      return DosKey{static_cast<uint8_t>(ctrl ? 127 : 8), 14};
+    case SDLK_TAB:
+      return shift ? DosKey{0, 15} : DosKey{9, 15};
+    case SDLK_SPACE:
+      return DosKey{32, 57};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Alt with a letter, a digit, '-' or '=': the scan code alone (0 first).
+std::optional<DosKey> alt_key_code(const SDL_Keysym& key) {
+  if (const auto letter = letter_index(key)) return DosKey{0, kLetterScan[*letter]};
+  if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0)
+    return DosKey{0, static_cast<uint8_t>(120 + (key.scancode - SDL_SCANCODE_1))};
+  if (key.scancode == SDL_SCANCODE_MINUS) return DosKey{0, 130};
+  if (key.scancode == SDL_SCANCODE_EQUALS) return DosKey{0, 131};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DosKey> key_press_code(const SDL_Keysym& key, bool has_text) {
@@ -103,28 +132,9 @@ std::optional<DosKey> key_press_code(const SDL_Keysym& key, bool has_text) {
   }
   if (const auto scan = function_key_scan(key.sym, shift, ctrl, alt)) return DosKey{0, *scan};
 
-  switch (key.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return DosKey{static_cast<uint8_t>(ctrl ? 10 : 13), 28};
-    case SDLK_ESCAPE:
-      return DosKey{27, 1};
-    case SDLK_BACKSPACE:
-      return DosKey{static_cast<uint8_t>(ctrl ? 127 : 8), 14};
-    case SDLK_TAB:
-      return shift ? DosKey{0, 15} : DosKey{9, 15};
-    case SDLK_SPACE:
-      return DosKey{32, 57};
-    default:
-      break;
-  }
-
+  if (const auto fixed = fixed_key_code(key.sym, shift, ctrl)) return fixed;
   if (alt) {
-    if (const auto letter = letter_index(key)) return DosKey{0, kLetterScan[*letter]};
-    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0)
-      return DosKey{0, static_cast<uint8_t>(120 + (key.scancode - SDL_SCANCODE_1))};
-    if (key.scancode == SDL_SCANCODE_MINUS) return DosKey{0, 130};
-    if (key.scancode == SDL_SCANCODE_EQUALS) return DosKey{0, 131};
+    if (const auto code = alt_key_code(key)) return code;
   }
   if (ctrl && !has_text) {
     if (const auto letter = letter_index(key))

@@ -1,4 +1,6 @@
 // The controller's mapping onto the race's keys and mouse buttons (pad_map.h).
+#include <cmath>
+
 #include "pc/sdl/pad_map.h"
 
 namespace pc::sdl {
@@ -25,7 +27,7 @@ PadPointer pad_field_pointer(const PadState& s, int min_x, int max_x, int min_y,
   };
   const double sx = share(s.left_x, 32767), sy = share(s.left_trigger, 32767) - share(s.right_trigger, 32767);
   const double cx = (min_x + max_x) / 2.0, cy = (min_y + max_y) / 2.0;
-  return {static_cast<int>(cx + sx * (max_x - cx) + 0.5), static_cast<int>(cy + sy * (max_y - cy) + 0.5)};
+  return {static_cast<int>(std::lround(cx + sx * (max_x - cx))), static_cast<int>(std::lround(cy + sy * (max_y - cy)))};
 }
 
 std::optional<PadStroke> pad_stroke(PadButton button) {
