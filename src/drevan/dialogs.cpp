@@ -299,6 +299,7 @@ void colours_box(Editor& e) {
       if (edge && inside(box.sky, mx, my)) {
         while (e.dev.mouse.lBPressed()) wireframer::wait_tick(pc);
         first_person(e, e.work.doc.startx, e.work.doc.starty, e.work.doc.heading, true);
+        draw_all(e);  // the race screen left a cleared screen: the editor goes under the box again
         was_down = false;
       }
     }

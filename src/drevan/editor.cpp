@@ -29,8 +29,9 @@ std::vector<Answer> yes_no_cancel() {
   return {{text::tr("Да"), 'y'}, {text::tr("Нет"), 'n'}, {text::tr("Отмена"), 0}};
 }
 
+// The view of an opened track: all of it.
 void reset_view(Editor& e) {
-  e.view = MapView{};
+  e.view = track_view(e.work);
   e.selected.assign(e.work.doc.segments.size(), false);
   e.chain_last.reset();
   e.road_points.clear();
@@ -240,6 +241,12 @@ void leave_key(Editor& e) {
   if (may_leave(e)) quit(e);
 }
 
+// Home: the whole track in view; pressed again (the view is that already), the whole field.
+void home_key(Editor& e) {
+  const MapView track = track_view(e.work);
+  e.view = e.view == track ? MapView{} : track;
+}
+
 constexpr std::array<KeyAction, 10> kExtendedKeys = {{
     {kScanUp, [](Editor& e) { e.view.pan_pixels(0, -100); }},
     {kScanDown, [](Editor& e) { e.view.pan_pixels(0, 100); }},
@@ -247,7 +254,7 @@ constexpr std::array<KeyAction, 10> kExtendedKeys = {{
     {kScanRight, [](Editor& e) { e.view.pan_pixels(100, 0); }},
     {kScanPgUp, [](Editor& e) { zoom_by(e, 1); }},
     {kScanPgDn, [](Editor& e) { zoom_by(e, -1); }},
-    {kScanHome, [](Editor& e) { e.view = MapView{}; }},
+    {kScanHome, home_key},
     {kScanDelete, delete_key},
     {kScanF2, [](Editor& e) { save(e); }},
     {kScanAltF4, leave_key},

@@ -36,6 +36,47 @@ void MapView::pan_pixels(int dx, int dy) {
   cy = std::clamp(cy + dy * scale(), -2000.0, 12000.0);
 }
 
+namespace {
+
+// The smallest rectangle holding every point given to it.
+struct Bounds {
+  double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+  void add(double x, double y) {
+    x1 = std::min(x1, x);
+    y1 = std::min(y1, y);
+    x2 = std::max(x2, x);
+    y2 = std::max(y2, y);
+  }
+};
+
+}  // namespace
+
+MapView track_view(const Work& work) {
+  MapView v;
+  const Document& d = work.doc;
+  if (d.segments.empty() && work.objects.objects.empty()) return v;
+  Bounds b;
+  for (const kestrun::Lines& l : d.segments) {
+    b.add(kestrun::x1_of(l), l.Y1);
+    b.add(l.X2, l.Y2);
+  }
+  for (const Placed& o : work.objects.objects) b.add(o.x, o.y);
+  b.add(d.startx, d.starty);
+  b.add(d.finish.X1, d.finish.Y1);
+  b.add(d.finish.X2, d.finish.Y2);
+  // The margin keeps the outermost walls, the start's arrow and an object's cross off the frame.
+  constexpr int kMargin = 20;
+  const double room_x = v.right - v.left + 1 - 2 * kMargin, room_y = v.bottom - v.top + 1 - 2 * kMargin;
+  v.zoom = 0;
+  while (v.zoom + 1 < static_cast<int>(kScales.size()) &&
+         ((b.x2 - b.x1) / v.scale() > room_x || (b.y2 - b.y1) / v.scale() > room_y))
+    ++v.zoom;
+  v.cx = (b.x1 + b.x2) / 2;
+  v.cy = (b.y1 + b.y2) / 2;
+  v.pan_pixels(0, 0);
+  return v;
+}
+
 int kind_colour(kestrun::SegmentKind kind) {
   switch (kind) {
     case kestrun::SegmentKind::Ground:

@@ -40,7 +40,14 @@ struct MapView {
   // Zooms one step in (+1) or out (-1) keeping the world point under (sx, sy) where it is.
   void zoom_at(int step, int sx, int sy);
   void pan_pixels(int dx, int dy);
+
+  friend bool operator==(const MapView&, const MapView&) = default;
 };
+
+// The view that shows the whole track (its segments, start, finish and objects) a few pixels in
+// from the edges, at the closest zoom step that holds it, centred on it; the whole field (the
+// view a new track opens with) when the track has neither segments nor objects.
+MapView track_view(const Work& work);
 
 // The colour of each kind of segment in the top view.
 int kind_colour(kestrun::SegmentKind kind);

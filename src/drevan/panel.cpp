@@ -132,7 +132,7 @@ void draw_status(Editor& e) {
   }
   std::snprintf(line, sizeof line, "%g", v.scale());
   std::string head = where + (where.empty() ? "" : "    ") + text::tr("Масштаб: ") + line +
-                     text::tr(" м/точку (+ -)   Сетка ") + std::to_string(v.grid()) + text::tr(" м: ") +
+                     text::tr(" м/точку (+ - Home)   Сетка ") + std::to_string(v.grid()) + text::tr(" м: ") +
                      (e.grid ? text::tr("видна") : text::tr("скрыта")) + text::tr(" (G), привязка ") +
                      (e.snap ? text::tr("вкл.") : text::tr("выкл.")) + " (N)";
   g.setcolor(graph::White);

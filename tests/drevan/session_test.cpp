@@ -84,7 +84,8 @@ TEST(Session, UndoBackToTheStartGivesTheOpenedBytes) {
 TEST(Session, RedoGivesTheEditBack) {
   testing_support::TempDir dir;
   drevan_test::copy_data(dir, "training.rc", "T.rc");
-  const std::string script = "click left 60 160\nclick left 400 300\nkey Ctrl+Z\nkey Ctrl+Y";
+  // Home: from the opened track's view to the whole field.
+  const std::string script = "key Home\nclick left 60 160\nclick left 400 300\nkey Ctrl+Z\nkey Ctrl+Y";
   std::string problem;
   const std::string after = edited(dir, "T.rc", script);
   const auto doc = drevan::decode_document(std::vector<uint8_t>(after.begin(), after.end()), problem);
