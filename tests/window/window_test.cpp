@@ -421,11 +421,9 @@ TEST_F(WindowTest, ThePointerIsKeptInTheWindowOnRequestUntilTheFocusGoes) {
 // The same under a real window manager (evilwm, a tiny one, when installed).
 TEST_F(WindowTest, FullScreenUnderAWindowManagerAndBack) {
   if (!on_path("evilwm")) GTEST_SKIP() << "evilwm is not installed (Debian package evilwm)";
-  Process::Spec spec;
-  spec.argv = {"evilwm"};
-  spec.env = {{"DISPLAY", x_.display()}};
-  Process wm(spec);
-  std::this_thread::sleep_for(500ms);
+  std::string error;
+  const auto wm = start_evilwm(x_.display(), error);
+  ASSERT_TRUE(wm) << error;
   start_probe({"--no-cursor"});
   probe_.key({"alt+Return"});
   ASSERT_TRUE(probe_.wait_geometry(1280, 1024));

@@ -319,6 +319,23 @@ void request_close(const std::string& display, const std::string& window) {
   XCloseDisplay(d);
 }
 
+std::optional<Process> start_evilwm(const std::string& display, std::string& error) {
+  Process::Spec spec;
+  // Xvfb has only its built-in fonts; without one evilwm stops at once.
+  spec.argv = {"evilwm", "-fn", "fixed"};
+  spec.env = {{"DISPLAY", display}, {"HOME", "/nonexistent"}};
+  std::optional<Process> wm(std::in_place, spec);
+  // It names a window of its own on the root once it manages the screen.
+  const auto end = Clock::now() + 5s;
+  while (wm->running() && Clock::now() < end) {
+    const auto check = run_command({"xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"}, 5s);
+    if (check.out.find("window id") != std::string::npos) return wm;
+    std::this_thread::sleep_for(50ms);
+  }
+  error = wm->running() ? "evilwm did not take over the screen" : "evilwm stopped at once";
+  return std::nullopt;
+}
+
 FullScreenGranter::FullScreenGranter(const std::string& display) {
   Display* d = XOpenDisplay(display.c_str());
   display_ = d;

@@ -98,6 +98,10 @@ void focus_root(const std::string& display);
 // Asks `window` to close the way a window manager's close button does (WM_DELETE_WINDOW).
 void request_close(const std::string& display, const std::string& window);
 
+// evilwm, a tiny window manager, managing the screen of `display` once this returns; nullopt with
+// `error` set when it did not take over. Its keys and buttons are its defaults: no user's file.
+std::optional<Process> start_evilwm(const std::string& display, std::string& error);
+
 using Capture = testing_support::Pixels;
 
 // What `window` shows now, read back through ImageMagick's import (a scratch PNG in `dir`).
