@@ -210,43 +210,87 @@ void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool 
   }
 }
 
-void WorldView::paint_walls(std::span<uint8_t> page, int He) const {
+namespace {
+
+// floor(a - b / d) as it comes out with the division, given r = 1 / d: the product b * r differs
+// from the quotient b / d in its last bits only, which change the floor only when the difference
+// lies within a hair of a whole number; only then is the division made.
+int floor_of_difference(double a, double b, double d, double r) {
+  const double v = a - b * r;
+  const double f = std::floor(v);
+  const double hair = 1e-9 * (1 + std::fabs(a) + std::fabs(v));
+  if (v - f > hair && f + 1 - v > hair) return static_cast<int>(f);
+  return static_cast<int>(std::floor(a - b / d));
+}
+
+// The painted part of one wall column: rows y0..y1, the top row the wall's dark edge, below it the
+// stripes counted from the wall's own foot. The stripes alternate between the face colour and the
+// shade; `ends` are the last rows of the face, shade, face, ... runs before the last face run (a
+// run is empty where its end is the end before it).
+struct WallPart {
+  bool painted = false;
+  int y0 = 0, y1 = 0;
+  uint8_t level = 0;
+  bool seam = false;  // the whole column in the shade
+  std::array<int, 6> ends{};
+};
+
+// The bands whose last row ends a run: the face runs are bands 11-10, 8-7, 5-3 and 1-0, the shade
+// runs 9, 6 and 2.
+constexpr std::array<int, 6> kRunEndBands = {10, 9, 7, 6, 3, 2};
+
+// The part of a wall column (1/depth `inv`, `height` metres high, `u` metres along the wall) from
+// row `top_row` to row `foot_row`, whole rows inside the view and none below `last_row`.
+WallPart wall_part(double inv, double height, float u, double top_row, double foot_row, int last_row) {
+  WallPart w;
+  const int level = fog_level(1 / inv);
+  if (level >= 16) return w;
+  w.level = static_cast<uint8_t>(level);
+  const double base = kHorizon + kFocal * kEyeHeight * inv;
+  const double per_row = kBands.size() / (kFocal * height * inv);  // bands a row
+  const double along = u / kSeamSpacing;
+  w.seam = along - std::floor(along) < kSeamWidth / kSeamSpacing;
+  w.y0 = std::max(0, static_cast<int>(std::ceil(top_row - 0.5)));
+  w.y1 = std::min({kViewHeight - 1, static_cast<int>(std::floor(foot_row - 0.5)), last_row});
+  w.painted = w.y0 <= w.y1;
+  if (!w.painted || w.seam) return w;
+  // The band of the row below the edge, then each band's last row: band(row) >= b while
+  // row <= base - 0.5 - b / per_row. A band above the first one has no rows.
+  const int top_band = static_cast<int>(kBands.size()) - 1;
+  const int first_band = static_cast<int>(
+      std::clamp(std::floor((base - (w.y0 + 1 + 0.5)) * per_row), 0.0, double(top_band)));
+  const double row_of_band = 1 / per_row, foot_centre = base - 0.5;
+  for (std::size_t i = 0; i < kRunEndBands.size(); ++i) {
+    const int b = kRunEndBands[i];
+    const int last = std::min(w.y1, floor_of_difference(foot_centre, b, per_row, row_of_band));
+    w.ends[i] = b > first_band ? w.y0 : std::max(w.y0, last);
+  }
+  return w;
+}
+
+// Marks a wall part's runs in column x: each change of colour flips the colour bits, and the part
+// leaves the column with no wall below its last row.
+void mark_part(WallRows& rows, int x, const WallPart& w) {
+  if (!w.painted) return;
+  const uint8_t shade = wall_pixel(kWallShade, w.level), face = wall_pixel(kWall, w.level);
+  rows.flip(x, w.y0, shade);
+  if (w.seam) {
+    rows.flip(x, w.y1 + 1, shade);
+    return;
+  }
+  // Face from the row below the edge, then shade, face, ... ; runs come to an end at y1 at the latest.
+  rows.flip(x, w.y0 + 1, shade ^ face);
+  for (const int end : w.ends) rows.flip(x, end + 1, shade ^ face);
+  rows.flip(x, w.y1 + 1, face);
+}
+
+static_assert(kWall < 8 && kWallShade < 8, "wall colours fit in a wall pixel");
+
+}  // namespace
+
+void WorldView::paint_walls(std::span<uint8_t> page, int He) {
   const double high_height = He + 1.0;
-  // One wall column from row `top` to row `foot` (whole rows inside the view), stripes counted
-  // from the wall's own foot row `base` over `rows` rows.
-  const auto column = [&](int x, double inv, double height, float u, double top_row, double foot_row) {
-    const double z = 1 / inv;
-    const int level = fog_level(z);
-    if (level >= 16) return;
-    const double base = kHorizon + kFocal * kEyeHeight * inv;
-    const double per_row = kBands.size() / (kFocal * height * inv);  // bands a row
-    const double along = u / kSeamSpacing;
-    const bool seam = along - std::floor(along) < kSeamWidth / kSeamSpacing;
-    const int y0 = std::max(0, static_cast<int>(std::ceil(top_row - 0.5)));
-    const int y1 = std::min(kViewHeight - 1, static_cast<int>(std::floor(foot_row - 0.5)));
-    if (y0 > y1) return;
-    uint8_t* p = page.data() + static_cast<std::size_t>(y0) * kViewWidth + static_cast<std::size_t>(x);
-    // The top row is the wall's dark edge; below it the bands, each a run of rows of one colour.
-    *p = level == 0 ? uint8_t{kWallShade} : fogged(kWallShade, level, x, y0);
-    p += kViewWidth;
-    const int top_band = static_cast<int>(kBands.size()) - 1;
-    int y = y0 + 1;
-    int band = static_cast<int>(std::clamp(std::floor((base - (y + 0.5)) * per_row), 0.0, double(top_band)));
-    while (y <= y1) {
-      // The last row whose band is still `band`: band(row) >= band while row <= base - 0.5 - band / per_row.
-      const int last =
-          band == 0 ? y1 : std::min(y1, static_cast<int>(std::floor(base - 0.5 - band / per_row)));
-      const uint8_t colour =
-          !seam && kBands[static_cast<std::size_t>(band)] ? uint8_t{kWall} : uint8_t{kWallShade};
-      if (level == 0) {
-        for (; y <= last; ++y, p += kViewWidth) *p = colour;
-      } else {
-        for (; y <= last; ++y, p += kViewWidth) *p = fogged(colour, level, x, y);
-      }
-      y = std::max(y, last + 1);
-      if (band > 0) --band;
-    }
-  };
+  walls_.start();
   for (int x = 0; x < kViewWidth; ++x) {
     const auto k = static_cast<std::size_t>(x);
     const double inv = near_inv_[k];
@@ -254,14 +298,18 @@ void WorldView::paint_walls(std::span<uint8_t> page, int He) const {
     const double height = near_high_[k] ? high_height : kLowWallHeight;
     const double top = kHorizon - kFocal * (height - kEyeHeight) * inv;
     const double foot = kHorizon + kFocal * kEyeHeight * inv;
+    const WallPart near = wall_part(inv, height, near_u_[k], top, foot, kViewHeight - 1);
+    mark_part(walls_, x, near);
     if (!near_high_[k] && high_inv_[k] > 0) {
-      // A high wall behind the nearer low wall shows above it.
+      // A high wall behind the nearer low wall shows above it (the low wall's top row is its own).
       const double hinv = high_inv_[k];
       const double htop = kHorizon - kFocal * (high_height - kEyeHeight) * hinv;
-      if (htop < top) column(x, hinv, high_height, high_u_[k], htop, top);
+      if (htop < top)
+        mark_part(walls_, x,
+                  wall_part(hinv, high_height, high_u_[k], htop, top, near.painted ? near.y0 - 1 : kViewHeight - 1));
     }
-    column(x, inv, height, near_u_[k], top, foot);
   }
+  walls_.paint(page, kSky);
 }
 
 void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,

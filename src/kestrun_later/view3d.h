@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "kestrun_later/wall_rows.h"
 #include "later/track.h"
 
 namespace kestrun_later {
@@ -73,7 +74,7 @@ class WorldView {
   struct Camera;
   void background(std::span<uint8_t> page);
   void record_wall(const Camera& cam, const later::TSegment& s, bool high);
-  void paint_walls(std::span<uint8_t> page, int He) const;
+  void paint_walls(std::span<uint8_t> page, int He);
   void line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,
               double by, double bh, uint8_t colour) const;
   // A line given in the eye's axes (sideways, depth) with its ends' heights above the ground.
@@ -85,6 +86,7 @@ class WorldView {
 
   TrackCells cells_;
   std::vector<uint8_t> background_;  // the view with sky and floor only
+  WallRows walls_;
   std::vector<uint16_t> near_segments_, near_objects_;
   std::vector<std::pair<float, uint16_t>> order_;
   std::vector<uint16_t> order_scratch_;
