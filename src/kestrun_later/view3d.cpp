@@ -147,7 +147,7 @@ struct WorldView::Camera {
   }
 };
 
-void WorldView::background(std::span<uint8_t> page) {
+void WorldView::make_background() {
   // The sky, and the floor fading into it below the horizon: the same every frame, made once.
   if (background_.empty()) {
     constexpr int kBand = 24;  // rows below the horizon where the floor fades into the sky
@@ -159,7 +159,6 @@ void WorldView::background(std::span<uint8_t> page) {
             fogged(kFloor, level, x, y);
     }
   }
-  std::memcpy(page.data(), background_.data(), background_.size());
 }
 
 void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool high) {
@@ -197,13 +196,15 @@ void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool 
     const double t = width > 1e-9 ? std::clamp((c + 0.5 - sx1) / width, 0.0, 1.0) : 0.0;
     const double inv = i1 + t * (i2 - i1);
     const auto k = static_cast<std::size_t>(c);
+    const bool nearest = inv > near_inv_[k], nearest_high = high && inv > high_inv_[k];
+    if (!nearest && !nearest_high) continue;  // hidden: its place along the wall is not needed
     const float u = static_cast<float>((uz1 + t * (uz2 - uz1)) / inv);
-    if (inv > near_inv_[k]) {
+    if (nearest) {
       near_inv_[k] = static_cast<float>(inv);
       near_high_[k] = high;
       near_u_[k] = u;
     }
-    if (high && inv > high_inv_[k]) {
+    if (nearest_high) {
       high_inv_[k] = static_cast<float>(inv);
       high_u_[k] = u;
     }
@@ -212,15 +213,30 @@ void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool 
 
 namespace {
 
-// floor(a - b / d) as it comes out with the division, given r = 1 / d: the product b * r differs
-// from the quotient b / d in its last bits only, which change the floor only when the difference
-// lies within a hair of a whole number; only then is the division made.
-int floor_of_difference(double a, double b, double d, double r) {
-  const double v = a - b * r;
-  const double f = std::floor(v);
-  const double hair = 1e-9 * (1 + std::fabs(a) + std::fabs(v));
-  if (v - f > hair && f + 1 - v > hair) return static_cast<int>(f);
-  return static_cast<int>(std::floor(a - b / d));
+// floor() of a value worked out the quick way (`approx`, without a division) as the exact way
+// (`exact()`) gives it: the two differ in their last bits only, which change the floor only when a
+// whole number lies within a hair of the value; only then is the exact value worked out.
+template <class Exact>
+double floor_as(double approx, Exact&& exact) {
+  constexpr double kHair = 1e-9;
+  if (std::fabs(approx) < 1e9) {  // rows and bands: the floor by a conversion to a whole number
+    const auto whole = static_cast<double>(static_cast<int64_t>(approx));
+    const double f = whole > approx ? whole - 1 : whole;
+    const double hair = kHair * (1 + std::fabs(approx));
+    if (approx - f > hair && f + 1 - approx > hair) return f;
+  }
+  return std::floor(exact());
+}
+
+// fog_level(1 / inv) given the depth z = 1 / inv.
+int fog_level_of(double z) {
+  if (!(z > kFogStart)) return 0;
+  constexpr double kRange = kSight - kFogStart;
+  const double level = floor_as((z - kFogStart) * (16 / kRange), [&] {
+    const double f = (z - kFogStart) / kRange;
+    return f >= 1 ? 16.0 : f * 16;
+  });
+  return static_cast<int>(std::min(level, 16.0));
 }
 
 // The painted part of one wall column: rows y0..y1, the top row the wall's dark edge, below it the
@@ -239,15 +255,25 @@ struct WallPart {
 // runs 9, 6 and 2.
 constexpr std::array<int, 6> kRunEndBands = {10, 9, 7, 6, 3, 2};
 
+// A wall's height, and (near enough) the bands a row and the rows a band at a depth of 1 m.
+struct WallHeight {
+  explicit WallHeight(double m)
+      : metres(m), bands_a_row_at_1m(kBands.size() / (kFocal * m)), rows_a_band_at_1m(kFocal * m / kBands.size()) {}
+  double metres, bands_a_row_at_1m, rows_a_band_at_1m;
+};
+
 // The part of a wall column (1/depth `inv`, `height` metres high, `u` metres along the wall) from
 // row `top_row` to row `foot_row`, whole rows inside the view and none below `last_row`.
-WallPart wall_part(double inv, double height, float u, double top_row, double foot_row, int last_row) {
+WallPart wall_part(double inv, const WallHeight& height, float u, double top_row, double foot_row, int last_row) {
   WallPart w;
-  const int level = fog_level(1 / inv);
+  const double z = 1 / inv;
+  const int level = fog_level_of(z);
   if (level >= 16) return w;
   w.level = static_cast<uint8_t>(level);
   const double base = kHorizon + kFocal * kEyeHeight * inv;
-  const double per_row = kBands.size() / (kFocal * height * inv);  // bands a row
+  // Bands a row: kBands.size() / (kFocal * height * inv), and rows a band (as products).
+  const auto per_row = [&] { return kBands.size() / (kFocal * height.metres * inv); };
+  const double per_row_near = z * height.bands_a_row_at_1m, band_rows = inv * height.rows_a_band_at_1m;
   const double along = u / kSeamSpacing;
   w.seam = along - std::floor(along) < kSeamWidth / kSeamSpacing;
   w.y0 = std::max(0, static_cast<int>(std::ceil(top_row - 0.5)));
@@ -257,12 +283,14 @@ WallPart wall_part(double inv, double height, float u, double top_row, double fo
   // The band of the row below the edge, then each band's last row: band(row) >= b while
   // row <= base - 0.5 - b / per_row. A band above the first one has no rows.
   const int top_band = static_cast<int>(kBands.size()) - 1;
-  const int first_band = static_cast<int>(
-      std::clamp(std::floor((base - (w.y0 + 1 + 0.5)) * per_row), 0.0, double(top_band)));
-  const double row_of_band = 1 / per_row, foot_centre = base - 0.5;
+  const double below_edge = base - (w.y0 + 1 + 0.5);
+  const double first = floor_as(below_edge * per_row_near, [&] { return below_edge * per_row(); });
+  const int first_band = static_cast<int>(std::clamp(first, 0.0, double(top_band)));
+  const double foot_centre = base - 0.5;
   for (std::size_t i = 0; i < kRunEndBands.size(); ++i) {
     const int b = kRunEndBands[i];
-    const int last = std::min(w.y1, floor_of_difference(foot_centre, b, per_row, row_of_band));
+    const double end = floor_as(foot_centre - b * band_rows, [&] { return foot_centre - b / per_row(); });
+    const int last = std::min(w.y1, static_cast<int>(end));
     w.ends[i] = b > first_band ? w.y0 : std::max(w.y0, last);
   }
   return w;
@@ -289,27 +317,27 @@ static_assert(kWall < 8 && kWallShade < 8, "wall colours fit in a wall pixel");
 }  // namespace
 
 void WorldView::paint_walls(std::span<uint8_t> page, int He) {
-  const double high_height = He + 1.0;
+  const WallHeight high_height(He + 1.0), low_height(kLowWallHeight);
   walls_.start();
   for (int x = 0; x < kViewWidth; ++x) {
     const auto k = static_cast<std::size_t>(x);
     const double inv = near_inv_[k];
     if (inv <= 0) continue;
-    const double height = near_high_[k] ? high_height : kLowWallHeight;
-    const double top = kHorizon - kFocal * (height - kEyeHeight) * inv;
+    const WallHeight& height = near_high_[k] ? high_height : low_height;
+    const double top = kHorizon - kFocal * (height.metres - kEyeHeight) * inv;
     const double foot = kHorizon + kFocal * kEyeHeight * inv;
     const WallPart near = wall_part(inv, height, near_u_[k], top, foot, kViewHeight - 1);
     mark_part(walls_, x, near);
     if (!near_high_[k] && high_inv_[k] > 0) {
       // A high wall behind the nearer low wall shows above it (the low wall's top row is its own).
       const double hinv = high_inv_[k];
-      const double htop = kHorizon - kFocal * (high_height - kEyeHeight) * hinv;
+      const double htop = kHorizon - kFocal * (high_height.metres - kEyeHeight) * hinv;
       if (htop < top)
         mark_part(walls_, x,
                   wall_part(hinv, high_height, high_u_[k], htop, top, near.painted ? near.y0 - 1 : kViewHeight - 1));
     }
   }
-  walls_.paint(page, kSky);
+  walls_.paint(page, background_, kSky);
 }
 
 void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,
@@ -449,12 +477,13 @@ void WorldView::draw(std::span<uint8_t> page, const later::TTrack& track, const 
   constexpr double kFarEye = 1e5;  // metres: far outside the field, where nothing can be seen
   if (!(std::fabs(cam.ex) < kFarEye && std::fabs(cam.ey) < kFarEye) || !std::isfinite(cam.c) ||
       !std::isfinite(cam.s)) {
-    background(page);
+    make_background();
+    std::memcpy(page.data(), background_.data(), background_.size());
     return;
   }
   near_inv_.fill(0);
   high_inv_.fill(0);
-  background(page);
+  make_background();  // the walls are painted over it
   cells_.near(track, eye.X, eye.Y, kSight, near_segments_, near_objects_);
   const double sight2 = kSight * kSight;
   // Walls first, into the column buffer; the rest of the segments once the walls are painted.

@@ -72,7 +72,7 @@ class WorldView {
 
  private:
   struct Camera;
-  void background(std::span<uint8_t> page);
+  void make_background();
   void record_wall(const Camera& cam, const later::TSegment& s, bool high);
   void paint_walls(std::span<uint8_t> page, int He);
   void line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,

@@ -40,29 +40,41 @@ void WallRows::start() {
   last_ = -1;
 }
 
-void WallRows::paint(std::span<uint8_t> page, uint8_t sky) {
-  if (last_ < 0) return;
-  const bool fits = page.size() >= static_cast<std::size_t>(kWidth) * kHeight;
+void WallRows::paint(std::span<uint8_t> page, std::span<const uint8_t> under, uint8_t sky) {
+  constexpr auto kRow = static_cast<std::size_t>(kWidth);
+  const std::size_t rows = std::min(page.size(), under.size()) / kRow;
+  const auto copy_rows = [&](std::size_t from, std::size_t to) {
+    if (from < to) std::memcpy(page.data() + from * kRow, under.data() + from * kRow, (to - from) * kRow);
+  };
+  if (last_ < 0) {
+    copy_rows(0, std::min(rows, std::size_t{kHeight}));
+    return;
+  }
+  const auto first = static_cast<std::size_t>(first_), last = static_cast<std::size_t>(last_);
+  copy_rows(0, std::min(first, rows));
   pixel_.fill(0);
   const Bytes16 skies = Bytes16{} + sky, zero{};
-  for (int y = first_; y <= last_; ++y) {
-    uint8_t* const delta = delta_.data() + static_cast<std::size_t>(y) * kWidth;
-    uint8_t* const out = page.data() + static_cast<std::size_t>(y) * kWidth;
-    const uint8_t* const threshold = kThresholds[static_cast<std::size_t>(y) & 3].data();
-    for (int x = 0; x < kWidth; x += 16) {
+  for (std::size_t y = first; y <= last; ++y) {
+    uint8_t* const delta = delta_.data() + y * kRow;
+    const bool shown = y < kHeight && y < rows;
+    const uint8_t* const below = under.data() + (shown ? y * kRow : 0);
+    uint8_t* const out = page.data() + (shown ? y * kRow : 0);
+    const uint8_t* const threshold = kThresholds[y & 3].data();
+    for (std::size_t x = 0; x < kRow; x += 16) {
       const Bytes16 p = load16(pixel_.data() + x) ^ load16(delta + x);
       store16(pixel_.data() + x, p);
       store16(delta + x, zero);
-      if (y >= kHeight || !fits) continue;
+      if (!shown) continue;
       // The wall's colour, or the sky where the dither's threshold lies below the fog level.
       const auto fogged = reinterpret_cast<Bytes16>(load16(threshold + x) < (p & 0xF0));
       const Bytes16 colour = p & 7;
       const Bytes16 wall = colour ^ ((colour ^ skies) & fogged);
-      const auto shown = reinterpret_cast<Bytes16>((p & 8) != 0);
-      const Bytes16 under = load16(out + x);
-      store16(out + x, under ^ ((under ^ wall) & shown));
+      const auto wall_shows = reinterpret_cast<Bytes16>((p & 8) != 0);
+      const Bytes16 ground = load16(below + x);
+      store16(out + x, ground ^ ((ground ^ wall) & wall_shows));
     }
   }
+  copy_rows(last + 1, std::min(rows, std::size_t{kHeight}));
   first_ = kHeight + 1;
   last_ = -1;
 }

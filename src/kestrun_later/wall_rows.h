@@ -31,8 +31,9 @@ class WallRows {
     first_ = row < first_ ? row : first_;
     last_ = row > last_ ? row : last_;
   }
-  // Paints the walls over what `page` holds (rows of kWidth bytes), dithering `sky` in by the fog.
-  void paint(std::span<uint8_t> page, uint8_t sky);
+  // Fills rows 0..kHeight-1 of `page` (rows of kWidth bytes) with the walls over `under` (the same
+  // rows without them), dithering `sky` in by the fog.
+  void paint(std::span<uint8_t> page, std::span<const uint8_t> under, uint8_t sky);
 
  private:
   std::vector<uint8_t> delta_ = std::vector<uint8_t>(static_cast<std::size_t>(kHeight + 1) * kWidth, 0);
