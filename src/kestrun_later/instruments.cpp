@@ -134,7 +134,8 @@ void Instruments::draw_readings(graph::Graph& g, const later::TBus& b, const lat
   label(g, x1 + 100, kPanelTop + 86, selection);
   // Engine heat (settles at a hundred times the engine speed) and the power it leaves.
   const double power = b.BasicStrong > 0 ? b.Strong / b.BasicStrong : 0;
-  gauge_fill(g, x1 + 60, kPanelTop + 106, 80, b.Temperature / 250000, b.Temperature > 200000 ? kRed : kYellow);
+  gauge_fill(g, x1 + 60, kPanelTop + 106, 80, b.Temperature / 250000,
+             b.Temperature > 200000 ? kRed : kYellow);
   label(g, x2, kPanelTop + 110, text::tr("Мощность ") + number(std::lround(power * 100)) + "%", kWhite);
   // Time and distance.
   label(g, x2 + 70, kPanelTop + 18, later::TimeText(static_cast<long>(gamer.Time)), kWhite);

@@ -28,7 +28,8 @@ constexpr std::array<std::array<uint8_t, WallRows::kWidth>, 4> kThresholds = [] 
   constexpr std::array<uint8_t, 16> kBayer = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   std::array<std::array<uint8_t, WallRows::kWidth>, 4> t{};
   for (std::size_t y = 0; y < 4; ++y)
-    for (std::size_t x = 0; x < WallRows::kWidth; ++x) t[y][x] = static_cast<uint8_t>(kBayer[y * 4 + (x & 3)] << 4);
+    for (std::size_t x = 0; x < WallRows::kWidth; ++x)
+      t[y][x] = static_cast<uint8_t>(kBayer[y * 4 + (x & 3)] << 4);
   return t;
 }();
 
