@@ -139,6 +139,95 @@ std::optional<std::vector<RoutePoint>> parse_route(const std::string& text, std:
   return points;
 }
 
+namespace {
+
+// The speed wanted: lower before bends and towards the finish (`left` metres of route to go).
+double wanted_speed(const Route& route, double progress, double left, const DriveStyle& style) {
+  double bend = 0;
+  for (double d = 5; d <= 70; d += 5)
+    bend = std::max(bend, std::fabs(wrap(route.heading(progress + d) - route.heading(progress))));
+  const double want = std::clamp(style.top_speed - style.corner_care * bend, 1.2, style.top_speed);
+  return std::min(want, 0.45 + left * 0.02);
+}
+
+// The steering towards a point ahead on the route.
+double steering(const Route& route, double progress, const later::TBus& b) {
+  const double look = 8 + 4 * std::fabs(b.Speed);
+  const RoutePoint target = route.point(progress + look);
+  const double err = wrap(std::atan2(target.y - b.Y, target.x - b.X) - b.Angle);
+  const double curvature = 2 * std::sin(err) / look;
+  const double v = std::max(std::fabs(b.Speed), 0.3);
+  return v >= 2 ? curvature * v * v * later::kTickDistance / (2 * b.Rot)
+                : curvature * v * later::kTickDistance / b.Rot;
+}
+
+// What a driver does for the next tick.
+struct Controls {
+  double acc = 0, rt = 0;
+  std::optional<char> press;  // a gear key
+};
+
+// A manual bus in neutral: the gear for this speed, engaged once the engine is near its speed.
+void manual_from_neutral(const later::BusObj& bus, Controls& c) {
+  const later::TBus& b = bus.Bus;
+  int g = 1;
+  while (g < b.CountT && b.Speed > 0.9 * b.tr(g)) ++g;
+  if (b.Speed < 0.2) {
+    c.acc = b.w2 < 300 ? 1 : 0;
+    if (b.w2 >= 300 && engages(bus, 1, 1)) c.press = '1';
+  } else {
+    const double W = b.Speed / b.tr(g) * b.BestW;
+    c.acc = b.w2 < W ? 1 : 0;
+    if (engages(bus, g, static_cast<int8_t>(g))) c.press = static_cast<char>('0' + g);
+  }
+}
+
+// The pedal and the gear keys, given the pedal that would reach the speed wanted.
+void pedal_and_gears(const later::BusObj& bus, bool stopping, Controls& c) {
+  const later::TBus& b = bus.Bus;
+  if (stopping) {
+    c.acc = -1;
+    c.rt = 0;
+    if (b.Index != 0) c.press = '0';
+  } else if (b.Auto) {
+    const int top = b.CountT;
+    if (b.ManualIndex != top) c.press = static_cast<char>('0' + top);
+    if (b.Index == 0) c.acc = std::max(c.acc, 0.6);  // the box engages once the engine is up
+  } else if (b.Index == 0) {
+    manual_from_neutral(bus, c);
+  } else if ((b.Index < b.CountT && b.w2 > 1750) || (b.Index > 1 && b.w2 < 650) ||
+             (b.w2 < 350 && c.acc < 0.5)) {
+    c.press = '0';  // to neutral, to shift (or to keep the engine from stalling)
+  }
+}
+
+// The race step's ending after a tick, if it ended.
+std::optional<later::RaceEnd> ending(const later::BusObj& bus, const later::TTrack& track) {
+  const bool c = bus.Crash(track), f = bus.Win(track), s = bus.Bus.w2 < 100;
+  if (!(c || f || s)) return std::nullopt;
+  return c ? later::RaceEnd::kCrash : s ? later::RaceEnd::kStall : later::RaceEnd::kFinish;
+}
+
+// One event for the controls: the key, else a pointer move where it changed enough (or left or
+// reached the field's middle), else a wait. `key` is what the race step gets on the next tick.
+void give(Script& script, const Controls& c, int16_t& mx, int16_t& my, std::optional<uint8_t>& key) {
+  const int16_t nx = field_x(c.rt), ny = field_y(c.acc);
+  key.reset();
+  if (c.press) {
+    script.key(*c.press);
+    key = static_cast<uint8_t>(*c.press);
+  } else if (std::abs(nx - mx) > 12 || std::abs(ny - my) > 6 || (nx != mx && (nx == 1200 || mx == 1200)) ||
+             (ny != my && (ny == 240 || my == 240))) {
+    mx = nx;
+    my = ny;
+    script.mouse(mx, my);
+  } else {
+    script.wait();
+  }
+}
+
+}  // namespace
+
 Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vector<RoutePoint>& points,
                   const DriveStyle& style) {
   Drive drive;
@@ -164,9 +253,8 @@ Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vec
     bus.Move();
     recorder.tick(bus.Bus.X, bus.Bus.Y, bus.Bus.Speed);
     drive.ticks = tick;
-    const bool c = bus.Crash(track), f = bus.Win(track), s = bus.Bus.w2 < 100;
-    if (c || f || s) {
-      drive.end = c ? later::RaceEnd::kCrash : s ? later::RaceEnd::kStall : later::RaceEnd::kFinish;
+    if (const auto end = ending(bus, track)) {
+      drive.end = *end;
       drive.finished = drive.end == later::RaceEnd::kFinish;
       break;
     }
@@ -181,59 +269,12 @@ Drive drive_route(const later::TTrack& track, uint8_t bus_number, const std::vec
     const later::TRect& fin = track.Finish;
     const bool in_finish = fin.X1 <= b.X && b.X <= fin.X2 && fin.Y1 <= b.Y && b.Y <= fin.Y2;
     if (in_finish || left < 1) stopping = true;
-    // The speed wanted: lower before bends and towards the finish.
-    double bend = 0;
-    for (double d = 5; d <= 70; d += 5)
-      bend = std::max(bend, std::fabs(wrap(route.heading(progress + d) - route.heading(progress))));
-    double want = std::clamp(style.top_speed - style.corner_care * bend, 1.2, style.top_speed);
-    want = std::min(want, 0.45 + left * 0.02);
-    // Steering towards a point ahead on the route.
-    const double look = 8 + 4 * std::fabs(b.Speed);
-    const RoutePoint target = route.point(progress + look);
-    const double err = wrap(std::atan2(target.y - b.Y, target.x - b.X) - b.Angle);
-    const double curvature = 2 * std::sin(err) / look;
-    const double v = std::max(std::fabs(b.Speed), 0.3);
-    double rt = v >= 2 ? curvature * v * v * later::kTickDistance / (2 * b.Rot)
-                       : curvature * v * later::kTickDistance / b.Rot;
-    double acc = std::clamp((want - b.Speed) * 3, -1.0, 1.0);
-    std::optional<char> press;
-    if (stopping) {
-      acc = -1;
-      rt = 0;
-      if (b.Index != 0) press = '0';
-    } else if (b.Auto) {
-      const int top = b.CountT;
-      if (b.ManualIndex != top) press = static_cast<char>('0' + top);
-      if (b.Index == 0) acc = std::max(acc, 0.6);  // the box engages once the engine is up
-    } else if (b.Index == 0) {
-      // Manual, in neutral: the gear for this speed, engaged once the engine is near its speed.
-      int g = 1;
-      while (g < b.CountT && b.Speed > 0.9 * b.tr(g)) ++g;
-      if (b.Speed < 0.2) {
-        acc = b.w2 < 300 ? 1 : 0;
-        if (b.w2 >= 300 && engages(bus, 1, 1)) press = '1';
-      } else {
-        const double W = b.Speed / b.tr(g) * b.BestW;
-        acc = b.w2 < W ? 1 : 0;
-        if (engages(bus, g, static_cast<int8_t>(g))) press = static_cast<char>('0' + g);
-      }
-    } else if ((b.Index < b.CountT && b.w2 > 1750) || (b.Index > 1 && b.w2 < 650) ||
-               (b.w2 < 350 && acc < 0.5)) {
-      press = '0';  // to neutral, to shift (or to keep the engine from stalling)
-    }
-    const int16_t nx = field_x(rt), ny = field_y(acc);
-    key.reset();
-    if (press) {
-      script.key(*press);
-      key = static_cast<uint8_t>(*press);
-    } else if (std::abs(nx - mx) > 12 || std::abs(ny - my) > 6 || (nx != mx && (nx == 1200 || mx == 1200)) ||
-               (ny != my && (ny == 240 || my == 240))) {
-      mx = nx;
-      my = ny;
-      script.mouse(mx, my);
-    } else {
-      script.wait();
-    }
+    const double want = wanted_speed(route, progress, left, style);
+    Controls c;
+    c.rt = steering(route, progress, b);
+    c.acc = std::clamp((want - b.Speed) * 3, -1.0, 1.0);
+    pedal_and_gears(bus, stopping, c);
+    give(script, c, mx, my, key);
   }
   drive.time = gamer->Time;
   drive.script = script.text();

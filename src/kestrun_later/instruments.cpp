@@ -15,16 +15,20 @@ namespace kestrun_later {
 namespace {
 
 constexpr int kFieldX = 10, kFieldY = kPanelTop + 30, kCellW = 40, kCellH = 24;
+constexpr int kReadX1 = 196, kReadX2 = 356;  // the two columns of readings
 constexpr int kMapX1 = 516, kMapY1 = kPanelTop + 6, kMapX2 = 634, kMapY2 = 474;
 
 std::string number(long v) {
   return std::to_string(v);
 }
 
-// A horizontal bar of `fraction` of its width, with a frame.
-void bar_gauge(graph::Graph& g, int x, int y, int w, double fraction, int colour) {
+// A horizontal gauge: its frame (the same every frame), and `fraction` of its width filled.
+void gauge_frame(graph::Graph& g, int x, int y, int w) {
   g.setcolor(kDarkGrey);
   g.rectangle(x, y, x + w, y + 7);
+}
+
+void gauge_fill(graph::Graph& g, int x, int y, int w, double fraction, int colour) {
   const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * (w - 2));
   if (filled > 0) {
     g.setfillstyle(graph::SolidFill, colour);
@@ -49,46 +53,79 @@ void Instruments::draw(graph::Graph& g, std::span<uint8_t> page, const Reading& 
   whole_screen(g);
   g.settextstyle(graph::SmallFont, graph::HorizDir, 4);
   g.settextjustify(graph::LeftText, graph::CenterText);
+  const bool readings = r.bus != nullptr && r.gamer != nullptr;
+  restore_panel(g, page, readings);
+  draw_field(g, r.Mx, r.My);
+  if (!readings) return;
+  draw_readings(g, r.bus->Bus, *r.gamer);
+  draw_map(g, page, r);
+}
+
+void Instruments::restore_panel(graph::Graph& g, std::span<uint8_t> page, bool readings) {
+  const std::size_t offset = static_cast<std::size_t>(kPanelTop) * 640;
+  if (page.size() <= offset) return draw_fixed(g, readings);
+  const std::size_t size = page.size() - offset;
+  if (!panel_pixels_.empty() && panel_readings_ == readings && panel_pixels_.size() == size) {
+    std::memcpy(page.data() + offset, panel_pixels_.data(), size);
+    return;
+  }
+  draw_fixed(g, readings);
+  panel_pixels_.assign(page.begin() + static_cast<std::ptrdiff_t>(offset), page.end());
+  panel_readings_ = readings;
+}
+
+void Instruments::draw_fixed(graph::Graph& g, bool readings) {
   g.setfillstyle(graph::SolidFill, kPanel);
   g.bar(0, kPanelTop, 639, 479);
   g.setcolor(kDarkGrey);
   g.line(0, kPanelTop, 639, kPanelTop);
-
   // The control field: three columns (left, straight, right) by three rows (throttle, coast, brake).
   label(g, kFieldX, kPanelTop + 18, text::tr("Управление"));
-  const int cx = std::clamp(int{r.Mx} / 800, 0, 2), cy = std::clamp(int{r.My} / 160, 0, 2);
+  g.setcolor(kLightGrey);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const int x = kFieldX + col * kCellW, y = kFieldY + row * kCellH;
-      if (row == cy && col == cx) {
-        g.setfillstyle(graph::SolidFill, row == 0 ? kGreen : row == 2 ? kRed : kDarkGrey);
-        g.bar(x, y, x + kCellW, y + kCellH);
-      }
-      g.setcolor(kLightGrey);
       g.rectangle(x, y, x + kCellW, y + kCellH);
     }
-  const int px = kFieldX + std::clamp(int{r.Mx}, 0, later::kFieldWidth - 1) * 3 * kCellW / later::kFieldWidth;
-  const int py =
-      kFieldY + std::clamp(int{r.My}, 0, later::kFieldHeight - 1) * 3 * kCellH / later::kFieldHeight;
+  label(g, kFieldX + 3 * kCellW + 6, kFieldY + kCellH / 2, text::tr("газ"));
+  label(g, kFieldX + 3 * kCellW + 6, kFieldY + 5 * kCellH / 2, text::tr("тормоз"));
+  if (!readings) return;
+  label(g, kReadX1, kPanelTop + 18, text::tr("Скорость"));
+  gauge_frame(g, kReadX1, kPanelTop + 28, 140);
+  label(g, kReadX1, kPanelTop + 52, text::tr("Обороты"));
+  gauge_frame(g, kReadX1, kPanelTop + 62, 140);
+  label(g, kReadX1, kPanelTop + 86, text::tr("Передача"));
+  label(g, kReadX1, kPanelTop + 110, text::tr("Нагрев"));
+  gauge_frame(g, kReadX1 + 60, kPanelTop + 106, 80);
+  label(g, kReadX2, kPanelTop + 18, text::tr("Время"));
+  label(g, kReadX2, kPanelTop + 52, text::tr("Путь"));
+  label(g, kReadX2, kPanelTop + 86, text::tr("Автобус"));
+}
+
+void Instruments::draw_field(graph::Graph& g, int16_t Mx, int16_t My) {
+  // The pointer's cell filled (its frame drawn again over the fill), and the pointer.
+  const int cx = std::clamp(int{Mx} / 800, 0, 2), cy = std::clamp(int{My} / 160, 0, 2);
+  const int x = kFieldX + cx * kCellW, y = kFieldY + cy * kCellH;
+  g.setfillstyle(graph::SolidFill, cy == 0 ? kGreen : cy == 2 ? kRed : kDarkGrey);
+  g.bar(x, y, x + kCellW, y + kCellH);
+  g.setcolor(kLightGrey);
+  g.rectangle(x, y, x + kCellW, y + kCellH);
+  const int px = kFieldX + std::clamp(int{Mx}, 0, later::kFieldWidth - 1) * 3 * kCellW / later::kFieldWidth;
+  const int py = kFieldY + std::clamp(int{My}, 0, later::kFieldHeight - 1) * 3 * kCellH / later::kFieldHeight;
   g.setcolor(kWhite);
   g.line(px - 3, py, px + 3, py);
   g.line(px, py - 3, px, py + 3);
-  label(g, kFieldX + 3 * kCellW + 6, kFieldY + kCellH / 2, text::tr("газ"));
-  label(g, kFieldX + 3 * kCellW + 6, kFieldY + 5 * kCellH / 2, text::tr("тормоз"));
+}
 
-  if (!r.bus || !r.gamer) return;
-  const later::TBus& b = r.bus->Bus;
-  const int x1 = 196, x2 = 356;
+void Instruments::draw_readings(graph::Graph& g, const later::TBus& b, const later::TRecord& gamer) {
+  const int x1 = kReadX1, x2 = kReadX2;
   // Road speed and engine speed.
   const double kmh = std::fabs(b.Speed) * 20;
-  label(g, x1, kPanelTop + 18, text::tr("Скорость"));
   label(g, x1 + 78, kPanelTop + 18, number(std::lround(kmh)) + text::tr(" км/ч"), kWhite);
-  bar_gauge(g, x1, kPanelTop + 28, 140, kmh / 100, kGreen);
-  label(g, x1, kPanelTop + 52, text::tr("Обороты"));
+  gauge_fill(g, x1, kPanelTop + 28, 140, kmh / 100, kGreen);
   label(g, x1 + 78, kPanelTop + 52, number(std::lround(b.w2)), b.w2 > 2000 ? kRed : kWhite);
-  bar_gauge(g, x1, kPanelTop + 62, 140, b.w2 / 2300, b.w2 > 2000 ? kRed : b.w2 < 300 ? kYellow : kGreen);
+  gauge_fill(g, x1, kPanelTop + 62, 140, b.w2 / 2300, b.w2 > 2000 ? kRed : b.w2 < 300 ? kYellow : kGreen);
   // The gear: engaged, and what the driver selected (the highest gear allowed, for the automatic).
-  label(g, x1, kPanelTop + 86, text::tr("Передача"));
   label(g, x1 + 78, kPanelTop + 86, gear_text(b.Index), kYellow);
   const std::string selection =
       b.Auto && b.ManualIndex > 0
@@ -97,17 +134,13 @@ void Instruments::draw(graph::Graph& g, std::span<uint8_t> page, const Reading& 
   label(g, x1 + 100, kPanelTop + 86, selection);
   // Engine heat (settles at a hundred times the engine speed) and the power it leaves.
   const double power = b.BasicStrong > 0 ? b.Strong / b.BasicStrong : 0;
-  label(g, x1, kPanelTop + 110, text::tr("Нагрев"));
-  bar_gauge(g, x1 + 60, kPanelTop + 106, 80, b.Temperature / 250000, b.Temperature > 200000 ? kRed : kYellow);
+  gauge_fill(g, x1 + 60, kPanelTop + 106, 80, b.Temperature / 250000,
+             b.Temperature > 200000 ? kRed : kYellow);
   label(g, x2, kPanelTop + 110, text::tr("Мощность ") + number(std::lround(power * 100)) + "%", kWhite);
   // Time and distance.
-  label(g, x2, kPanelTop + 18, text::tr("Время"));
-  label(g, x2 + 70, kPanelTop + 18, later::TimeText(static_cast<long>(r.gamer->Time)), kWhite);
-  label(g, x2, kPanelTop + 52, text::tr("Путь"));
-  label(g, x2 + 70, kPanelTop + 52, number(std::lround(r.gamer->Dist)) + text::tr(" м"), kWhite);
-  label(g, x2, kPanelTop + 86, text::tr("Автобус"));
+  label(g, x2 + 70, kPanelTop + 18, later::TimeText(static_cast<long>(gamer.Time)), kWhite);
+  label(g, x2 + 70, kPanelTop + 52, number(std::lround(gamer.Dist)) + text::tr(" м"), kWhite);
   label(g, x2 + 70, kPanelTop + 86, std::string(later::BusNames(b.Name)), kWhite);
-  draw_map(g, page, r);
 }
 
 void Instruments::draw_map(graph::Graph& g, std::span<uint8_t> page, const Reading& r) {

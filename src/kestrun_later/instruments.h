@@ -34,15 +34,24 @@ class Instruments {
   void start(const later::TTrack& track) {
     track_ = &track;
     map_pixels_.clear();
+    panel_pixels_.clear();
   }
   void draw(graph::Graph& g, std::span<uint8_t> page, const Reading& r);
   void draw_overrun(graph::Graph& g, int marks);
 
  private:
+  // The panel's fixed part (face, frames, labels; those of the readings when `readings`) drawn
+  // once and copied back on every frame.
+  void restore_panel(graph::Graph& g, std::span<uint8_t> page, bool readings);
+  static void draw_fixed(graph::Graph& g, bool readings);
+  static void draw_field(graph::Graph& g, int16_t Mx, int16_t My);
+  static void draw_readings(graph::Graph& g, const later::TBus& b, const later::TRecord& gamer);
   void draw_map(graph::Graph& g, std::span<uint8_t> page, const Reading& r);
   const later::TTrack* track_ = nullptr;
   MapFrame map_;
   std::vector<uint8_t> map_pixels_;  // the map box with the track, kept for the race
+  std::vector<uint8_t> panel_pixels_;  // rows kPanelTop.. of the page with the fixed part
+  bool panel_readings_ = false;
 };
 
 }  // namespace kestrun_later

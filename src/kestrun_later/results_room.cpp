@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kestrun_later/map_view.h"
 #include "kestrun_later/replay_room.h"
@@ -105,6 +106,50 @@ struct Screen {
   }
 };
 
+// What a key or a click on the results screen asks for.
+enum class Act { kNone, kNext, kRestart, kView, kRival, kBack };
+
+Act act_of_key(const Key& key) {
+  if (key.ch == 0) {
+    if (key.scan == kScanRight || key.scan == kScanDown || key.scan == kScanPgDn) return Act::kNext;
+    if (key.scan == kScanHome) return Act::kRestart;
+    if (key.scan == kScanAltF4) return Act::kBack;
+    return Act::kNone;
+  }
+  switch (key.ch) {
+    case ' ':
+    case 'n':
+    case 'N':
+      return Act::kNext;
+    case 'r':
+    case 'R':
+      return Act::kRestart;
+    case kEnter:
+    case 'v':
+    case 'V':
+      return Act::kView;
+    case 'o':
+    case 'O':
+      return Act::kRival;
+    case kEsc:
+      return Act::kBack;
+    default:
+      return Act::kNone;
+  }
+}
+
+// The button clicked (the last of them, should they overlap), or `act` when none is.
+Act act_of_click(const Screen& s, int x, int y, Act act) {
+  const std::pair<const kestrun::Button*, Act> buttons[] = {{&s.next, Act::kNext},
+                                                            {&s.restart, Act::kRestart},
+                                                            {&s.view, Act::kView},
+                                                            {&s.rival, Act::kRival},
+                                                            {&s.back, Act::kBack}};
+  for (const auto& [b, a] : buttons)
+    if (inside(*b, x, y)) act = a;
+  return act;
+}
+
 }  // namespace
 
 void results_screen(App& app) {
@@ -118,32 +163,10 @@ void results_screen(App& app) {
   app.pc.flush_keys();
   for (;;) {
     wait_tick(app.pc);
-    enum class Act { kNone, kNext, kRestart, kView, kRival, kBack } act = Act::kNone;
+    Act act = Act::kNone;
     Key key;
-    if (read_key(app.pc, key)) {
-      if (key.ch == 0) {
-        if (key.scan == kScanRight || key.scan == kScanDown || key.scan == kScanPgDn) act = Act::kNext;
-        if (key.scan == kScanHome) act = Act::kRestart;
-        if (key.scan == kScanAltF4) act = Act::kBack;
-      } else if (key.ch == ' ' || key.ch == 'n' || key.ch == 'N') {
-        act = Act::kNext;
-      } else if (key.ch == 'r' || key.ch == 'R') {
-        act = Act::kRestart;
-      } else if (key.ch == kEnter || key.ch == 'v' || key.ch == 'V') {
-        act = Act::kView;
-      } else if (key.ch == 'o' || key.ch == 'O') {
-        act = Act::kRival;
-      } else if (key.ch == kEsc) {
-        act = Act::kBack;
-      }
-    }
-    if (const auto at = clicks.poll()) {
-      if (inside(s.next, at->x, at->y)) act = Act::kNext;
-      if (inside(s.restart, at->x, at->y)) act = Act::kRestart;
-      if (inside(s.view, at->x, at->y)) act = Act::kView;
-      if (inside(s.rival, at->x, at->y)) act = Act::kRival;
-      if (inside(s.back, at->x, at->y)) act = Act::kBack;
-    }
+    if (read_key(app.pc, key)) act = act_of_key(key);
+    if (const auto at = clicks.poll()) act = act_of_click(s, at->x, at->y, act);
     switch (act) {
       case Act::kNone:
         continue;

@@ -2,6 +2,7 @@
 #include "kestrun_later/view3d.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -100,7 +101,7 @@ void TrackCells::near(const later::TTrack& track, double x, double y, double r,
                     std::equal(track.Objects.begin(), track.Objects.end(), objects_from_.begin(),
                                [](const later::TObject& a, const later::TObject& b) {
                                  return a.Model == b.Model && a.X == b.X && a.Y == b.Y &&
-                                        std::memcmp(&a.Angle, &b.Angle, sizeof a.Angle) == 0;
+                                        (a.Angle == b.Angle || (std::isnan(a.Angle) && std::isnan(b.Angle)));
                                });
   if (!same) build(track);
   segments.clear();
@@ -147,7 +148,7 @@ struct WorldView::Camera {
   }
 };
 
-void WorldView::background(std::span<uint8_t> page) {
+void WorldView::make_background() {
   // The sky, and the floor fading into it below the horizon: the same every frame, made once.
   if (background_.empty()) {
     constexpr int kBand = 24;  // rows below the horizon where the floor fades into the sky
@@ -159,7 +160,6 @@ void WorldView::background(std::span<uint8_t> page) {
             fogged(kFloor, level, x, y);
     }
   }
-  std::memcpy(page.data(), background_.data(), background_.size());
 }
 
 void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool high) {
@@ -197,71 +197,152 @@ void WorldView::record_wall(const Camera& cam, const later::TSegment& seg, bool 
     const double t = width > 1e-9 ? std::clamp((c + 0.5 - sx1) / width, 0.0, 1.0) : 0.0;
     const double inv = i1 + t * (i2 - i1);
     const auto k = static_cast<std::size_t>(c);
+    const bool nearest = inv > near_inv_[k], nearest_high = high && inv > high_inv_[k];
+    if (!nearest && !nearest_high) continue;  // hidden: its place along the wall is not needed
     const float u = static_cast<float>((uz1 + t * (uz2 - uz1)) / inv);
-    if (inv > near_inv_[k]) {
+    if (nearest) {
       near_inv_[k] = static_cast<float>(inv);
       near_high_[k] = high;
       near_u_[k] = u;
     }
-    if (high && inv > high_inv_[k]) {
+    if (nearest_high) {
       high_inv_[k] = static_cast<float>(inv);
       high_u_[k] = u;
     }
   }
 }
 
-void WorldView::paint_walls(std::span<uint8_t> page, int He) const {
-  const double high_height = He + 1.0;
-  // One wall column from row `top` to row `foot` (whole rows inside the view), stripes counted
-  // from the wall's own foot row `base` over `rows` rows.
-  const auto column = [&](int x, double inv, double height, float u, double top_row, double foot_row) {
-    const double z = 1 / inv;
-    const int level = fog_level(z);
-    if (level >= 16) return;
-    const double base = kHorizon + kFocal * kEyeHeight * inv;
-    const double per_row = kBands.size() / (kFocal * height * inv);  // bands a row
-    const double along = u / kSeamSpacing;
-    const bool seam = along - std::floor(along) < kSeamWidth / kSeamSpacing;
-    const int y0 = std::max(0, static_cast<int>(std::ceil(top_row - 0.5)));
-    const int y1 = std::min(kViewHeight - 1, static_cast<int>(std::floor(foot_row - 0.5)));
-    if (y0 > y1) return;
-    uint8_t* p = page.data() + static_cast<std::size_t>(y0) * kViewWidth + static_cast<std::size_t>(x);
-    // The top row is the wall's dark edge; below it the bands, each a run of rows of one colour.
-    *p = level == 0 ? uint8_t{kWallShade} : fogged(kWallShade, level, x, y0);
-    p += kViewWidth;
-    const int top_band = static_cast<int>(kBands.size()) - 1;
-    int y = y0 + 1;
-    int band = static_cast<int>(std::clamp(std::floor((base - (y + 0.5)) * per_row), 0.0, double(top_band)));
-    while (y <= y1) {
-      // The last row whose band is still `band`: band(row) >= band while row <= base - 0.5 - band / per_row.
-      const int last =
-          band == 0 ? y1 : std::min(y1, static_cast<int>(std::floor(base - 0.5 - band / per_row)));
-      const uint8_t colour =
-          !seam && kBands[static_cast<std::size_t>(band)] ? uint8_t{kWall} : uint8_t{kWallShade};
-      if (level == 0) {
-        for (; y <= last; ++y, p += kViewWidth) *p = colour;
-      } else {
-        for (; y <= last; ++y, p += kViewWidth) *p = fogged(colour, level, x, y);
-      }
-      y = std::max(y, last + 1);
-      if (band > 0) --band;
-    }
-  };
+namespace {
+
+// floor() of a value worked out the quick way (`approx`, without a division) as the exact way
+// (`exact()`) gives it: the two differ in their last bits only, which change the floor only when a
+// whole number lies within a hair of the value; only then is the exact value worked out.
+template <class Exact>
+double floor_as(double approx, Exact&& exact) {
+  constexpr double kHair = 1e-9;
+  if (std::fabs(approx) < 1e9) {  // rows and bands: the floor by a conversion to a whole number
+    const auto whole = static_cast<double>(static_cast<int64_t>(approx));
+    const double f = whole > approx ? whole - 1 : whole;
+    const double hair = kHair * (1 + std::fabs(approx));
+    if (approx - f > hair && f + 1 - approx > hair) return f;
+  }
+  return std::floor(exact());
+}
+
+// fog_level(1 / inv) given the depth z = 1 / inv.
+int fog_level_of(double z) {
+  if (!(z > kFogStart)) return 0;
+  constexpr double kRange = kSight - kFogStart;
+  const double level = floor_as((z - kFogStart) * (16 / kRange), [&] {
+    const double f = (z - kFogStart) / kRange;
+    return f >= 1 ? 16.0 : f * 16;
+  });
+  return static_cast<int>(std::min(level, 16.0));
+}
+
+// The painted part of one wall column: rows y0..y1, the top row the wall's dark edge, below it the
+// stripes counted from the wall's own foot. The stripes alternate between the face colour and the
+// shade; `ends` are the last rows of the face, shade, face, ... runs before the last face run (a
+// run is empty where its end is the end before it).
+struct WallPart {
+  bool painted = false;
+  int y0 = 0, y1 = 0;
+  uint8_t level = 0;
+  bool seam = false;  // the whole column in the shade
+  std::array<int, 6> ends{};
+};
+
+// The bands whose last row ends a run: the face runs are bands 11-10, 8-7, 5-3 and 1-0, the shade
+// runs 9, 6 and 2.
+constexpr std::array<int, 6> kRunEndBands = {10, 9, 7, 6, 3, 2};
+
+// A wall's height, and (near enough) the bands a row and the rows a band at a depth of 1 m.
+struct WallHeight {
+  explicit WallHeight(double m)
+      : metres(m),
+        bands_a_row_at_1m(kBands.size() / (kFocal * m)),
+        rows_a_band_at_1m(kFocal * m / kBands.size()) {}
+  double metres, bands_a_row_at_1m, rows_a_band_at_1m;
+};
+
+// The part of a wall column (1/depth `inv`, `height` metres high, `u` metres along the wall) from
+// row `top_row` to row `foot_row`, whole rows inside the view and none below `last_row`.
+WallPart wall_part(double inv, const WallHeight& height, float u, double top_row, double foot_row,
+                   int last_row) {
+  WallPart w;
+  const double z = 1 / inv;
+  const int level = fog_level_of(z);
+  if (level >= 16) return w;
+  w.level = static_cast<uint8_t>(level);
+  const double base = kHorizon + kFocal * kEyeHeight * inv;
+  // Bands a row: kBands.size() / (kFocal * height * inv), and rows a band (as products).
+  const auto per_row = [&] { return kBands.size() / (kFocal * height.metres * inv); };
+  const double per_row_near = z * height.bands_a_row_at_1m, band_rows = inv * height.rows_a_band_at_1m;
+  const double along = u / kSeamSpacing;
+  w.seam = along - std::floor(along) < kSeamWidth / kSeamSpacing;
+  w.y0 = std::max(0, static_cast<int>(std::ceil(top_row - 0.5)));
+  w.y1 = std::min({kViewHeight - 1, static_cast<int>(std::floor(foot_row - 0.5)), last_row});
+  w.painted = w.y0 <= w.y1;
+  if (!w.painted || w.seam) return w;
+  // The band of the row below the edge, then each band's last row: band(row) >= b while
+  // row <= base - 0.5 - b / per_row. A band above the first one has no rows.
+  const int top_band = static_cast<int>(kBands.size()) - 1;
+  const double below_edge = base - (w.y0 + 1 + 0.5);
+  const double first = floor_as(below_edge * per_row_near, [&] { return below_edge * per_row(); });
+  const int first_band = static_cast<int>(std::clamp(first, 0.0, double(top_band)));
+  const double foot_centre = base - 0.5;
+  for (std::size_t i = 0; i < kRunEndBands.size(); ++i) {
+    const int b = kRunEndBands[i];
+    const double end = floor_as(foot_centre - b * band_rows, [&] { return foot_centre - b / per_row(); });
+    const int last = std::min(w.y1, static_cast<int>(end));
+    w.ends[i] = b > first_band ? w.y0 : std::max(w.y0, last);
+  }
+  return w;
+}
+
+// Marks a wall part's runs in column x: each change of colour flips the colour bits, and the part
+// leaves the column with no wall below its last row.
+void mark_part(WallRows& rows, int x, const WallPart& w) {
+  if (!w.painted) return;
+  const uint8_t shade = wall_pixel(kWallShade, w.level), face = wall_pixel(kWall, w.level);
+  rows.flip(x, w.y0, shade);
+  if (w.seam) {
+    rows.flip(x, w.y1 + 1, shade);
+    return;
+  }
+  // Face from the row below the edge, then shade, face, ... ; runs come to an end at y1 at the latest.
+  rows.flip(x, w.y0 + 1, shade ^ face);
+  for (const int end : w.ends) rows.flip(x, end + 1, shade ^ face);
+  rows.flip(x, w.y1 + 1, face);
+}
+
+static_assert(kWall < 8 && kWallShade < 8, "wall colours fit in a wall pixel");
+
+}  // namespace
+
+void WorldView::paint_walls(std::span<uint8_t> page, int He) {
+  const WallHeight high_height(He + 1.0), low_height(kLowWallHeight);
+  walls_.start();
   for (int x = 0; x < kViewWidth; ++x) {
     const auto k = static_cast<std::size_t>(x);
     const double inv = near_inv_[k];
     if (inv <= 0) continue;
-    const double height = near_high_[k] ? high_height : kLowWallHeight;
-    const double top = kHorizon - kFocal * (height - kEyeHeight) * inv;
+    const WallHeight& height = near_high_[k] ? high_height : low_height;
+    const double top = kHorizon - kFocal * (height.metres - kEyeHeight) * inv;
     const double foot = kHorizon + kFocal * kEyeHeight * inv;
+    const WallPart near = wall_part(inv, height, near_u_[k], top, foot, kViewHeight - 1);
+    mark_part(walls_, x, near);
     if (!near_high_[k] && high_inv_[k] > 0) {
-      // A high wall behind the nearer low wall shows above it.
+      // A high wall behind the nearer low wall shows above it (the low wall's top row is its own).
       const double hinv = high_inv_[k];
-      const double htop = kHorizon - kFocal * (high_height - kEyeHeight) * hinv;
-      if (htop < top) column(x, hinv, high_height, high_u_[k], htop, top);
+      const double htop = kHorizon - kFocal * (high_height.metres - kEyeHeight) * hinv;
+      if (htop < top)
+        mark_part(walls_, x,
+                  wall_part(hinv, high_height, high_u_[k], htop, top,
+                            near.painted ? near.y0 - 1 : kViewHeight - 1));
     }
-    column(x, inv, height, near_u_[k], top, foot);
   }
+  walls_.paint(page, background_, kSky);
 }
 
 void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,
@@ -272,10 +353,18 @@ void WorldView::line3d(std::span<uint8_t> page, const Camera& cam, double ax, do
   eye_line(page, xa, za, ah, xb, zb, bh, colour);
 }
 
-void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb,
-                         double bh, uint8_t colour) const {
-  double ya = kEyeHeight - ah, yb = kEyeHeight - bh;
-  if (za < kNear && zb < kNear) return;
+namespace {
+
+// A line on the screen, cut to the view: from (x, y) at 1/depth `inv`, `steps` steps of (dx, dy,
+// dinv), a pixel each.
+struct ScreenLine {
+  double x, y, inv, dx, dy, dinv;
+  int steps;
+};
+
+// Cuts the line (sideways xa/xb, down ya/yb from the eye's height, depth za/zb) at the near depth.
+bool cut_near(double& xa, double& ya, double& za, double& xb, double& yb, double& zb) {
+  if (za < kNear && zb < kNear) return false;
   if (za < kNear) {
     const double t = (kNear - za) / (zb - za);
     xa += t * (xb - xa);
@@ -287,14 +376,19 @@ void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double a
     yb += t * (ya - yb);
     zb = kNear;
   }
-  if (za > kSight && zb > kSight) return;
+  return true;
+}
+
+// Projects the line (cut at the near depth) and cuts it to the view (Liang-Barsky; 1/depth is
+// affine along the projected line). False when nothing of it is in the view.
+bool project(double xa, double ya, double za, double xb, double yb, double zb, ScreenLine& out) {
   const double ia = 1 / za, ib = 1 / zb;
-  double x0 = kCentre + kFocal * xa * ia, y0 = kHorizon + kFocal * ya * ia;
-  double x1 = kCentre + kFocal * xb * ib, y1 = kHorizon + kFocal * yb * ib;
+  const double x0 = kCentre + kFocal * xa * ia, y0 = kHorizon + kFocal * ya * ia;
+  const double x1 = kCentre + kFocal * xb * ib, y1 = kHorizon + kFocal * yb * ib;
   // A point from a file (an object's angle) or a replayed path may be anything.
   constexpr double kFar = 1e7;
-  if (!(std::fabs(x0) < kFar && std::fabs(y0) < kFar && std::fabs(x1) < kFar && std::fabs(y1) < kFar)) return;
-  // Cut to the view (Liang-Barsky); 1/depth is affine along the projected line.
+  if (!(std::fabs(x0) < kFar && std::fabs(y0) < kFar && std::fabs(x1) < kFar && std::fabs(y1) < kFar))
+    return false;
   double t0 = 0, t1 = 1;
   const double dx = x1 - x0, dy = y1 - y0;
   const auto clip = [&](double p, double q) {
@@ -310,26 +404,64 @@ void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double a
     return true;
   };
   if (!clip(-dx, x0) || !clip(dx, kViewWidth - 1 - x0) || !clip(-dy, y0) || !clip(dy, kViewHeight - 1 - y0))
-    return;
+    return false;
   const double sx = x0 + t0 * dx, sy = y0 + t0 * dy, si = ia + t0 * (ib - ia);
   const double ex = x0 + t1 * dx, ey = y0 + t1 * dy, ei = ia + t1 * (ib - ia);
-  const int steps = static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy))));
-  const double n = std::max(steps, 1);
-  const double stx = (ex - sx) / n, sty = (ey - sy) / n, sti = (ei - si) / n;
-  // Depth along the line is monotonic: a line wholly nearer than the fog needs no fog per pixel.
-  const bool clear = std::max(1 / si, 1 / ei) <= kFogStart;
+  out.steps = static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy))));
+  const double n = std::max(out.steps, 1);
+  out.x = sx;
+  out.y = sy;
+  out.inv = si;
+  out.dx = (ex - sx) / n;
+  out.dy = (ey - sy) / n;
+  out.dinv = (ei - si) / n;
+  return true;
+}
+
+// The nearest whole number of v > -0.5, halves up (std::lround's rounding there, without the
+// library call; v well inside the range of int). The points of a line cut to the view lie there.
+int round_half_up(double v) {
+  const int whole = static_cast<int>(v);  // towards zero: 0 for v in (-0.5, 0)
+  return whole + static_cast<int>(v - whole >= 0.5);
+}
+
+// fog_level(1 / inv), without a division for what lies clearly nearer than the fog.
+int fog_level_at(double inv) {
+  constexpr double kClear = (1 + 1e-9) / kFogStart;
+  return inv > kClear ? 0 : fog_level_of(1 / inv);
+}
+
+}  // namespace
+
+void WorldView::eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb,
+                         double bh, uint8_t colour) const {
+  double ya = kEyeHeight - ah, yb = kEyeHeight - bh;
+  if (!cut_near(xa, ya, za, xb, yb, zb)) return;
+  if (za > kSight && zb > kSight) return;
+  ScreenLine l;
+  if (!project(xa, ya, za, xb, yb, zb, l)) return;
+  // Depth along the line is monotonic, and so is the fog level: where both ends have the same
+  // level, every pixel has it.
+  const int level_first = fog_level_at(l.inv), level_last = fog_level_at(l.inv + l.steps * l.dinv);
+  const int level = level_first == level_last ? level_first : -1;  // -1: worked out pixel by pixel
+  if (level >= 16) return;
+  // The line's numbers held in locals: the pixels written (bytes) could otherwise be any of them.
+  const double x0 = l.x, y0 = l.y, i0 = l.inv, dx = l.dx, dy = l.dy, di = l.dinv;
+  const int steps = l.steps;
+  const float* const walls = near_inv_.data();
+  uint8_t* const pixels = page.data();
   for (int i = 0; i <= steps; ++i) {
-    const int x = static_cast<int>(sx + i * stx + 0.5), y = static_cast<int>(sy + i * sty + 0.5);
+    const int x = round_half_up(x0 + i * dx), y = round_half_up(y0 + i * dy);
     if (static_cast<unsigned>(x) >= kViewWidth || static_cast<unsigned>(y) >= kViewHeight) continue;
-    const double inv = si + i * sti;
-    if (inv < near_inv_[static_cast<std::size_t>(x)]) continue;  // behind the wall of its column
-    uint8_t* p = &page[static_cast<std::size_t>(y) * kViewWidth + static_cast<std::size_t>(x)];
-    if (clear) {
-      *p = colour;
-      continue;
+    const double inv = i0 + i * di;
+    if (inv < walls[x]) continue;  // behind the wall of its column
+    uint8_t& p = pixels[static_cast<std::size_t>(y) * kViewWidth + static_cast<std::size_t>(x)];
+    if (level == 0) {
+      p = colour;
+    } else {
+      const int here = level > 0 ? level : fog_level(1 / inv);
+      if (here < 16) p = fogged(colour, here, x, y);
     }
-    const int level = fog_level(1 / inv);
-    if (level < 16) *p = fogged(colour, level, x, y);
   }
 }
 
@@ -340,14 +472,75 @@ void WorldView::post(std::span<uint8_t> page, const Camera& cam, double x, doubl
   cam.to_eye(x, y, xe, ze);
   if (ze < kNear) return;
   // The post hides what is drawn after it in its column.
-  const int c = static_cast<int>(kCentre + kFocal * xe / ze + 0.5);
+  const long c = std::lround(kCentre + kFocal * xe / ze);
   if (c >= 0 && c < kViewWidth)
     near_inv_[static_cast<std::size_t>(c)] =
         std::max(near_inv_[static_cast<std::size_t>(c)], static_cast<float>(1 / ze));
 }
 
+namespace {}  // namespace
+
+WorldView::Box WorldView::reach(const ObjectAxes& a) {
+  // The corners of the object's grid at the ground and at the highest line: a line joins grid points
+  // at heights between, and the projection keeps it between the corners while all lie in front of
+  // the eye; a pixel more each way for the rounding. The whole view when a corner is too near.
+  constexpr double kTop = 0.2 * 15;
+  Box box{kViewWidth, 0, kViewHeight, 0};
+  double lo_x = kViewWidth, hi_x = -1, lo_y = kViewHeight, hi_y = -1;
+  for (const int gx : {0, 15})
+    for (const int gy : {0, 15}) {
+      const double xe = a.ox + gx * a.gxe + gy * a.hxe, ze = a.oz + gx * a.gze + gy * a.hze;
+      if (!(ze >= kNear)) return {0, kViewWidth, 0, kViewHeight};
+      const double x = kCentre + kFocal * xe / ze;
+      lo_x = std::min(lo_x, x);
+      hi_x = std::max(hi_x, x);
+      lo_y = std::min(lo_y, kHorizon + kFocal * (kEyeHeight - kTop) / ze);
+      hi_y = std::max(hi_y, kHorizon + kFocal * kEyeHeight / ze);
+    }
+  const auto within = [](double v, int size) { return static_cast<int>(std::clamp(v, 0.0, double(size))); };
+  box.x0 = within(std::floor(lo_x) - 1, kViewWidth);
+  box.x1 = std::max(box.x0, within(std::ceil(hi_x) + 2, kViewWidth));
+  box.y0 = within(std::floor(lo_y) - 1, kViewHeight);
+  box.y1 = std::max(box.y0, within(std::ceil(hi_y) + 2, kViewHeight));
+  return box;
+}
+
+namespace {
+
+// The objects of a frame drawn one after the other with many lines (a headless run, a replay) are
+// shared among helper threads: runs of consecutive objects (far to near), each drawn into a layer
+// of its own, the layers laid over the view in their order afterwards, so that the pixels come out
+// as drawn on one thread. A frame of a race in a window has a whole tick and is drawn on one.
+constexpr int kSharedLines = 1000;
+constexpr int kRunsAPart = 2;
+constexpr uint8_t kClearPixel = 0xFF;  // a layer's pixel no line has drawn
+
+}  // namespace
+
+void WorldView::object_axes(const Camera& cam, const later::TObject& o, ObjectAxes& a) {
+  const double S3 = std::sin(o.Angle), C3 = std::cos(o.Angle);
+  cam.to_eye(o.X - 0.28 * 7.5 * (C3 + S3), o.Y - 0.28 * 7.5 * (S3 - C3), a.ox, a.oz);
+  const double ux = 0.28 * C3, uy = 0.28 * S3;   // one step of gx in the world
+  const double vx = 0.28 * S3, vy = -0.28 * C3;  // one step of gy
+  a.gxe = -ux * cam.s + uy * cam.c;
+  a.gze = ux * cam.c + uy * cam.s;
+  a.hxe = -vx * cam.s + vy * cam.c;
+  a.hze = vx * cam.c + vy * cam.s;
+}
+
+void WorldView::draw_object(std::span<uint8_t> page, const ObjectAxes& a, const later::TModel& m) const {
+  for (int j = 0; j < std::min<int>(m.Count, later::kMaxModelLines); ++j) {
+    const auto& l = m.Lines[static_cast<std::size_t>(j)];
+    const int ax = l[0] >> 4, ay = l[1] >> 4, bx = l[0] & 15, by = l[1] & 15;
+    eye_line(page, a.ox + ax * a.gxe + ay * a.hxe, a.oz + ax * a.gze + ay * a.hze, 0.2 * (15 - (l[2] >> 4)),
+             a.ox + bx * a.gxe + by * a.hxe, a.oz + bx * a.gze + by * a.hze, 0.2 * (15 - (l[2] & 15)),
+             kScenery);
+  }
+}
+
 void WorldView::draw_objects(std::span<uint8_t> page, const Camera& cam, const later::TTrack& track) {
   order_.clear();
+  int lines = 0;
   for (const uint16_t i : near_objects_) {
     const later::TObject& o = track.Objects[i];
     if (o.Model < 1 || o.Model > track.Mods.Count) continue;  // model numbers count from 1
@@ -355,28 +548,82 @@ void WorldView::draw_objects(std::span<uint8_t> page, const Camera& cam, const l
     cam.to_eye(o.X, o.Y, xe, ze);
     if (ze < -3 || ze > kSight || std::fabs(xe) > ze * kCentre / kFocal + 4) continue;
     order_.emplace_back(static_cast<float>(ze), i);
+    lines +=
+        std::min<int>(track.Mods.Models[static_cast<std::size_t>(o.Model - 1)].Count, later::kMaxModelLines);
   }
   // Far ones first, so that nearer lines are drawn over them.
   std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [depth, i] : order_) {
-    const later::TObject& o = track.Objects[i];
-    const later::TModel& m = track.Mods.Models[static_cast<std::size_t>(o.Model - 1)];
-    const double S3 = std::sin(o.Angle), C3 = std::cos(o.Angle);
-    // World u = X + 0.28 (p C3 + q S3), w = Y + 0.28 (p S3 - q C3) with p = gx - 7.5, q = gy - 7.5:
-    // in the eye's axes an affine map of the grid, worked out once for the object.
-    double ox, oz;
-    cam.to_eye(o.X - 0.28 * 7.5 * (C3 + S3), o.Y - 0.28 * 7.5 * (S3 - C3), ox, oz);
-    const double ux = 0.28 * C3, uy = 0.28 * S3;   // one step of gx in the world
-    const double vx = 0.28 * S3, vy = -0.28 * C3;  // one step of gy
-    const double gxe = -ux * cam.s + uy * cam.c, gze = ux * cam.c + uy * cam.s;
-    const double hxe = -vx * cam.s + vy * cam.c, hze = vx * cam.c + vy * cam.s;
-    for (int j = 0; j < std::min<int>(m.Count, later::kMaxModelLines); ++j) {
-      const auto& l = m.Lines[static_cast<std::size_t>(j)];
-      const int ax = l[0] >> 4, ay = l[1] >> 4, bx = l[0] & 15, by = l[1] & 15;
-      eye_line(page, ox + ax * gxe + ay * hxe, oz + ax * gze + ay * hze, 0.2 * (15 - (l[2] >> 4)),
-               ox + bx * gxe + by * hxe, oz + bx * gze + by * hze, 0.2 * (15 - (l[2] & 15)), kScenery);
+  axes_.resize(order_.size());
+  for (std::size_t k = 0; k < order_.size(); ++k) object_axes(cam, track.Objects[order_[k].second], axes_[k]);
+  kestrun::FrameWorkers* pool = object_workers(lines);
+  if (pool == nullptr) return draw_object_run(page, track, 0, order_.size());
+  share_objects(page, track, *pool, lines);
+}
+
+void WorldView::draw_object_run(std::span<uint8_t> page, const later::TTrack& track, std::size_t from,
+                                std::size_t to) const {
+  for (std::size_t k = from; k < to; ++k) {
+    const later::TObject& o = track.Objects[order_[k].second];
+    draw_object(page, axes_[k], track.Mods.Models[static_cast<std::size_t>(o.Model - 1)]);
+  }
+}
+
+void WorldView::share_objects(std::span<uint8_t> page, const later::TTrack& track,
+                              kestrun::FrameWorkers& pool, int lines) {
+  // Runs of about as many lines each, a few a part, so that a helper slow to come leaves its share.
+  const int runs = kRunsAPart * pool.parts();
+  const auto lines_of = [&](std::size_t k) {
+    const later::TObject& o = track.Objects[order_[k].second];
+    return std::min<int>(track.Mods.Models[static_cast<std::size_t>(o.Model - 1)].Count,
+                         later::kMaxModelLines);
+  };
+  run_first_.assign(static_cast<std::size_t>(runs) + 1, order_.size());
+  run_first_[0] = 0;
+  for (std::size_t r = 1, k = 0, sum = 0; r < static_cast<std::size_t>(runs); ++r) {
+    while (k < order_.size() && sum < static_cast<std::size_t>(lines) * r / static_cast<std::size_t>(runs))
+      sum += static_cast<std::size_t>(lines_of(k++));
+    run_first_[r] = k;
+  }
+  // Each run's layer, and the box its objects can reach (cleared again when laid over the view).
+  constexpr std::size_t kLayer = static_cast<std::size_t>(kViewWidth) * kViewHeight;
+  if (layers_.size() < static_cast<std::size_t>(runs)) layers_.resize(static_cast<std::size_t>(runs));
+  boxes_.assign(static_cast<std::size_t>(runs), Box{kViewWidth, 0, kViewHeight, 0});
+  for (std::size_t r = 0; r < static_cast<std::size_t>(runs); ++r) {
+    if (layers_[r].size() != kLayer) layers_[r].assign(kLayer, kClearPixel);
+    Box& b = boxes_[r];
+    for (std::size_t k = run_first_[r]; k < run_first_[r + 1]; ++k) {
+      const Box o = reach(axes_[k]);
+      b = {std::min(b.x0, o.x0), std::max(b.x1, o.x1), std::min(b.y0, o.y0), std::max(b.y1, o.y1)};
     }
   }
+  pool.run(runs, [&](int, int run) {
+    const auto r = static_cast<std::size_t>(run);
+    draw_object_run(layers_[r], track, run_first_[r], run_first_[r + 1]);
+  });
+  for (std::size_t r = 0; r < static_cast<std::size_t>(runs); ++r) lay_over(page, layers_[r], boxes_[r]);
+}
+
+void WorldView::lay_over(std::span<uint8_t> page, std::span<uint8_t> layer, const Box& box) {
+  for (int y = box.y0; y < box.y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kViewWidth;
+    for (auto x = static_cast<std::size_t>(box.x0); x < static_cast<std::size_t>(box.x1); ++x) {
+      uint8_t& drawn = layer[row + x];
+      if (drawn != kClearPixel) page[row + x] = drawn;
+      drawn = kClearPixel;
+    }
+  }
+}
+
+kestrun::FrameWorkers* WorldView::object_workers(int lines) {
+  const int wanted = object_threads_ != 0 ? object_threads_ : (busy_ && lines >= kSharedLines ? 0 : 1);
+  if (wanted == 1) return nullptr;
+  const int helpers = wanted == 0 ? kestrun::FrameWorkers::default_helpers() : wanted - 1;
+  if (helpers == 0) return nullptr;
+  if (!workers_ || workers_->helpers() != helpers) {
+    workers_.reset();
+    workers_ = std::make_unique<kestrun::FrameWorkers>(helpers);
+  }
+  return workers_.get();
 }
 
 void WorldView::draw_bus(std::span<uint8_t> page, const Camera& cam, const ViewBus& bus) const {
@@ -397,16 +644,20 @@ void WorldView::draw_bus(std::span<uint8_t> page, const Camera& cam, const ViewB
 void WorldView::draw(std::span<uint8_t> page, const later::TTrack& track, const Eye& eye,
                      std::span<const ViewBus> buses) {
   if (page.size() < static_cast<std::size_t>(kViewWidth) * kViewHeight) return;
+  const auto started = std::chrono::steady_clock::now();
+  busy_ = last_end_ != std::chrono::steady_clock::time_point{} &&
+          started - last_end_ < std::chrono::milliseconds(1);
   Camera cam{eye.X, eye.Y, std::cos(eye.Angle), std::sin(eye.Angle)};
   constexpr double kFarEye = 1e5;  // metres: far outside the field, where nothing can be seen
   if (!(std::fabs(cam.ex) < kFarEye && std::fabs(cam.ey) < kFarEye) || !std::isfinite(cam.c) ||
       !std::isfinite(cam.s)) {
-    background(page);
+    make_background();
+    std::memcpy(page.data(), background_.data(), background_.size());
     return;
   }
   near_inv_.fill(0);
   high_inv_.fill(0);
-  background(page);
+  make_background();  // the walls are painted over it
   cells_.near(track, eye.X, eye.Y, kSight, near_segments_, near_objects_);
   const double sight2 = kSight * kSight;
   // Walls first, into the column buffer; the rest of the segments once the walls are painted.
@@ -444,6 +695,7 @@ void WorldView::draw(std::span<uint8_t> page, const later::TTrack& track, const 
   }
   draw_objects(page, cam, track);
   for (const ViewBus& b : buses) draw_bus(page, cam, b);
+  last_end_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace kestrun_later

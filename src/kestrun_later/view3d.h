@@ -5,12 +5,17 @@
 // lines. Distance shows as an ordered dither of each surface's colour into the sky colour.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "kestrun/render/frame_workers.h"
+#include "kestrun_later/wall_rows.h"
 #include "later/track.h"
 
 namespace kestrun_later {
@@ -69,25 +74,60 @@ class WorldView {
   // Columns whose nearest wall was drawn this frame (for tests): 1/depth, 0 where none.
   const std::array<float, kViewWidth>& wall_depths() const { return near_inv_; }
 
+  // How many threads draw the scenery models' lines: 0 (the default) as the view decides (frames
+  // drawn one after the other with many lines are shared with helper threads), 1 the calling
+  // thread alone, n > 1 the calling thread and n - 1 helpers. Every choice draws the same frame.
+  void set_object_threads(int n) { object_threads_ = std::clamp(n, 0, 16); }
+
  private:
   struct Camera;
-  void background(std::span<uint8_t> page);
+  void make_background();
   void record_wall(const Camera& cam, const later::TSegment& s, bool high);
-  void paint_walls(std::span<uint8_t> page, int He) const;
+  void paint_walls(std::span<uint8_t> page, int He);
   void line3d(std::span<uint8_t> page, const Camera& cam, double ax, double ay, double ah, double bx,
               double by, double bh, uint8_t colour) const;
   // A line given in the eye's axes (sideways, depth) with its ends' heights above the ground.
   void eye_line(std::span<uint8_t> page, double xa, double za, double ah, double xb, double zb, double bh,
                 uint8_t colour) const;
   void post(std::span<uint8_t> page, const Camera& cam, double x, double y, double h, uint8_t colour);
+  // An object's grid (16 x 16 steps of 0.28 m, turned by its angle, centred on its anchor) in the
+  // eye's axes: an affine map, worked out once for the object.
+  struct ObjectAxes {
+    double ox, oz;    // grid point (0, 0): sideways, depth
+    double gxe, gze;  // one step of gx
+    double hxe, hze;  // one step of gy
+  };
+  static void object_axes(const Camera& cam, const later::TObject& o, ObjectAxes& a);
+  // Columns x0 .. x1 - 1 and rows y0 .. y1 - 1 of the view.
+  struct Box {
+    int x0, x1, y0, y1;
+  };
+  static Box reach(const ObjectAxes& a);
+  void draw_object(std::span<uint8_t> page, const ObjectAxes& a, const later::TModel& m) const;
+  void draw_object_run(std::span<uint8_t> page, const later::TTrack& track, std::size_t from,
+                       std::size_t to) const;
   void draw_objects(std::span<uint8_t> page, const Camera& cam, const later::TTrack& track);
+  kestrun::FrameWorkers* object_workers(int lines);
+  void share_objects(std::span<uint8_t> page, const later::TTrack& track, kestrun::FrameWorkers& pool,
+                     int lines);
+  static void lay_over(std::span<uint8_t> page, std::span<uint8_t> layer, const Box& box);
   void draw_bus(std::span<uint8_t> page, const Camera& cam, const ViewBus& bus) const;
 
   TrackCells cells_;
   std::vector<uint8_t> background_;  // the view with sky and floor only
+  WallRows walls_;
   std::vector<uint16_t> near_segments_, near_objects_;
   std::vector<std::pair<float, uint16_t>> order_;
   std::vector<uint16_t> order_scratch_;
+  std::vector<ObjectAxes> axes_;  // of the objects in order_
+  // Shared frames: the first object of each run, each run's layer and the box it can reach.
+  std::vector<std::size_t> run_first_;
+  std::vector<std::vector<uint8_t>> layers_;
+  std::vector<Box> boxes_;
+  int object_threads_ = 0;
+  bool busy_ = false;  // this frame follows the last one closely
+  std::chrono::steady_clock::time_point last_end_{};
+  std::unique_ptr<kestrun::FrameWorkers> workers_;  // made on the first frame that shares its objects
   // The nearest wall of each column (1/depth, 0 for none), its kind, its place along the wall,
   // and the nearest high wall (which may rise behind a nearer low wall).
   std::array<float, kViewWidth> near_inv_{}, high_inv_{}, near_u_{}, high_u_{};

@@ -129,6 +129,45 @@ TEST(View, TheCellsFindEverySegmentNearAndUpdateWithTheTrack) {
   for (const uint16_t i : segs) EXPECT_LT(i, 1u);
 }
 
+// Many scenery objects at every distance and angle, with walls between them and an arch ahead.
+later::TTrack crowded_track() {
+  later::TTrack t = track_of({{5030, 4980, 5030, 4995, later::kWall},
+                              {5060, 5005, 5060, 5030, later::kHWall},
+                              {5015, 4990, 5015, 5010, later::kArc}});
+  t.Mods.Count = 3;
+  for (std::size_t m = 0; m < 3; ++m) {
+    t.Mods.Models[m].Count = later::kMaxModelLines;
+    for (int j = 0; j < later::kMaxModelLines; ++j)
+      t.Mods.Models[m].Lines[static_cast<std::size_t>(j)] = {static_cast<uint8_t>(j * 37 + m),
+                                                             static_cast<uint8_t>(j * 23),
+                                                             static_cast<uint8_t>(j * 11 + 0x1F)};
+  }
+  for (int i = 0; i < 200; ++i)
+    t.Objects.push_back({static_cast<uint8_t>(i % 3 + 1), static_cast<int16_t>(5003 + i * 2),
+                         static_cast<int16_t>(4985 + (i * 7) % 30), i * 0.37});
+  return t;
+}
+
+TEST(View, ObjectsSharedAmongHelperThreadsDrawTheFrameOneThreadDraws) {
+  const later::TTrack t = crowded_track();
+  for (const Eye eye :
+       {Eye{5000, 5000, 0}, Eye{5000, 5000, 0.4}, Eye{5100, 5010, 3.0}, Eye{5050, 4999, 1.2}}) {
+    Frame alone, shared, again;
+    WorldView one, helped;
+    one.set_object_threads(1);
+    helped.set_object_threads(4);
+    one.draw(alone.page, t, eye);
+    helped.draw(shared.page, t, eye);
+    helped.draw(again.page, t, eye);  // the layers are left clear for the next frame
+    EXPECT_EQ(alone.page, shared.page) << eye.X << " " << eye.Angle;
+    EXPECT_EQ(alone.page, again.page) << eye.X << " " << eye.Angle;
+    int scenery = 0;
+    for (int y = 0; y < kViewHeight; ++y)
+      for (int x = 0; x < kViewWidth; ++x) scenery += alone.at(x, y) == kScenery;
+    EXPECT_GT(scenery, 100) << "the objects are in sight";
+  }
+}
+
 TEST(Route, ParseTellsTheLineOfAMistake) {
   std::string error;
   EXPECT_TRUE(parse_route("# a route\n1 2\n\n3 4 # end\n", error));
