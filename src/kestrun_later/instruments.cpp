@@ -1,5 +1,6 @@
 // The race panel (instruments.h).
 #include "kestrun_later/instruments.h"
+#include "kestrun_later/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,7 @@ void Instruments::draw_readings(graph::Graph& g, const later::TBus& b, const lat
   // Time and distance.
   label(g, x2 + 70, kPanelTop + 18, later::TimeText(static_cast<long>(gamer.Time)), kWhite);
   label(g, x2 + 70, kPanelTop + 52, number(std::lround(gamer.Dist)) + text::tr(" м"), kWhite);
-  label(g, x2 + 70, kPanelTop + 86, std::string(later::BusNames(b.Name)), kWhite);
+  label(g, x2 + 70, kPanelTop + 86, shown_bus_name(b.Name), kWhite);
 }
 
 void Instruments::draw_map(graph::Graph& g, std::span<uint8_t> page, const Reading& r) {

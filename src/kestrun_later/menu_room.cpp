@@ -26,9 +26,16 @@ constexpr std::array<uint8_t, 4> kBusOrder = {0, 1, 2, 3};
 kestrun::Button bus_button(int i) {
   return framed_button("", 180, 34 + i * 26, 300, 54 + i * 26);
 }
-const kestrun::Button kRaceButton = framed_button(text::tr("Начать&гонку"), 500, 344, 620, 384);
-const kestrun::Button kResultsButton = framed_button(text::tr("Результаты"), 500, 392, 620, 420);
-const kestrun::Button kLeaveButton = framed_button(text::tr("Выйти"), 500, 428, 620, 456);
+// Made when asked, not at start-up: their captions come in the language chosen by then.
+kestrun::Button race_button() {
+  return framed_button(text::tr("Начать&гонку"), 500, 344, 620, 384);
+}
+kestrun::Button results_button() {
+  return framed_button(text::tr("Результаты"), 500, 392, 620, 420);
+}
+kestrun::Button leave_button() {
+  return framed_button(text::tr("Выйти"), 500, 428, 620, 456);
+}
 
 std::string gearbox_text(uint8_t bus) {
   later::BusObj b;
@@ -117,7 +124,7 @@ void StartMenu::draw_buses() {
   for (int i = 0; i < 4; ++i) {
     const uint8_t bus = kBusOrder[static_cast<std::size_t>(i)];
     kestrun::Button b = bus_button(i);
-    b.name = std::string(later::BusNames(bus));
+    b.name = shown_bus_name(bus);
     if (bus == app_.st->BusNum) {
       kestrun::ShowActiveButton(app_.widgets(), b);
     } else {
@@ -187,7 +194,7 @@ void StartMenu::draw_all() {
   draw_preview();
   draw_names();
   draw_box(g, 480, 336, 639, 479);
-  for (const kestrun::Button& b : {kRaceButton, kResultsButton, kLeaveButton})
+  for (const kestrun::Button& b : {race_button(), results_button(), leave_button()})
     kestrun::Showbutton(app_.widgets(), b);
   app_.mouse.ShowMouse();
 }
@@ -282,15 +289,15 @@ bool StartMenu::handle_key(const Key& key, MenuChoice& choice) {
 }
 
 bool StartMenu::handle_click(int x, int y, MenuChoice& choice) {
-  if (inside(kRaceButton, x, y)) {
+  if (inside(race_button(), x, y)) {
     choice = MenuChoice::kRace;
     return true;
   }
-  if (inside(kResultsButton, x, y)) {
+  if (inside(results_button(), x, y)) {
     choice = MenuChoice::kResults;
     return true;
   }
-  if (inside(kLeaveButton, x, y)) {
+  if (inside(leave_button(), x, y)) {
     choice = MenuChoice::kLeave;
     return true;
   }

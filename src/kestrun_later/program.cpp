@@ -56,6 +56,8 @@ void later_main(pc::Pc& pc) {
           leave = true;
           break;
       }
+      // A close on the results or replay screen took the player back here: it ends the program.
+      if (app.pc.close_requested()) leave = true;
     }
   } catch (const pc::ProgramEnd&) {
     write_names(app, false);

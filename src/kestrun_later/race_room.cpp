@@ -29,6 +29,8 @@ class ScreenRaceInput final : public later::RaceInput {
     s.My = static_cast<int16_t>(r.dx);
     Key key;
     if (read_key(app_.pc, key)) {
+      // A close in the race is its leaving question, which answers the window's request.
+      if (key.ch == 0 && key.scan == kScanAltF4) app_.pc.clear_close_request();
       const later::TBus& b = app_.st->Bus.Bus;
       s.Key = race_key(key, b.ManualIndex, b.CountT);
     }

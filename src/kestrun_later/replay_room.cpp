@@ -130,7 +130,7 @@ void Viewer::draw_panel() {
   std::string clock = later::TimeText(static_cast<long>(std::floor(t_))) + " / " + later::TimeText(end_);
   g.outtextxy(10, 418, clock);
   g.setcolor(graph::Yellow);
-  g.outtextxy(130, 418, run_.Name + ", " + std::string(later::BusName(run_.Bus)));
+  g.outtextxy(130, 418, run_.Name + ", " + shown_bus_name(run_.Bus));
   g.setcolor(graph::LightGray);
   g.outtextxy(330, 418,
               (playing_ ? text::tr("идёт ") : text::tr("пауза ")) + speed_text(kReplaySpeeds[speed_]));

@@ -64,7 +64,7 @@ struct Screen {
       g.setcolor(graph::Yellow);
       g.outtextxy(kInfoX1 + 10, kInfoY1 + 16, text::tr("Результат ") + std::to_string(shown));
       row(0, text::tr("Игрок:"), r.Name);
-      row(1, text::tr("Автобус:"), std::string(later::BusName(r.Bus)));
+      row(1, text::tr("Автобус:"), shown_bus_name(r.Bus));
       row(2, text::tr("Время:"), later::TimeText(static_cast<long>(r.Time)));
       row(3, text::tr("Макс. скорость:"), later::Fixed2(r.MaxSpeed) + text::tr(" км/ч"));
       row(4, text::tr("Сред. скорость:"), later::Fixed2(r.AvSpeed) + text::tr(" км/ч"));

@@ -2,10 +2,17 @@
 #include "kestrun_later/ui.h"
 
 #include <algorithm>
+#include <array>
 
 #include "text/i18n.h"
 
 namespace kestrun_later {
+
+std::string shown_bus_name(uint8_t bus) {
+  static constexpr std::array<const char*, 4> kNames = {text::tr_noop("Икарус"), text::tr_noop("ЛИАЗ"),
+                                                        text::tr_noop("ЛИАЗ авт"), text::tr_noop("Волжанин")};
+  return bus < kNames.size() ? text::tr(kNames[bus]) : std::string();
+}
 
 namespace {
 

@@ -15,6 +15,10 @@
 
 namespace kestrun_later {
 
+// The bus's name as the screens show it, in the chosen language (the results keep the bus's number;
+// later::BusName is the original's own text).
+std::string shown_bus_name(uint8_t bus);
+
 // A button whose frame is drawn in colour 10 (light green) whatever the palette.
 kestrun::Button framed_button(std::string_view caption, int x1, int y1, int x2, int y2);
 

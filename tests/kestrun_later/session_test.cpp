@@ -100,6 +100,18 @@ TEST(Session, ANewNameIsAddedAndTheListSorted) {
   EXPECT_EQ(read_bytes(dir.path() / "names.txt"), "ANNA\r\nMIKE\r\nZOE");
 }
 
+// The window's close ends the program from the menu and from the results screen, the names list
+// written as at every end.
+TEST(Session, ACloseEndsTheProgramFromTheMenuAndTheResults) {
+  for (const char* script : {"wait 2\nclose\n", "wait 2\nkey F2\nwait 3\nclose\n"}) {
+    TempDir dir;
+    copy_track(dir.path(), "training");
+    dir.write("names.txt", std::string("ZOE\r\nANNA"));
+    ASSERT_EQ(run_program(dir, std::string("wait 2\ntype \"MIKE\"\n") + script), 0) << script;
+    EXPECT_EQ(read_bytes(dir.path() / "names.txt"), "ZOE\r\nANNA") << script;
+  }
+}
+
 TEST(Session, RefusalsOfTheResultsScreen) {
   // A track without results: "Нет результатов!", and view and opponent refuse.
   TempDir dir;
