@@ -64,8 +64,8 @@ double process_cpu_ns() {
 // turns, so that a spell of a busy machine (which can last longer than all rounds of one figure)
 // does not spoil every round of one of them.
 struct Best {
-  double ns = 1e300;     // the best round's time per call
-  double cpu_ns = 0;     // processor time of all threads per call, over every round
+  double ns = 1e300;  // the best round's time per call
+  double cpu_ns = 0;  // processor time of all threads per call, over every round
   long long calls = 0;
   // Times one round of n calls of `frame`, after one call not timed.
   template <class F>
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   struct Figure {
     std::string label;
     std::unique_ptr<Scene> scene;
-    int n;               // frames a round
+    int n;       // frames a round
     bool worst;  // the synthetic worst case (also with its model lines on one thread)
     Best driving{}, standing{}, one_thread{};
     Figure(std::string l, std::unique_ptr<Scene> s, int frames, bool w = false)
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     for (const auto& p : positions) {
       const std::string label = name + ".rc, " + p.label;
       if ((name + " " + p.label).find(only) == std::string::npos) continue;
-      if (auto s = bench::race_scene(data, name + ".rc", p.share, p.back)) figures.emplace_back(label, std::move(s), 400);
+      if (auto s = bench::race_scene(data, name + ".rc", p.share, p.back))
+        figures.emplace_back(label, std::move(s), 400);
     }
   }
   if (std::string("worst").find(only) != std::string::npos)
@@ -211,9 +212,10 @@ int main(int argc, char** argv) {
     std::printf("| synthetic worst case, model lines on one thread | %.0f us | %.0f | | |\n\n",
                 f.one_thread.ns / 1000, f.one_thread.ns / floor_ns);
     // What each costs the processors: the helpers' time, their spinning between frames included.
-    std::printf("Processor time of a synthetic worst-case frame, driving, all threads: %.0f us with the helpers "
-                "(%d threads), %.0f us on one thread\n\n",
-                f.driving.cpu() / 1000, kestrun::FrameWorkers::default_helpers() + 1, f.one_thread.cpu() / 1000);
+    std::printf(
+        "Processor time of a synthetic worst-case frame, driving, all threads: %.0f us with the helpers "
+        "(%d threads), %.0f us on one thread\n\n",
+        f.driving.cpu() / 1000, kestrun::FrameWorkers::default_helpers() + 1, f.one_thread.cpu() / 1000);
   }
 
   if (!only.empty()) return 0;

@@ -48,8 +48,8 @@ void draw_and_check(kestrun::ColGraph& cg, int x, int y, const std::string& text
     std::array<uint8_t, 320> want{};
     const long dy = py - y;
     for (long i = first; i < last; ++i) {
-      const uint8_t bits = table[static_cast<uint8_t>(text[static_cast<std::size_t>(i)]) * 8u +
-                                 static_cast<std::size_t>(dy)];
+      const uint8_t bits =
+          table[static_cast<uint8_t>(text[static_cast<std::size_t>(i)]) * 8u + static_cast<std::size_t>(dy)];
       for (long b = 0; b < 8; ++b) {
         const long px = long{x} + i * 8 + b;
         if (px >= 0 && px < 320 && (bits & (0x80 >> b))) want[static_cast<std::size_t>(px)] = colour;

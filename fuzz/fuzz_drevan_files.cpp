@@ -20,7 +20,8 @@ void check(bool ok) {
 
 std::vector<uint8_t> fixture() {
   drevan::Document d;
-  for (uint16_t i = 0; i < 5; ++i) d.segments.push_back({kestrun::with_kind(uint16_t(100 * i), kestrun::SegmentKind(i % 4)), 7, 9, 11});
+  for (uint16_t i = 0; i < 5; ++i)
+    d.segments.push_back({kestrun::with_kind(uint16_t(100 * i), kestrun::SegmentKind(i % 4)), 7, 9, 11});
   d.tail = {'R', 3, 0, 0, 0};
   return drevan::encode_document(d, drevan::Format::kCurrent);
 }
@@ -28,8 +29,10 @@ std::vector<uint8_t> fixture() {
 void run(std::span<const uint8_t> bytes) {
   std::string problem;
   if (const auto doc = drevan::decode_document(bytes, problem)) {
-    const auto back = drevan::encode_document(*doc, doc->format == drevan::Format::kOld ? drevan::Format::kCurrent : doc->format);
-    if (doc->format != drevan::Format::kOld) check(std::equal(back.begin(), back.end(), bytes.begin(), bytes.end()));
+    const auto back = drevan::encode_document(
+        *doc, doc->format == drevan::Format::kOld ? drevan::Format::kCurrent : doc->format);
+    if (doc->format != drevan::Format::kOld)
+      check(std::equal(back.begin(), back.end(), bytes.begin(), bytes.end()));
     if (doc->segments.size() <= kestrun::kMaxSegments) {
       const auto game = drevan::encode_document(*doc, drevan::Format::kCurrent, true);
       std::string again;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "formats/byte_stream.h"
+#include "fuzz_support.h"
 #include "later/record.h"
 #include "later/track.h"
 #include "later_source.h"

@@ -217,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks one of seven readings, so that each run does one reader's work: the
   // input as it is, behind each source's first line, or as edits of each valid source.
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  static const std::array<const char*, 3> kHeads = {"track\n", "modelset\nmodel m\n", "objects\ncolour 1 2 3\n"};
+  static const std::array<const char*, 3> kHeads = {"track\n", "modelset\nmodel m\n",
+                                                    "objects\ncolour 1 2 3\n"};
   const unsigned mode = data[0] % 7;
   if (mode == 0)
     run(input);

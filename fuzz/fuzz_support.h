@@ -44,7 +44,8 @@ inline const std::filesystem::path& scratch_dir() {
     fs::path path;
     Dir() {
       std::error_code ec;
-      const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+      const fs::path base =
+          fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
       path = base / ("kestrun-fuzz-" + std::to_string(::getpid()));
       fs::create_directories(path);
     }

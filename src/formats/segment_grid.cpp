@@ -13,7 +13,8 @@ const SegmentGrid::EndGrid& SegmentGrid::end_grid(const Track& track) {
   const int col = std::min<int>(track.col, kMaxSegments);
   if (grid.segments.size() != static_cast<std::size_t>(col) ||
       (col > 0 &&  // an empty table has no data to compare (its pointer may be null)
-       std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) != 0))
+       std::memcmp(grid.segments.data(), track.lin.data(), sizeof(Lines) * static_cast<std::size_t>(col)) !=
+           0))
     grid.build_counted(track.lin.data(), col);
   return grid;
 }

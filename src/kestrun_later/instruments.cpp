@@ -1,6 +1,5 @@
 // The race panel (instruments.h).
 #include "kestrun_later/instruments.h"
-#include "kestrun_later/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "kestrun_later/palette16.h"
+#include "kestrun_later/ui.h"
 #include "later/race.h"
 #include "text/i18n.h"
 

@@ -49,7 +49,7 @@ class Instruments {
   void draw_map(graph::Graph& g, std::span<uint8_t> page, const Reading& r);
   const later::TTrack* track_ = nullptr;
   MapFrame map_;
-  std::vector<uint8_t> map_pixels_;  // the map box with the track, kept for the race
+  std::vector<uint8_t> map_pixels_;    // the map box with the track, kept for the race
   std::vector<uint8_t> panel_pixels_;  // rows kPanelTop.. of the page with the fixed part
   bool panel_readings_ = false;
 };

@@ -110,8 +110,7 @@ void Editor::panel_buttons() {
     sel = sel == 15 ? 0 : sel + 1;
     redraw_swatch();
   }
-  if (kit.pressed("F2") && save())
-    notice(prog_.pc, text::tr("Saved ") + prog_.selection);
+  if (kit.pressed("F2") && save()) notice(prog_.pc, text::tr("Saved ") + prog_.selection);
 }
 
 void Editor::corner_drag() {

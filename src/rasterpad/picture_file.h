@@ -13,7 +13,7 @@ namespace rasterpad {
 
 inline constexpr int kMaxWidth = formats::kMaxPictureWidth;    // columns; the panel keeps the last two
 inline constexpr int kMaxHeight = formats::kMaxPictureHeight;  // the picture's rows
-inline constexpr int kNewSize = 20;    // width and height of a picture with no file yet
+inline constexpr int kNewSize = 20;  // width and height of a picture with no file yet
 
 // The colour of every cell: grid[c][r] for column c 1..78, row r 1..50 (index 0 unused).
 using ColorGrid = std::array<std::array<uint8_t, kMaxHeight + 1>, kMaxWidth + 1>;

@@ -20,23 +20,40 @@ constexpr std::optional<uint8_t> cp866_from_unicode(char32_t u) {
   if (u >= 0x430 && u <= 0x43F) return static_cast<uint8_t>(0xA0 + (u - 0x430));  // а..п
   if (u >= 0x440 && u <= 0x44F) return static_cast<uint8_t>(0xE0 + (u - 0x440));  // р..я
   switch (u) {
-    case 0x401: return 0xF0;  // Ё
-    case 0x451: return 0xF1;  // ё
-    case 0x404: return 0xF2;  // Є
-    case 0x454: return 0xF3;  // є
-    case 0x407: return 0xF4;  // Ї
-    case 0x457: return 0xF5;  // ї
-    case 0x40E: return 0xF6;  // Ў
-    case 0x45E: return 0xF7;  // ў
-    case 0xB0: return 0xF8;   // °
-    case 0x2219: return 0xF9;  // ∙
-    case 0xB7: return 0xFA;    // ·
-    case 0x221A: return 0xFB;  // √
-    case 0x2116: return 0xFC;  // №
-    case 0xA4: return 0xFD;    // ¤
-    case 0x25A0: return 0xFE;  // ■
-    case 0xA0: return 0xFF;    // no-break space
-    default: break;
+    case 0x401:
+      return 0xF0;  // Ё
+    case 0x451:
+      return 0xF1;  // ё
+    case 0x404:
+      return 0xF2;  // Є
+    case 0x454:
+      return 0xF3;  // є
+    case 0x407:
+      return 0xF4;  // Ї
+    case 0x457:
+      return 0xF5;  // ї
+    case 0x40E:
+      return 0xF6;  // Ў
+    case 0x45E:
+      return 0xF7;  // ў
+    case 0xB0:
+      return 0xF8;  // °
+    case 0x2219:
+      return 0xF9;  // ∙
+    case 0xB7:
+      return 0xFA;  // ·
+    case 0x221A:
+      return 0xFB;  // √
+    case 0x2116:
+      return 0xFC;  // №
+    case 0xA4:
+      return 0xFD;  // ¤
+    case 0x25A0:
+      return 0xFE;  // ■
+    case 0xA0:
+      return 0xFF;  // no-break space
+    default:
+      break;
   }
   // Box drawing and block characters B0..DF.
   constexpr char32_t kBox[48] = {

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "text/cp866.h"
+#include "text/i18n.h"
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
 #include "wireframer/plain_file.h"
 #include "wireframer/window_requests.h"
-#include "text/i18n.h"
 
 namespace wireframer {
 

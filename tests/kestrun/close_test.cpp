@@ -2,10 +2,9 @@
 // sends) ends it from the menu, its name field, the wait for the space bar, the count-in and the
 // race, with "Name.txt" and "Log.txt" as the orderly exit leaves them; the arrows held steer as
 // the mouse buttons do; a record that cannot be stored is told, not passed over.
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "kestrun/app/startup.h"

@@ -77,7 +77,9 @@ class MapSegments : public OverlayTest {
   std::unique_ptr<kestrun::HudCache> cache = std::make_unique<kestrun::HudCache>();
 };
 
-uint16_t metres(double v) { return static_cast<uint16_t>(std::clamp(v, 0.0, 9999.0)); }
+uint16_t metres(double v) {
+  return static_cast<uint16_t>(std::clamp(v, 0.0, 9999.0));
+}
 
 TEST_F(MapSegments, DrawAsThePlainRuleOnHalfMetresAndAtTheEdge) {
   std::mt19937 rng(17);
@@ -85,9 +87,20 @@ TEST_F(MapSegments, DrawAsThePlainRuleOnHalfMetresAndAtTheEdge) {
   // Fractions of the bus's metre: ties, a hair either side of them and of the shortcut's margin,
   // whole metres and anything.
   const double hair = 1.0 / 1048576;
-  const double fractions[] = {0.5,         -0.5,       0.5 - hair,         0.5 - hair * 1.0001, 0.5 - hair * 0.9999,
-                              -0.5 + hair, 0.5 + 1e-12, 0.5 - 1e-12,      0.0,                 0.25,
-                              -0.499999,   0.4999999,  std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0)};
+  const double fractions[] = {0.5,
+                              -0.5,
+                              0.5 - hair,
+                              0.5 - hair * 1.0001,
+                              0.5 - hair * 0.9999,
+                              -0.5 + hair,
+                              0.5 + 1e-12,
+                              0.5 - 1e-12,
+                              0.0,
+                              0.25,
+                              -0.499999,
+                              0.4999999,
+                              std::nextafter(0.5, 0.0),
+                              std::nextafter(0.5, 1.0)};
   mark_bus();
   for (int round = 0; round < 400; ++round) {
     const double cx = 2000 + static_cast<int>(rng() % 6000), cy = 2000 + static_cast<int>(rng() % 6000);
@@ -130,10 +143,10 @@ TEST_F(MapSegments, FollowTheBusAndTheTrackFromFrameToFrame) {
     int change;  // 0: none; 1: a segment moved; 2: one segment fewer; 3: one more
   };
   const Step steps[] = {
-      {0.4, 0, 0},  {0.4, 0, 0},   {0, 0, 1},    {0, 0, 0},  {-0.37, 0.3, 0}, {12, 0, 0},  {11.5, 0, 0},
-      {0, 0, 0},    {0, -23.7, 0}, {0, 0, 2},    {25, 0, 0}, {0, -25, 2},     {0.5, 0.5, 0}, {0, 0, 0},
-      {0, 0, 3},    {3, 1, 0},     {0, 0, 0},    {0, 0, 1},  {-80, 40, 0},    {0.2, 0, 0}, {0, 0, 0},
-      {-20, -20, 0}, {0, 0, 2},    {23.9, 0, 0}, {0, 0, 0},  {0.2, 0, 0},     {0, 0, 3},   {0, 0, 0},
+      {0.4, 0, 0},   {0.4, 0, 0},   {0, 0, 1},    {0, 0, 0},  {-0.37, 0.3, 0}, {12, 0, 0},    {11.5, 0, 0},
+      {0, 0, 0},     {0, -23.7, 0}, {0, 0, 2},    {25, 0, 0}, {0, -25, 2},     {0.5, 0.5, 0}, {0, 0, 0},
+      {0, 0, 3},     {3, 1, 0},     {0, 0, 0},    {0, 0, 1},  {-80, 40, 0},    {0.2, 0, 0},   {0, 0, 0},
+      {-20, -20, 0}, {0, 0, 2},     {23.9, 0, 0}, {0, 0, 0},  {0.2, 0, 0},     {0, 0, 3},     {0, 0, 0},
   };
   double bx = 4990.3, by = 5001.1;
   for (std::size_t n = 0; n < std::size(steps); ++n) {
@@ -175,8 +188,8 @@ TEST_F(MapSegments, BusNotFiniteOrFarAway) {
   t.lin[2] = {5000, 5000, 5100, 5000};
   mark_bus();
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-  const double buses[][2] = {{nan, 5000}, {5000, nan}, {inf, 5000}, {-inf, -inf}, {1048576.5, 5000},
-                             {5000, 1e300}, {5000.5, 5000.5}, {5000, 5000}};
+  const double buses[][2] = {{nan, 5000},       {5000, nan},   {inf, 5000},      {-inf, -inf},
+                             {1048576.5, 5000}, {5000, 1e300}, {5000.5, 5000.5}, {5000, 5000}};
   for (const auto& b : buses) expect_plain_rule(b[0], b[1], "odd bus");
 }
 

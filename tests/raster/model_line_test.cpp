@@ -103,8 +103,8 @@ void plain_line(kestrun::Raster& ras, const Line& l) {
 // The round, the line and the first pixel where the frames differ.
 std::string where(int round, const Line& l, long d) {
   std::ostringstream out;
-  out << "round " << round << ", line (" << l.X1 << ", " << l.Y3 << ", " << l.Y1 << ") - (" << l.X2 << ", " << l.Y4
-      << ", " << l.Y2 << "): pixel " << d % kViewColumns << ", " << d / kViewColumns;
+  out << "round " << round << ", line (" << l.X1 << ", " << l.Y3 << ", " << l.Y1 << ") - (" << l.X2 << ", "
+      << l.Y4 << ", " << l.Y2 << "): pixel " << d % kViewColumns << ", " << d / kViewColumns;
   return out.str();
 }
 

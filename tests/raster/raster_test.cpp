@@ -437,7 +437,8 @@ TEST_F(RasterTest, ChWallsPaintsWhatTheColumnPaintersPaint) {
       } else if (rng() % 2) {
         // A high wall behind: its top above the low wall's, or at the very row the two meet.
         const double low_top = 100 + 2 * (100 - f);
-        b.set_hwall(x, rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100)));
+        b.set_hwall(
+            x, rng() % 4 == 0 ? low_top - static_cast<int>(rng() % 3) : std::min(low_top, real(-3000, 100)));
         if (rng() % 5 == 0) b.set_wall(x, 100);  // the high wall alone
       } else {
         b.set_hwall(x, 100 + 2 * (100 - f));
@@ -514,8 +515,8 @@ TEST(ColumnBufferTest, InfiniteAndNotANumberBoundsAnswerAsEveryColumn) {
     double bound;
   };
   const Case cases[] = {
-      {nan, -kInf}, {nan, kInf}, {nan, nan},   {nan, 100},   {-kInf, -kInf}, {-kInf, kInf},
-      {kInf, kInf}, {kInf, -kInf}, {kInf, 100}, {-kInf, 100}, {100, nan},    {100, kInf},
+      {nan, -kInf}, {nan, kInf},   {nan, nan},  {nan, 100},   {-kInf, -kInf}, {-kInf, kInf},
+      {kInf, kInf}, {kInf, -kInf}, {kInf, 100}, {-kInf, 100}, {100, nan},     {100, kInf},
   };
   for (const Case& c : cases) {
     kestrun::ColumnBuffer b;
@@ -528,8 +529,10 @@ TEST(ColumnBufferTest, InfiniteAndNotANumberBoundsAnswerAsEveryColumn) {
         at_least = at_least && c.bound <= b.Walls()[k];
         at_most = at_most && b.HWalls()[k] <= c.bound;
       }
-      EXPECT_EQ(b.walls_at_least(c1, c2, c.bound), at_least) << c.column << " " << c.bound << " " << c1 << ".." << c2;
-      EXPECT_EQ(b.tops_at_most(c1, c2, c.bound), at_most) << c.column << " " << c.bound << " " << c1 << ".." << c2;
+      EXPECT_EQ(b.walls_at_least(c1, c2, c.bound), at_least)
+          << c.column << " " << c.bound << " " << c1 << ".." << c2;
+      EXPECT_EQ(b.tops_at_most(c1, c2, c.bound), at_most)
+          << c.column << " " << c.bound << " " << c1 << ".." << c2;
     }
   }
 }
@@ -582,7 +585,8 @@ TEST(ColumnBufferTest, BehindAnswersAsEveryColumn) {
     }
     const bool with_tops = rng() % 4 != 0;
     bool expected = true;
-    for (int k = c1; k <= c2; ++k) expected = expected && lo <= b.Walls()[k] && (!with_tops || b.HWalls()[k] <= hi);
+    for (int k = c1; k <= c2; ++k)
+      expected = expected && lo <= b.Walls()[k] && (!with_tops || b.HWalls()[k] <= hi);
     if (expected) passed = {c1, c2, lo, with_tops ? hi : passed.hi};
     ASSERT_EQ(b.behind(c1, c2, lo, with_tops, hi), expected) << n << " " << c1 << ".." << c2;
   }

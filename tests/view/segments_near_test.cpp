@@ -1,8 +1,6 @@
 // SegmentGrid::near finds the segments with an end near a point through a grid of the ends' cells
 // and keeps its last sets for a point that moves within its cells: every set must hold each
 // segment it must, none far outside the square, and follow the track when its segments change.
-#include "formats/segment_grid.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "formats/segment_grid.h"
 #include "formats/track.h"
 
 namespace {
@@ -63,7 +62,8 @@ TEST(SegmentsNear, SetsFollowThePointTheRadiusAndTheTrack) {
         ASSERT_FALSE(marked(near, i)) << n << " segment " << i;
       }
     }
-    for (int i = track->col; i < kestrun::kMaxSegments; ++i) ASSERT_FALSE(marked(near, i)) << n << " segment " << i;
+    for (int i = track->col; i < kestrun::kMaxSegments; ++i)
+      ASSERT_FALSE(marked(near, i)) << n << " segment " << i;
   }
 }
 

@@ -227,8 +227,8 @@ TEST_F(ViewTest, StarsAtTheSidesAndAcrossTheTurnAreDrawnWhereTheirAngleFalls) {
   // on a row of its own, drawn at 160 + nearest(175 tan d) while cos d > 0.7 and that column is
   // in the frame. Two headings, and the field's azimuths changed under the second.
   game->IsStars = true;
-  const std::array<int16_t, 14> azimuths{0, 3, -3, 32765, -32768, 32767, 3700, -3700, 3850, -3850,
-                                         3890, 28900, 29000, 12000};
+  const std::array<int16_t, 14> azimuths{0,     3,    -3,    32765, -32768, 32767, 3700,
+                                         -3700, 3850, -3850, 3890,  28900,  29000, 12000};
   for (const double Alpha : {0.001, -0.0005}) {
     for (const int shift : {0, 7}) {
       SCOPED_TRACE(Alpha + shift);

@@ -64,9 +64,12 @@ TEST(Layout, WindowPointsMapOntoTheRangeAndClampAtTheBorders) {
 TEST(Layout, FitIsTheLargestPictureOfItsAspectWithoutWholeMultiples) {
   const RectCase cases[] = {
       {1920, 1080, 640, {240, 0, 1440, 1080}},  // full HD: 1440x1080, not 1280x960
-      {1920, 1080, 320, {240, 0, 1440, 1080}}, {1280, 1024, 640, {0, 32, 1280, 960}},  // a whole multiple
-                                                                                       // anyway
-      {1000, 700, 640, {33, 0, 933, 700}},     {700, 1000, 320, {0, 237, 700, 525}},  {0, 480, 320, {}},
+      {1920, 1080, 320, {240, 0, 1440, 1080}},
+      {1280, 1024, 640, {0, 32, 1280, 960}},  // a whole multiple
+                                              // anyway
+      {1000, 700, 640, {33, 0, 933, 700}},
+      {700, 1000, 320, {0, 237, 700, 525}},
+      {0, 480, 320, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(picture_rect(c.out_w, c.out_h, c.frame_w, 4.0 / 3.0, Scaling::kFit), c.expected)

@@ -1,7 +1,7 @@
-// Closing the window (the script's close: the request and the Alt+F4 key it sends) ends the model editor from every screen: at
-// once where nothing is unsaved, after "Сохранить (Y / N)?" where the set changed (also from a
-// name field or the import picker); a save that fails keeps the run going. And "Сохранить" tells
-// the user that the set was saved.
+// Closing the window (the script's close: the request and the Alt+F4 key it sends) ends the model editor from
+// every screen: at once where nothing is unsaved, after "Сохранить (Y / N)?" where the set changed (also from
+// a name field or the import picker); a save that fails keeps the run going. And "Сохранить" tells the user
+// that the set was saved.
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
@@ -59,9 +59,8 @@ TEST(CloseSession, ACloseEndsTheProgramWithTheSetAsTheAnswersLeaveIt) {
 TEST(CloseSession, AFailedSaveAtACloseKeepsTheRunGoing) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "DIR.D3D");
-  const std::string script =
-      "wait 3\nkey Enter\nwait 3\nclose\nwait 3\nkey y\nwait 3\nshot still.png\n" + kExit +
-      "key n\nwait 3\n" + kPickerExit;
+  const std::string script = "wait 3\nkey Enter\nwait 3\nclose\nwait 3\nkey y\nwait 3\nshot still.png\n" +
+                             kExit + "key n\nwait 3\n" + kPickerExit;
   ASSERT_EQ(run_editor(dir, script, {"DIR.D3D"}), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "DIR.D3D"));
   const auto still = read_shot(dir.path() / "still.png");

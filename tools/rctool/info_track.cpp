@@ -10,11 +10,11 @@
 
 #include "cli.h"
 #include "files.h"
-#include "info.h"
 #include "formats/byte_stream.h"
 #include "formats/objects.h"
 #include "formats/records.h"
 #include "formats/track.h"
+#include "info.h"
 #include "kestrun/game/busobj.h"
 #include "trackbuild/checks.h"
 
@@ -116,7 +116,8 @@ struct FormatInfo {
 };
 
 FormatInfo dump_colour_block(formats::ByteReader& in) {
-  if (in.at_text_end()) return {"old format (no colour block): the 3D view shows only the old-format message"};
+  if (in.at_text_end())
+    return {"old format (no colour block): the 3D view shows only the old-format message"};
   std::printf("reserved byte: %u\n", in.byte());
   static constexpr std::array<const char*, 3> kSet = {"ground", "walls ", "arches"};
   for (const char* set : kSet) {

@@ -37,23 +37,23 @@ inline constexpr std::array<std::string_view, 4> Strings = {
 // The choices of the start menu and of the race keys (F1..F6), with their start values; start-up
 // assigns a fresh group.
 struct MenuChoices {
-  uint8_t busnum = 1;         // bus model 1..4 (5 through the cheat)
-  bool autostup = true;       // automatic gearbox
-  uint8_t zaderzkom = 1;      // command hold: frames a pedal key stays pressed after the key
-  uint8_t ScC = 1;            // sky: 1 night, 2 day, 3 grey day, 4 evening
-  uint8_t number = 1;         // the highlighted entry of the track list
-  std::string nick;           // the player name, CP866, at most 15 characters
-  std::string name;           // track file of the current or next race
-  bool cheetmosh = false;     // cheat: the engine never wears
-  bool cheetper = false;      // cheat: drive through walls
-  bool cheetcar = false;      // cheat: the fifth bus
-  bool cheetund = false;      // cheat: no crash
-  uint8_t ismap = 0;          // in-race map: 0 off, 1 map, 2 map and trail (F1)
-  bool ispribor = true;       // dials rather than numbers (F2)
-  bool issound = false;       // engine sound (F3)
-  bool isob = true;           // scenery objects shown (F4)
-  uint8_t rassto = 1;         // view distance 0..3, see Strings (F5)
-  bool IsStars = true;        // stars shown (F6)
+  uint8_t busnum = 1;      // bus model 1..4 (5 through the cheat)
+  bool autostup = true;    // automatic gearbox
+  uint8_t zaderzkom = 1;   // command hold: frames a pedal key stays pressed after the key
+  uint8_t ScC = 1;         // sky: 1 night, 2 day, 3 grey day, 4 evening
+  uint8_t number = 1;      // the highlighted entry of the track list
+  std::string nick;        // the player name, CP866, at most 15 characters
+  std::string name;        // track file of the current or next race
+  bool cheetmosh = false;  // cheat: the engine never wears
+  bool cheetper = false;   // cheat: drive through walls
+  bool cheetcar = false;   // cheat: the fifth bus
+  bool cheetund = false;   // cheat: no crash
+  uint8_t ismap = 0;       // in-race map: 0 off, 1 map, 2 map and trail (F1)
+  bool ispribor = true;    // dials rather than numbers (F2)
+  bool issound = false;    // engine sound (F3)
+  bool isob = true;        // scenery objects shown (F4)
+  uint8_t rassto = 1;      // view distance 0..3, see Strings (F5)
+  bool IsStars = true;     // stars shown (F6)
 };
 
 // Display settings of "Graph.txt" and the wall textures, fixed for the run after start-up; start-up

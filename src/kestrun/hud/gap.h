@@ -10,8 +10,8 @@
 
 namespace kestrun {
 
-// Seconds of the path table in metres, kept from call to call (in a HudCache): a second's two divisions by 6 are
-// made again only when its sixths differ from the ones they were made from.
+// Seconds of the path table in metres, kept from call to call (in a HudCache): a second's two divisions by 6
+// are made again only when its sixths differ from the ones they were made from.
 class PathMetres {
  public:
   // Brings seconds 0..last (at most kPathSeconds) of the run's half of koord (X1/Y1) or the

@@ -99,7 +99,8 @@ void DrawOverlay(Game& game, ColGraph& cg, HudCache& cache, double Alpha) {
 }
 
 void DrawOverlay(Game& game, ColGraph& cg, HudCache& cache, uint16_t& MinSekond, double Alpha) {
-  if (game.timer > 0 && game.rassto < Strings.size()) cg.bFillTextXY(10, 10, text::tr(Strings[game.rassto]), game.Wht);
+  if (game.timer > 0 && game.rassto < Strings.size())
+    cg.bFillTextXY(10, 10, text::tr(Strings[game.rassto]), game.Wht);
   if (game.ismap != 0) create1minimap(game, cg, cache, Alpha);
   instruments(game, cg, cache);
   if (game.isrec) {

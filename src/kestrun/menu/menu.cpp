@@ -105,9 +105,9 @@ struct Menu {
   void bars();
   void preview() { createminimap(sh, highlighted().file); }
   void copy_back();
-  void remember();          // copy_back, and the choices kept for the next session
+  void remember();           // copy_back, and the choices kept for the next session
   [[noreturn]] void quit();  // remember, then hal
-  bool edit_name();  // true: a direct track was typed, the menu is done
+  bool edit_name();          // true: a direct track was typed, the menu is done
   void enter();
   bool name_field_pressed();  // true: the menu is done
   bool list_pressed();        // true: another track is highlighted

@@ -17,7 +17,8 @@ namespace {
 
 void record_not_stored(Shell& sh) {
   notice(sh.pc, text::tr("Рекорд не сохранён!"));
-  std::fprintf(stderr, "kestrun: the record could not be written to %s\n", text::to_utf8(sh.game.name).c_str());
+  std::fprintf(stderr, "kestrun: the record could not be written to %s\n",
+               text::to_utf8(sh.game.name).c_str());
 }
 
 void log_distance(Shell& sh) {

@@ -201,8 +201,8 @@ void draw_line_inside(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uint
 template <class Note>
 bool ends_inside(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2) {
   const auto mx = static_cast<unsigned>(pen.max_x), my = static_cast<unsigned>(pen.max_y);
-  return static_cast<unsigned>(X1) <= mx && static_cast<unsigned>(X2) <= mx && static_cast<unsigned>(Y1) <= my &&
-         static_cast<unsigned>(Y2) <= my;
+  return static_cast<unsigned>(X1) <= mx && static_cast<unsigned>(X2) <= mx &&
+         static_cast<unsigned>(Y1) <= my && static_cast<unsigned>(Y2) <= my;
 }
 
 // A line with an end outside the frame: each pixel is clipped.
@@ -221,8 +221,8 @@ void draw_line_clipped(const Pen<Note>& pen, int X1, int Y1, int X2, int Y2, uin
 }
 
 // The frame's clipped lines, called apart from the walk of a line in the frame.
-[[gnu::noinline]] void frame_line_clipped(uint8_t* frame, int max_x, int max_y, int X1, int Y1, int X2, int Y2,
-                                          uint8_t Color) {
+[[gnu::noinline]] void frame_line_clipped(uint8_t* frame, int max_x, int max_y, int X1, int Y1, int X2,
+                                          int Y2, uint8_t Color) {
   draw_line_clipped(Pen<NoNote>{frame, max_x, max_y, NoNote{}}, X1, Y1, X2, Y2, Color);
 }
 

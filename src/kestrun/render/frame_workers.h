@@ -41,11 +41,9 @@ class FrameWorkers {
   // when part p did at least one. One run at a time.
   template <class Job>
   uint32_t run(int chunks, Job&& job) {
-    return run_chunks(
-        [](void* context, int part, int chunk) {
-          (*static_cast<std::remove_reference_t<Job>*>(context))(part, chunk);
-        },
-        &job, chunks);
+    return run_chunks([](void* context, int part,
+                         int chunk) { (*static_cast<std::remove_reference_t<Job>*>(context))(part, chunk); },
+                      &job, chunks);
   }
 
  private:

@@ -194,7 +194,9 @@ void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
   const auto put = [&](uint8_t* row, int c, int level) {
     if (!clip || static_cast<unsigned>(c) < unsigned{kViewColumns}) put_level(row + c, level);
   };
-  const auto pixel = [&](int k, double u, double v) { put(frame + k * kViewColumns, round_to_int(u), model_level(v)); };
+  const auto pixel = [&](int k, double u, double v) {
+    put(frame + k * kViewColumns, round_to_int(u), model_level(v));
+  };
   walk_steep(l, pixel, [&](int k, int last) {
     const __m128d num = _mm_set1_pd(l.num), slope = _mm_set1_pd(l.slope), den = _mm_set1_pd(l.den);
     const __m128d inv = _mm_set1_pd(1 / l.den), two = _mm_set1_pd(2), sure = _mm_set1_pd(0.5 - 1e-9);
@@ -232,7 +234,8 @@ void draw_steep_clear(uint8_t* frame, const SteepWalk& l) {
 #endif
 
 // A line stepped by columns (|X1 - X2| >= |Y3 - Y4|) into a frame.
-void flat_line(uint8_t* frame, const ColumnBuffer& buf, double X1, double Y3, double Y1, double X2, double Y4, double Y2) {
+void flat_line(uint8_t* frame, const ColumnBuffer& buf, double X1, double Y3, double Y1, double X2, double Y4,
+               double Y2) {
   Span s{X1, Y1, X2, Y2, Y3, Y4};
   order(s);
   const auto& Walls = buf.Walls();
@@ -335,7 +338,8 @@ void ModelLines::build() {
   static_assert(kBlock == 8);
   for (std::size_t b = 0; b < kBlocks; ++b) {
     const double* const p = walls + b * kBlock;
-    const __m128d a0 = _mm_loadu_pd(p), a1 = _mm_loadu_pd(p + 2), a2 = _mm_loadu_pd(p + 4), a3 = _mm_loadu_pd(p + 6);
+    const __m128d a0 = _mm_loadu_pd(p), a1 = _mm_loadu_pd(p + 2), a2 = _mm_loadu_pd(p + 4),
+                  a3 = _mm_loadu_pd(p + 6);
     const __m128d nan = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a0, a0), _mm_cmpunord_pd(a1, a1)),
                                   _mm_or_pd(_mm_cmpunord_pd(a2, a2), _mm_cmpunord_pd(a3, a3)));
     const __m128d m = _mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3));

@@ -42,7 +42,8 @@ struct Bound {
     return kAtLeast ? _mm_cmple_pd(w, v) : _mm_cmple_pd(v, w);
   }
   bool eight(const double* a, __m128d w) const {
-    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(two(a, w), two(a + 2, w)), _mm_and_pd(two(a + 4, w), two(a + 6, w)))) == 3;
+    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(two(a, w), two(a + 2, w)),
+                                      _mm_and_pd(two(a + 4, w), two(a + 6, w)))) == 3;
   }
 #endif
   bool all(const double* a, int n) const {
@@ -221,7 +222,6 @@ void Raster::SetWall(double X1, double Y1, double X2, double Y2, bool Hi) {
     });
   }
 }
-
 
 void Raster::FlatLine1(double X1, double Y1, double X2, double Y2) {
   // Ground lines go only into the frame: without one they draw nothing.

@@ -118,7 +118,7 @@ class ColumnBuffer {
 };
 
 // Colour functions: a ground row to a palette index inside one of the ramps.
-uint8_t ground_colour(double v);        // 100..124
+uint8_t ground_colour(double v);  // 100..124
 // The wall painters take these for every column: inline.
 inline uint8_t wall_colour(double v) {  // 125..199
   if (!(v < 124.9)) return 199;

@@ -45,7 +45,8 @@ inline void walk_columns(const Span& s, double threshold, const ColumnBuffer& bu
   double step = 0, run = 0, step2 = 0, run2 = 0;
   if (std::abs(Dx) > 0.5) {
     divide_pair(s.Y2 - s.Y1, s.S2 - s.S1, Dx, Dx, step, step2);
-    divide_pair((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1, (c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1, Dx, Dx, run, run2);
+    divide_pair((c1 - s.X1) * s.Y2 + (s.X2 - c1) * s.Y1, (c1 - s.X1) * s.S2 + (s.X2 - c1) * s.S1, Dx, Dx, run,
+                run2);
     run -= step;
     run2 -= step2;
   }
@@ -80,7 +81,8 @@ inline double walked_max(const Span& s) {
   double v = std::max(s.Y1, s.Y2);
   const int n1 = nearest(s.X1);
   const double Dx = s.X2 - s.X1;
-  if (n1 >= 0 && s.X1 > n1 && Dx > 0.5 && s.Y1 > s.Y2) v = std::max(v, s.Y1 + (s.X1 - n1) * (s.Y1 - s.Y2) / Dx);
+  if (n1 >= 0 && s.X1 > n1 && Dx > 0.5 && s.Y1 > s.Y2)
+    v = std::max(v, s.Y1 + (s.X1 - n1) * (s.Y1 - s.Y2) / Dx);
   // That row lies within |Y1 - Y2| of Y1 (Dx > 0.5): the margin is of the ends' size.
   return v + 1e-6 * (1 + std::abs(s.Y1) + std::abs(s.Y2));
 }

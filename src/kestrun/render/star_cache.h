@@ -24,8 +24,8 @@ struct StarOrder {
   // Two stars a word as they lie in memory; with the heights masked out, their azimuths.
   static constexpr uint64_t kAzimuthBits =
       std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
-  uint64_t made = 0;  // how many times the order was made (0: not yet)
-  uint64_t seen = 0;  // how many times a changed field was seen (0: none yet)
+  uint64_t made = 0;                       // how many times the order was made (0: not yet)
+  uint64_t seen = 0;                       // how many times a changed field was seen (0: none yet)
   std::array<uint64_t, kStars / 2> x{};    // the field as last seen, compared a word at a time
   std::array<uint16_t, kStars> index{};    // the stars by ascending azimuth
   std::array<uint16_t, kStars> azimuth{};  // their azimuths, 0..32767

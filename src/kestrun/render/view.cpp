@@ -309,7 +309,8 @@ void draw_objects(const Game& game, const Camera& cam, ModelLines& drawn, const 
         project_ends(l);
         continue;
       }
-      const __m128d ye = _mm_set_pd(heights[static_cast<std::size_t>(l.z0())], heights[static_cast<std::size_t>(l.z1())]);
+      const __m128d ye =
+          _mm_set_pd(heights[static_cast<std::size_t>(l.z0())], heights[static_cast<std::size_t>(l.z1())]);
       ScreenLine& s = on_screen[static_cast<std::size_t>(shown++)];
       _mm_storeu_pd(s.X, _mm_sub_pd(centre, _mm_div_pd(_mm_mul_pd(factor, xe), ze)));
       _mm_storeu_pd(s.Y, _mm_add_pd(horizont, _mm_mul_pd(_mm_div_pd(ye, ze), koeff1)));
@@ -333,7 +334,8 @@ bool busy_frames_follow(RenderCache& cache) {
   using Clock = std::chrono::steady_clock;
   const Clock::rep now = Clock::now().time_since_epoch().count(), before = cache.last_busy_frame;
   cache.last_busy_frame = now;
-  return before != 0 && now - before < std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(1)).count();
+  return before != 0 &&
+         now - before < std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(1)).count();
 }
 
 // Draws the placed scenery models (after the walls and the stars, before the ghost and the
@@ -487,7 +489,8 @@ void DrawWorld(Game& game, ColGraph& cg, RenderCache& cache, double X, double Y,
     // A segment in sight has an end less than 50, 200 or 800 m away along both axes (the sum of
     // the axis distances is below that): only the segments with an end in that square are tested.
     SegmentSet near;
-    cache.segments.near(track, cam.eyeX, cam.eyeY, kViewThreshold * std::array{0.25, 1.0, 4.0}[game.rassto], near);
+    cache.segments.near(track, cam.eyeX, cam.eyeY, kViewThreshold * std::array{0.25, 1.0, 4.0}[game.rassto],
+                        near);
     for_each_segment(near, col, segment);
   }
   if (EndW) {

@@ -221,8 +221,8 @@ template <class Column>
       // The column's last row lies at most half a row below its foot `from`, and kPastFoot's
       // boundary at least 512 rows below it (stripes of half a row and more): no run reaches it.
       const bool lit = Texture.on[*j];
-      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary, lit ? Color : Color2,
-                     lit ? Color2 : Color);
+      col.spill_runs(Texture.runs.data() + (j - Texture.changes.data()), y, last, boundary,
+                     lit ? Color : Color2, lit ? Color2 : Color);
       return;
     }
   }
@@ -370,7 +370,8 @@ void compose(const WallScratch& s, uint8_t* frame, int x0) {
   }
 #else
   for (int c = 0; c < kGroup; ++c)
-    for (int y = s.lo[c]; y <= s.hi[c]; ++y) frame[y * kViewColumns + x0 + c] = s.cols[c * kScratchStride + y];
+    for (int y = s.lo[c]; y <= s.hi[c]; ++y)
+      frame[y * kViewColumns + x0 + c] = s.cols[c * kScratchStride + y];
 #endif
 }
 

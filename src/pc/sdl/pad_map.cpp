@@ -1,7 +1,7 @@
 // The controller's mapping onto the race's keys and mouse buttons (pad_map.h).
-#include <cmath>
-
 #include "pc/sdl/pad_map.h"
+
+#include <cmath>
 
 namespace pc::sdl {
 
@@ -27,7 +27,8 @@ PadPointer pad_field_pointer(const PadState& s, int min_x, int max_x, int min_y,
   };
   const double sx = share(s.left_x, 32767), sy = share(s.left_trigger, 32767) - share(s.right_trigger, 32767);
   const double cx = (min_x + max_x) / 2.0, cy = (min_y + max_y) / 2.0;
-  return {static_cast<int>(std::lround(cx + sx * (max_x - cx))), static_cast<int>(std::lround(cy + sy * (max_y - cy)))};
+  return {static_cast<int>(std::lround(cx + sx * (max_x - cx))),
+          static_cast<int>(std::lround(cy + sy * (max_y - cy)))};
 }
 
 std::optional<PadStroke> pad_stroke(PadButton button) {
