@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "kestrun_later/bus_shape.h"
 #include "kestrun_later/palette16.h"
@@ -514,6 +515,14 @@ namespace {
 constexpr int kSharedLines = 1000;
 constexpr int kRunsAPart = 2;
 constexpr uint8_t kClearPixel = 0xFF;  // a layer's pixel no line has drawn
+// The helpers a shared frame asks for: one for each processor beyond the first, up to seven (the
+// scenery of a crowded frame is many tens of thousands of lines; past seven helpers laying the
+// layers over the view outweighs what more of them save).
+constexpr int kMaxObjectHelpers = 7;
+
+int default_object_helpers() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, kMaxObjectHelpers);
+}
 
 }  // namespace
 
@@ -600,7 +609,16 @@ void WorldView::share_objects(std::span<uint8_t> page, const later::TTrack& trac
     const auto r = static_cast<std::size_t>(run);
     draw_object_run(layers_[r], track, run_first_[r], run_first_[r + 1]);
   });
-  for (std::size_t r = 0; r < static_cast<std::size_t>(runs); ++r) lay_over(page, layers_[r], boxes_[r]);
+  // The layers are laid over in their order band by band of rows, the bands shared as the runs
+  // were: each band's rows see every layer in the order one thread would lay them.
+  const int bands = kRunsAPart * pool.parts();
+  pool.run(bands, [&](int, int band) {
+    const int y0 = kViewHeight * band / bands, y1 = kViewHeight * (band + 1) / bands;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(runs); ++r) {
+      const Box& b = boxes_[r];
+      lay_over(page, layers_[r], {b.x0, b.x1, std::max(b.y0, y0), std::min(b.y1, y1)});
+    }
+  });
 }
 
 void WorldView::lay_over(std::span<uint8_t> page, std::span<uint8_t> layer, const Box& box) {
@@ -617,7 +635,7 @@ void WorldView::lay_over(std::span<uint8_t> page, std::span<uint8_t> layer, cons
 kestrun::FrameWorkers* WorldView::object_workers(int lines) {
   const int wanted = object_threads_ != 0 ? object_threads_ : (busy_ && lines >= kSharedLines ? 0 : 1);
   if (wanted == 1) return nullptr;
-  const int helpers = wanted == 0 ? kestrun::FrameWorkers::default_helpers() : wanted - 1;
+  const int helpers = wanted == 0 ? default_object_helpers() : wanted - 1;
   if (helpers == 0) return nullptr;
   if (!workers_ || workers_->helpers() != helpers) {
     workers_.reset();
