@@ -57,7 +57,7 @@ void later_main(pc::Pc& pc) {
           break;
       }
       // A close on the results or replay screen took the player back here: it ends the program.
-      if (app.pc.close_requested()) leave = true;
+      if (app.pc.take_close()) leave = true;
     }
   } catch (const pc::ProgramEnd&) {
     write_names(app, false);

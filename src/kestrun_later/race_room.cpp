@@ -30,7 +30,7 @@ class ScreenRaceInput final : public later::RaceInput {
     Key key;
     if (read_key(app_.pc, key)) {
       // A close in the race is its leaving question, which answers the window's request.
-      if (key.ch == 0 && key.scan == kScanAltF4) app_.pc.clear_close_request();
+      app_.pc.take_close_key({key.ch, key.scan});
       const later::TBus& b = app_.st->Bus.Bus;
       s.Key = race_key(key, b.ManualIndex, b.CountT);
     }

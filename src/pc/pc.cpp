@@ -276,6 +276,18 @@ bool Pc::close_requested() const {
 void Pc::clear_close_request() {
   s_->close_requested = false;
 }
+bool Pc::take_close_key(KeyCode key) {
+  constexpr uint8_t kAltF4Scan = 107;
+  if (key.ch != 0 || key.scan != kAltF4Scan) return false;
+  clear_close_request();
+  return true;
+}
+bool Pc::take_close(KeyCode key) {
+  if (take_close_key(key)) return true;
+  if (!close_requested()) return false;
+  clear_close_request();
+  return true;
+}
 
 void Pc::host_close_request() {
   const uint32_t now = ticks();

@@ -154,6 +154,11 @@ class Pc {
   // halt(0): a program that ignores the request can still be closed.
   bool close_requested() const;
   void clear_close_request();
+  // A close seen once, by a program that reads keys: true for the Alt+F4 key it just read (and
+  // the request is answered with it). A loop that reads no key asks take_close() instead.
+  bool take_close_key(KeyCode key);
+  // The same, or the request itself where no key was read (`key` left empty).
+  bool take_close(KeyCode key = {});
 
   // --- Notices: a line the window layer shows over the picture ---
   // Shows `cp866_text` (one line, code page 866 like every on-screen text of the programs) for

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "rasterpad/rasterpad.h"
-#include "rasterpad/window_requests.h"
 #include "text/cp866.h"
 #include "text/i18n.h"
 
@@ -110,7 +109,7 @@ void Editor::panel_buttons() {
     sel = sel == 15 ? 0 : sel + 1;
     redraw_swatch();
   }
-  if (kit.pressed("F2") && save()) notice(prog_.pc, text::tr("Saved ") + prog_.selection);
+  if (kit.pressed("F2") && save()) prog_.pc.notice(text::tr("Saved ") + prog_.selection);
 }
 
 void Editor::corner_drag() {

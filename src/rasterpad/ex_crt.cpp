@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "rasterpad/window_requests.h"
 #include "text/cp866.h"
 #include "text/i18n.h"
 
@@ -145,7 +144,7 @@ void ExCrt::discard_keys() {
 uint8_t ExCrt::read_key(uint8_t& second) {
   const uint8_t key = pc_.readkey();
   second = key == 0 ? pc_.readkey() : 0;
-  if (close_requested(pc_, key, second)) closing = true;
+  if (pc_.take_close_key({key, second})) closing = true;
   return key;
 }
 

@@ -2,7 +2,6 @@
 #include "rasterpad/rasterpad.h"
 
 #include "rasterpad/editor.h"
-#include "rasterpad/window_requests.h"
 
 namespace rasterpad {
 
@@ -43,7 +42,7 @@ void Rasterpad::read_key() {
   if (pc.keypressed()) {
     h = pc.readkey();
     h1 = h == 0 ? pc.readkey() : 0;
-    if (close_requested(pc, h, h1)) kit.closing = true;
+    if (pc.take_close_key({h, h1})) kit.closing = true;
   } else {
     h = 1;
     h1 = 0;

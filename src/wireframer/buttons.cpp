@@ -8,7 +8,6 @@
 
 #include "formats/picture.h"
 #include "wireframer/plain_file.h"
-#include "wireframer/window_requests.h"
 
 namespace wireframer {
 
@@ -203,7 +202,7 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
   for (;;) {
     const std::optional<FieldKey> key = waiting_key(pc);
     // A close ends the field as it stands; the screen behind it answers the close.
-    if (key && close_requested(pc, key->ch, key->scan)) {
+    if (key && pc.take_close_key({key->ch, key->scan})) {
       dev.closing = true;
       return;
     }
@@ -222,9 +221,7 @@ void edit_name(Devices& dev, int16_t x, int16_t y, std::string& st, const FieldR
 }  // namespace
 
 void note_close_request(Devices& dev) {
-  if (!dev.pc.close_requested()) return;
-  dev.pc.clear_close_request();
-  dev.closing = true;
+  if (dev.pc.take_close()) dev.closing = true;
 }
 
 void readname(Devices& dev, int16_t x, int16_t y, std::string& st) {

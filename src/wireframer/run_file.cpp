@@ -10,7 +10,6 @@
 #include "wireframer/buttons.h"
 #include "wireframer/editor.h"
 #include "wireframer/plain_file.h"
-#include "wireframer/window_requests.h"
 
 namespace wireframer {
 
@@ -115,7 +114,7 @@ bool save(Wireframer& w, RunState& s) {
 // A save the user asked for, told to the user when it worked.
 bool save_and_tell(Wireframer& w, RunState& s) {
   if (!save(w, s)) return false;
-  notice(w.dev.pc, text::tr("Сохранено: ") + w.Name);
+  w.dev.pc.notice(text::tr("Сохранено: ") + w.Name);
   return true;
 }
 
@@ -125,7 +124,7 @@ std::optional<uint8_t> read_frame_key(Devices& dev) {
   if (!pc.keypressed()) return std::nullopt;
   const uint8_t c = pc.readkey();
   if (c == 0) {
-    if (close_requested(pc, c, pc.readkey())) dev.closing = true;
+    if (pc.take_close_key({c, pc.readkey()})) dev.closing = true;
     return std::nullopt;
   }
   return c;
@@ -303,7 +302,7 @@ void RunFile(Wireframer& w) {
     if (s.left_was_up && Buttonpressed(w.dev, s.remove)) remove_active(w, s);
     // The set is written in every frame the button is held; the user is told once a press.
     if (Buttonpressed(w.dev, s.save) && save(w, s) && s.left_was_up)
-      notice(w.dev.pc, text::tr("Сохранено: ") + w.Name);
+      w.dev.pc.notice(text::tr("Сохранено: ") + w.Name);
     left_in_view(w, s, left);
     s.left_was_up = !mouse.lBPressed();
     if (s.left_was_up) s.dragging = false;

@@ -32,6 +32,29 @@ TEST(CloseRequest, IsLatchedAndGivesAltF4) {
   EXPECT_FALSE(pc->close_requested());
 }
 
+// A close is taken once: by its Alt+F4 key (answering the request), or by the request where no key
+// was read; another key neither takes it nor answers it.
+TEST(CloseRequest, IsTakenOnceByItsKeyOrByTheRequest) {
+  FakeHost host;
+  auto pc = make_fake_pc(host);
+  host.now = 1000;
+  const pc::KeyCode alt_f4{0, 107}, esc{27, 1};
+  EXPECT_FALSE(pc->take_close());
+  EXPECT_TRUE(pc->take_close_key(alt_f4));  // the key alone, as a DOS program types it
+  pc->host_close_request();
+  EXPECT_FALSE(pc->take_close_key(esc));
+  EXPECT_TRUE(pc->close_requested());
+  EXPECT_TRUE(pc->take_close_key(alt_f4));
+  EXPECT_FALSE(pc->close_requested());
+  EXPECT_FALSE(pc->take_close());
+  pc->flush_keys();
+  pc->clear_close_request();
+  host.now += pc::kCloseAgainTicks + 1;
+  pc->host_close_request();
+  EXPECT_TRUE(pc->take_close(esc));  // a loop that read another key is told by the request
+  EXPECT_FALSE(pc->take_close());
+}
+
 // A second request within kCloseAgainTicks ends the program even if it ignores the first.
 TEST(CloseRequest, ASecondOneSoonAfterEndsTheProgramThroughHalt) {
   struct Case {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "formats/picture.h"
-#include "kestrun/shell/window_requests.h"
 
 namespace kestrun {
 namespace {
@@ -198,7 +197,7 @@ std::optional<FieldKey> read_field_key(const Widgets& w) {
     k.extended = true;
     k.key = w.pc.readkey();
   }
-  if (close_requested(w.pc, {k.extended ? uint8_t{0} : k.key, k.extended ? k.key : uint8_t{0}}))
+  if (w.pc.take_close({k.extended ? uint8_t{0} : k.key, k.extended ? k.key : uint8_t{0}}))
     return std::nullopt;
   return k;
 }

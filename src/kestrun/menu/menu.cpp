@@ -12,7 +12,6 @@
 #include "kestrun/menu/menu_list.h"
 #include "kestrun/menu/preview.h"
 #include "kestrun/shell/choices.h"
-#include "kestrun/shell/window_requests.h"
 #include "text/cp866.h"
 #include "text/i18n.h"
 
@@ -185,7 +184,7 @@ void Menu::read_key() {
   if (!sh.pc.keypressed()) return;
   hod = sh.pc.readkey();
   if (hod == 0) hod1 = sh.pc.readkey();
-  if (close_requested(sh.pc, {hod, hod1})) quit();
+  if (sh.pc.take_close({hod, hod1})) quit();
 }
 
 void Menu::bars() {

@@ -12,7 +12,6 @@
 #include "kestrun/race/show_world.h"
 #include "kestrun/render/palette.h"
 #include "kestrun/render/view.h"
-#include "kestrun/shell/window_requests.h"
 #include "text/i18n.h"
 
 namespace kestrun {
@@ -83,7 +82,7 @@ void start_screens(Shell& sh, FrameCaches& caches) {
   sh.cg.bFillTextXY(88, 80, text::tr("Сейчас начнется..."), 15);
   for (int k = 1; k <= 20; ++k) {
     // A close is an exit from the race, logged as one (the Alt+F4 key waits for the first frame).
-    if (close_requested(sh.pc)) altf4_ending(sh);
+    if (sh.pc.take_close()) altf4_ending(sh);
     delay(sh);
     sh.cg.bLine(15 * k - 5, 100, 15 * k + 10, 100, 3);
     sh.cg.bOutBuffer();
@@ -109,7 +108,7 @@ void read_frame_key(Shell& sh, bool& Pause) {
   g.hod1 = g.hod == 0 ? g.hodscan : 0;
   if (g.hod == kSpace) {
     Pause = true;
-    notice(sh.pc, text::tr("Пауза"));
+    sh.pc.notice(text::tr("Пауза"));
   }
   sh.pc.flush_keys();
 }
@@ -232,7 +231,7 @@ void drive(Shell& sh, uint8_t letter, uint8_t& UTimer_Delay, uint8_t& DTimer_Del
     g.Was40 = true;
     AddLog(sh.pc, join({"  Достиг 40 км/ч в "_cp, seconds_text(g.time), " секунд."_cp}));
   }
-  if (close_requested(sh.pc, {g.hod, g.hodscan})) altf4_ending(sh);
+  if (sh.pc.take_close({g.hod, g.hodscan})) altf4_ending(sh);
   b.checkstup();
   g.taran = collides(g);
 }

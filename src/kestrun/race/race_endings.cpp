@@ -8,7 +8,6 @@
 #include "kestrun/game/number_text.h"
 #include "kestrun/race/finish.h"
 #include "kestrun/race/race_frame.h"
-#include "kestrun/shell/window_requests.h"
 #include "text/i18n.h"
 
 namespace kestrun {
@@ -16,7 +15,7 @@ namespace kestrun {
 namespace {
 
 void record_not_stored(Shell& sh) {
-  notice(sh.pc, text::tr("Рекорд не сохранён!"));
+  sh.pc.notice(text::tr("Рекорд не сохранён!"));
   std::fprintf(stderr, "kestrun: the record could not be written to %s\n",
                text::to_utf8(sh.game.name).c_str());
 }
@@ -31,7 +30,7 @@ void wait_for_key(Shell& sh, uint8_t ch) {
   for (;;) {
     const pc::KeyCode key = sh.pc.bios_readkey();
     if (key.ch == ch) return;
-    if (close_requested(sh.pc, key)) {
+    if (sh.pc.take_close(key)) {
       if (sh.cg.is_open()) bHal(sh);
       hal(sh);
     }
