@@ -34,16 +34,10 @@ class GameWindow {
                 {"ASAN_OPTIONS", "detect_leaks=0:suppressions=" KESTRUN_ASAN_SUPPRESSIONS}};
     spec.log = dir / "kestrun.log";
     process_.emplace(spec);
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (window_.empty()) {
-      if (!process_->running() || std::chrono::steady_clock::now() >= end) {
-        error = "no Kestrun window appeared";
-        return false;
-      }
-      const auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "^Kestrun$"}, 5s);
-      std::istringstream lines(found.out);
-      std::getline(lines, window_);
-      if (window_.empty()) std::this_thread::sleep_for(100ms);
+    window_ = wait_for_window(*process_, {"--name", "^Kestrun$"});
+    if (window_.empty()) {
+      error = "no Kestrun window appeared";
+      return false;
     }
     xdotool({"windowmove", window_, "0", "0"});
     xdotool({"windowsize", window_, "640", "480"});

@@ -30,16 +30,10 @@ class LaterWindow {
                 {"ASAN_OPTIONS", "detect_leaks=0"}};
     spec.log = dir / "later.log";
     process_.emplace(spec);
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (window_.empty()) {
-      if (!process_->running() || std::chrono::steady_clock::now() >= end) {
-        error = "no kestrun-later window appeared";
-        return false;
-      }
-      const auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "later edition"}, 5s);
-      std::istringstream lines(found.out);
-      std::getline(lines, window_);
-      if (window_.empty()) std::this_thread::sleep_for(100ms);
+    window_ = wait_for_window(*process_, {"--name", "later edition"});
+    if (window_.empty()) {
+      error = "no kestrun-later window appeared";
+      return false;
     }
     xdotool({"windowmove", window_, "0", "0"});
     xdotool({"windowsize", window_, "640", "480"});

@@ -187,20 +187,11 @@ bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std:
   spec.env.insert(spec.env.end(), env.begin(), env.end());
   spec.log = dir / "probe.log";
   process_.emplace(spec);
-  const auto end = Clock::now() + 15s;
-  while (window_.empty()) {
-    if (!process_->running()) {
-      error = "the probe ended before its window appeared: " + log();
-      return false;
-    }
-    if (Clock::now() >= end) {
-      error = "no window of the probe appeared";
-      return false;
-    }
-    const auto found = run_command({"xdotool", "search", "--onlyvisible", "--class", "window_probe"}, 5s);
-    std::istringstream lines(found.out);
-    std::getline(lines, window_);
-    if (window_.empty()) std::this_thread::sleep_for(100ms);
+  window_ = wait_for_window(*process_, {"--class", "window_probe"});
+  if (window_.empty()) {
+    error = process_->running() ? "no window of the probe appeared"
+                                : "the probe ended before its window appeared: " + log();
+    return false;
   }
   run_command({"xdotool", "windowfocus", window_});
   if (!wait_stage(1)) {
@@ -208,6 +199,21 @@ bool Probe::start(const XServer& x, const std::filesystem::path& dir, const std:
     return false;
   }
   return true;
+}
+
+std::string wait_for_window(Process& process, const std::vector<std::string>& search,
+                            std::chrono::milliseconds limit) {
+  std::vector<std::string> argv = {"xdotool", "search", "--onlyvisible"};
+  argv.insert(argv.end(), search.begin(), search.end());
+  const auto end = Clock::now() + limit;
+  while (process.running() && Clock::now() < end) {
+    std::istringstream lines(run_command(argv, 5s).out);
+    std::string window;
+    std::getline(lines, window);
+    if (!window.empty()) return window;
+    std::this_thread::sleep_for(100ms);
+  }
+  return {};
 }
 
 std::string Probe::log() const {

@@ -56,6 +56,11 @@ CommandResult run_command(const std::vector<std::string>& argv, std::chrono::mil
 
 bool on_path(const std::string& program);
 
+// The first visible window that `xdotool search --onlyvisible SEARCH...` finds while `process`
+// runs, looked for until `limit`; empty when the process ended first or none appeared.
+std::string wait_for_window(Process& process, const std::vector<std::string>& search,
+                            std::chrono::milliseconds limit = 15s);
+
 // Xvfb on the first free display (it picks one itself), 1280x1024 at 24 bits. Sets DISPLAY for
 // this process, so the commands it runs talk to that server.
 class XServer {

@@ -43,16 +43,10 @@ class EditorWindow : public ::testing::Test {
                 {"ASAN_OPTIONS", "detect_leaks=0"}};
     spec.log = dir_.path() / "editor.log";
     editor_.emplace(spec);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (window_.empty()) {
-      ASSERT_TRUE(editor_->running())
-          << "the editor ended before its window appeared: " << dir_.read("editor.log");
-      ASSERT_LT(std::chrono::steady_clock::now(), end) << "no window named 'wireframer' appeared";
-      const auto found = run_command({"xdotool", "search", "--onlyvisible", "--name", "^wireframer"});
-      std::istringstream lines(found.out);
-      std::getline(lines, window_);
-      if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    window_ = wait_for_window(*editor_, {"--name", "^wireframer"});
+    ASSERT_TRUE(editor_->running()) << "the editor ended before its window appeared: "
+                                    << dir_.read("editor.log");
+    ASSERT_FALSE(window_.empty()) << "no window named 'wireframer' appeared";
     run_command({"xdotool", "windowfocus", window_});
   }
 
