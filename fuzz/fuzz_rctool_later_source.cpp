@@ -19,6 +19,9 @@
 
 namespace {
 
+using fuzz_support::join;
+using fuzz_support::words_of;
+
 using fuzz_support::require;
 
 const std::string kValid =
@@ -49,31 +52,6 @@ const std::array<std::string_view, 40> kTokens = {
     "1001",   "\"\"",   "\"x\"",  "\"€\"", "road",  "end",    "point", "closed", "result",
     "along",  "colour", "record", "path",  "start", "finish", "low",   "arch",   "\"abcdefghijklmnop\"",
     "toward", "step",   "edges",  "gates"};
-
-// Splits a source into lines of words (blank-separated, quotes kept as written).
-std::vector<std::vector<std::string>> words_of(const std::string& text) {
-  std::vector<std::vector<std::string>> out(1);
-  std::string word;
-  for (const char c : text) {
-    if (c == ' ' || c == '\n') {
-      if (!word.empty()) out.back().push_back(word);
-      word.clear();
-      if (c == '\n') out.emplace_back();
-    } else {
-      word.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string join(const std::vector<std::vector<std::string>>& lines) {
-  std::string out;
-  for (const auto& l : lines) {
-    for (std::size_t i = 0; i < l.size(); ++i) out += (i ? " " : "") + l[i];
-    out += '\n';
-  }
-  return out;
-}
 
 // Edits the valid source by the input's triples (op, where, what): replace, insert or delete a
 // word, duplicate or delete a line (the first line stays).

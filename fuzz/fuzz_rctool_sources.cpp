@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "model_source.h"
 #include "object_source.h"
 #include "source.h"
 #include "track_source.h"
 
 namespace {
+
+using fuzz_support::join;
+using fuzz_support::words_of;
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -140,31 +144,6 @@ void run(std::string_view text) {
       check_error(e, lines, raw_lines);
     }
   }
-}
-
-// Splits a source into lines of words (blank-separated, quotes kept as written).
-std::vector<std::vector<std::string>> words_of(const std::string& text) {
-  std::vector<std::vector<std::string>> out(1);
-  std::string word;
-  for (const char c : text) {
-    if (c == ' ' || c == '\n') {
-      if (!word.empty()) out.back().push_back(word);
-      word.clear();
-      if (c == '\n') out.emplace_back();
-    } else {
-      word.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string join(const std::vector<std::vector<std::string>>& lines) {
-  std::string out;
-  for (const auto& l : lines) {
-    for (std::size_t i = 0; i < l.size(); ++i) out += (i ? " " : "") + l[i];
-    out += '\n';
-  }
-  return out;
 }
 
 // Edits a valid source (split into words) by the input's first 300 triples (op, where, what):

@@ -98,4 +98,30 @@ class Cursor {
   std::size_t at_ = 0;
 };
 
+// A source text as lines of words (blank-separated, quotes kept as written), and back: the form
+// the source fuzzers mutate.
+inline std::vector<std::vector<std::string>> words_of(const std::string& text) {
+  std::vector<std::vector<std::string>> out(1);
+  std::string word;
+  for (const char c : text) {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) out.back().push_back(word);
+      word.clear();
+      if (c == '\n') out.emplace_back();
+    } else {
+      word.push_back(c);
+    }
+  }
+  return out;
+}
+
+inline std::string join(const std::vector<std::vector<std::string>>& lines) {
+  std::string out;
+  for (const auto& l : lines) {
+    for (std::size_t i = 0; i < l.size(); ++i) out += (i ? " " : "") + l[i];
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace fuzz_support
