@@ -13,6 +13,7 @@
 #include "pc/headless/headless_backend.h"
 #include "race_fixture.h"
 #include "support/private_mount.h"
+#include "support/program_end.h"
 #include "text/cp866.h"
 
 namespace race_test {
@@ -31,12 +32,7 @@ void copy_training(const TempDir& dir) {
 int run_game(const TempDir& dir, const std::string& script, kestrun::Game& game) {
   auto pc = pc::headless::make_test_pc(dir.path(), script);
   if (!pc) return -1;
-  try {
-    kestrun::kestrun_main(*pc, game);
-  } catch (const pc::ProgramEnd& end) {
-    return end.code;
-  }
-  return -2;
+  return testing_support::exit_code_of([&] { kestrun::kestrun_main(*pc, game); }).value_or(-2);
 }
 
 std::vector<std::string> lines_of(const std::string& all) {
